@@ -1,0 +1,4 @@
+// Weight: the weight of an arrow without its point.
+#pragma once
+
+void weighWithoutPoint();

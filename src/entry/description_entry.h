@@ -1,0 +1,5 @@
+// The description entry field.
+#pragma once
+
+// Reads up to 48 characters into descriptionText; Esc sets descriptionAborted.
+void enterDescription();

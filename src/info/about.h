@@ -1,0 +1,4 @@
+// The About screen.
+#pragma once
+
+void showAbout();

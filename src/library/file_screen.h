@@ -1,0 +1,5 @@
+// The File screen.
+#pragma once
+
+void runFileScreen();
+void drawLibraryList();

@@ -1,0 +1,15 @@
+// The arrow library file SAVEFWS.DTA: 22-line records.
+#pragma once
+
+#include <string>
+
+inline constexpr const char* LIBRARY_FILE_NAME = "SAVEFWS.DTA";
+inline constexpr int LIBRARY_RECORD_LINES = 22;
+
+void appendLibraryRecord();
+void countLibraryRecords();
+void readLibraryDescription();
+void readLibraryRecord(int n);
+void deleteLibraryRecord(int n);
+// A float as the text stream writes it by default (precision 6).
+std::string formatLibraryNumber(float value);

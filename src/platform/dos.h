@@ -1,0 +1,64 @@
+// Operating-system services as the program expects them from DOS: files
+// with text-mode line ends, name matching, directory search, the version
+// number, and the command interpreter.
+//
+// Names are matched as on the original platform: an exact name first, else
+// a case-insensitive match in the current directory; new files get the name
+// as given. LPT1..LPT4 (any case) open the printer ports (see printer.h).
+// Text mode writes each LF as CR LF and reads CR LF as LF (a lone LF stays).
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+struct DosFile;
+
+// Modes "r", "r+", "w", "a", each with an optional "b" for binary. Null when
+// the file cannot be opened.
+DosFile* dosOpen(const char* name, const char* mode);
+// One character, or -1 at the end of the file or on error.
+int dosGetc(DosFile* file);
+// As fgets: at most size - 1 characters, up to and including a line end.
+// Null at the end of the file.
+char* dosGets(char* buffer, int size, DosFile* file);
+// False when not everything could be written.
+bool dosWrite(DosFile* file, const void* data, size_t length);
+bool dosPuts(DosFile* file, const char* text);
+void dosRewind(DosFile* file);
+// False when buffered data could not be written.
+bool dosClose(DosFile* file);
+
+// The whole file; false when it cannot be opened or read.
+bool dosReadFile(const char* name, bool textMode, std::string& contents);
+// Writes a new file beside the old one and renames it over it, so a failed
+// write leaves the old file whole. False on failure.
+bool dosReplaceFile(const char* name, const std::string& contents, bool textMode);
+
+// The name a file of this name has on disk (exact, else case-insensitive
+// match), or the name as given when none exists.
+std::string dosResolveName(const char* name);
+
+// Find-first / find-next over a wildcard ("*.FLI") in the current directory:
+// regular files only, case-insensitive, ascending names. name receives at most
+// 12 characters and a NUL.
+bool dosFindFirst(const char* pattern, char name[13]);
+bool dosFindNext(char name[13]);
+
+// From FLETCHWISE_DOS_VERSION (default 6.22).
+int dosMajorVersion();
+int dosMinorVersion();
+
+// Runs one command line through the command interpreter. Only the
+// screen-printing utility's lines are run; nothing reaches a shell.
+// Returns 0 when run, else a non-zero code.
+int dosRunCommand(const char* line);
+
+// Test switch: makes file and printer writes fail.
+enum DosFault {
+    DOS_FAULT_NONE = 0,
+    DOS_FAULT_WRITE_HALF = 1,     // writes stop half way and fail
+    DOS_FAULT_CREATE = 2,         // files cannot be created or replaced
+    DOS_FAULT_PRINTER_GONE = 3,   // printer writes fail
+};
+// Also set from FLETCHWISE_TEST_FAULT ("write-half", "create", "printer-gone").
+void setDosFault(DosFault fault);

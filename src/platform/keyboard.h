@@ -1,0 +1,21 @@
+// The keyboard: the BIOS key service, console input and the program clock.
+//
+// Keys come from FLETCHWISE_KEYS (a key script) and, in the sdl backend,
+// from the window after the script. In headless runs a read with no key left
+// ends the program with exit status 2 ("key script ended").
+#pragma once
+
+#include <cstdint>
+
+// Waits for one key: (scan code << 8) | ASCII code, as the BIOS returns it.
+uint16_t biosReadKey();
+// True when a key is waiting; the key stays.
+bool biosKeyWaiting();
+// Console character read without echo: the ASCII code, or 0 and then the
+// scan code on the next call for a key without one.
+int consoleReadChar();
+// Milliseconds since start: virtual in headless runs, real in sdl runs.
+uint32_t clockMillis();
+// Waits that long (the animation player's frame delay); headless runs only
+// advance the virtual clock.
+void waitMillis(uint32_t ms);

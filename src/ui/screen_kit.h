@@ -1,0 +1,84 @@
+// The screen kit: key reader, text lines, text style, panels and bars.
+#pragma once
+
+#include <cstdint>
+
+#include "app/text_state.h"
+
+// KeyCodes the program tests.
+inline constexpr uint16_t KEY_BACKSPACE = 8;
+inline constexpr uint16_t KEY_TAB = 9;
+inline constexpr uint16_t KEY_ENTER = 13;
+inline constexpr uint16_t KEY_ESC = 27;
+inline constexpr uint16_t KEY_SPACE = 32;
+inline constexpr uint16_t KEY_F1 = 0x13B;
+inline constexpr uint16_t KEY_UP = 0x148;
+inline constexpr uint16_t KEY_PGUP = 0x149;
+inline constexpr uint16_t KEY_DOWN = 0x150;
+inline constexpr uint16_t KEY_PGDN = 0x151;
+
+// Panel colours.
+inline constexpr int COLOUR_BACKGROUND_BLUE = 1;
+inline constexpr int COLOUR_CYAN = 3;
+inline constexpr int COLOUR_RED = 4;
+inline constexpr int COLOUR_DARK = 5;        // shows black once the main screen is drawn
+inline constexpr int COLOUR_LIGHT_GREY = 7;
+inline constexpr int COLOUR_DARK_GREY = 8;
+inline constexpr int COLOUR_YELLOW = 14;
+inline constexpr int COLOUR_WHITE = 15;
+
+// One key: its ASCII code, or 0x100 + scan code for a key without one.
+uint16_t readKey();
+
+// Formats printf-style (140-byte buffer), writes it at the cursor in the
+// current colour, font and justification, then moves the cursor down by
+// textheight("H") + 2. A lone '%' at the end of the format is a percent sign.
+// User text goes through "%s", never as the format.
+void drawTextLine(TextCursor& cursor, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));
+
+// settextstyle with its error check: a rejected style closes graphics,
+// writes " Graphics System Error: ..." and ends with status 1.
+void setTextStyleChecked(int font, int direction, int size);
+
+// The one fatal-error funnel for graphics errors.
+[[noreturn]] void fatalGraphicsError(int code);
+
+// A bevelled panel: face bar, then each edge as one or two lines (the second
+// a pixel inside). Raised panels light top and left; sunken ones bottom and
+// right. edgeOrder lists the edges in drawing order, e.g. "LTBR" (the last
+// drawn edge owns the corner pixels).
+struct PanelStyle {
+    int face;     // fill colour
+    int lit;      // colour of the lit edges
+    int shadow;   // colour of the shadowed edges
+    int width;    // 1 or 2 lines an edge
+    bool sunken;  // lit edges bottom and right
+};
+inline constexpr PanelStyle RAISED_WINDOW{COLOUR_LIGHT_GREY, COLOUR_WHITE, COLOUR_DARK, 2, false};
+inline constexpr PanelStyle TITLE_PANEL{COLOUR_LIGHT_GREY, COLOUR_WHITE, COLOUR_DARK_GREY, 2, false};
+inline constexpr PanelStyle ENTRY_BOX_1{COLOUR_DARK_GREY, COLOUR_WHITE, COLOUR_DARK, 1, true};
+inline constexpr PanelStyle ENTRY_BOX_2{COLOUR_DARK_GREY, COLOUR_WHITE, COLOUR_DARK, 2, true};
+inline constexpr PanelStyle TEXT_WELL{COLOUR_CYAN, COLOUR_WHITE, COLOUR_DARK, 1, true};
+void drawPanel(int left, int top, int right, int bottom, const PanelStyle& style,
+               const char* edgeOrder);
+
+// The result box at (25, 325)-(270, 410) of Edit, Calculate and File's Open:
+// outline in colour 5 with inner bottom and right lines, white top and left.
+void drawResultBox();
+
+// The hot-letter overlay: text in bodyColour, then at the same point the
+// mask (blanks except the key letters) in red.
+void drawHotText(int x, int y, const char* text, const char* mask, int bodyColour);
+
+// Clears the screen and draws the title bar and frame; the drawing area is
+// the viewport afterwards.
+void drawWindowFrame(const char* title);
+// Rectangle round the current viewport in white, its top line in colour 5.
+void drawFrameBorder();
+// The message bar at the bottom of the screen; the drawing area afterwards.
+void drawStatusBar(const char* message);
+// Names the set-up in the bottom bar and waits for one console keystroke.
+void showDescriptionAndWait();
+// Sets the drawing area (1, 13)-(638, 466) as the viewport, clipping on.
+void setDrawingArea();

@@ -1,0 +1,208 @@
+#include "e2e.h"
+
+#include <fcntl.h>
+#include <png.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/graphics.h"
+
+namespace fs = std::filesystem;
+
+std::string makeScratchDir(const std::string& name) {
+    fs::path dir = fs::path(FLETCHWISE_TEST_TMP) / name;
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    fs::create_directories(dir);
+    return dir.string();
+}
+
+void writeFile(const std::string& path, const std::string& contents) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << contents;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+bool fileExists(const std::string& path) { return fs::exists(path); }
+
+static void drain(int fd, std::string& into) {
+    char buf[4096];
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n > 0) into.append(buf, static_cast<size_t>(n));
+}
+
+RunResult runFletchwise(const std::string& dir, const std::string& script, const EnvList& env,
+                        int timeoutMs) {
+    RunResult result;
+    std::string keys = dir + "/keys.txt";
+    writeFile(keys, script);
+    int outPipe[2], errPipe[2];
+    if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return result;
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(dir.c_str()) != 0) _exit(127);
+        dup2(outPipe[1], 1);
+        dup2(errPipe[1], 2);
+        close(outPipe[0]);
+        close(errPipe[0]);
+        int devnull = open("/dev/null", O_RDONLY);
+        if (devnull >= 0) dup2(devnull, 0);
+        setenv("FLETCHWISE_VIDEO", "headless", 1);
+        setenv("FLETCHWISE_KEYS", keys.c_str(), 1);
+        setenv("FLETCHWISE_SHOTS", dir.c_str(), 1);
+        unsetenv("FLETCHWISE_ADAPTER");
+        unsetenv("FLETCHWISE_FONTS");
+        unsetenv("FLETCHWISE_DOS_VERSION");
+        unsetenv("FLETCHWISE_TEST_FAULT");
+        for (int port = 1; port <= 4; ++port) {
+            std::string lpt = "FLETCHWISE_LPT" + std::to_string(port);
+            // Tests never print to a real device unless they ask for it.
+            setenv(lpt.c_str(), (dir + "/lpt" + std::to_string(port) + ".out").c_str(), 1);
+            unsetenv((lpt + "_STATUS").c_str());
+        }
+        for (const auto& [name, value] : env) {
+            if (value.empty())
+                unsetenv(name.c_str());
+            else
+                setenv(name.c_str(), value.c_str(), 1);
+        }
+        execl(FLETCHWISE_BINARY, FLETCHWISE_BINARY, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(outPipe[1]);
+    close(errPipe[1]);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    bool outOpen = true, errOpen = true;
+    while (outOpen || errOpen) {
+        int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        deadline - std::chrono::steady_clock::now())
+                                        .count());
+        if (left <= 0) {
+            kill(pid, SIGKILL);
+            break;
+        }
+        pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+        if (poll(fds, 2, left) <= 0) continue;
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) {
+                std::string& into = i == 0 ? result.out : result.err;
+                char buf[4096];
+                ssize_t n = read(fds[i].fd, buf, sizeof buf);
+                if (n > 0)
+                    into.append(buf, static_cast<size_t>(n));
+                else {
+                    (i == 0 ? outOpen : errOpen) = false;
+                    fds[i].fd = -1;
+                }
+            }
+        }
+        if (!outOpen && errOpen) {
+            // keep reading stderr only
+        }
+    }
+    drain(outPipe[0], result.out);
+    drain(errPipe[0], result.err);
+    close(outPipe[0]);
+    close(errPipe[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+Image loadPng(const std::string& path) {
+    Image image;
+    FILE* file = fopen(path.c_str(), "rb");
+    if (!file) return image;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        fclose(file);
+        return Image{};
+    }
+    png_init_io(png, file);
+    png_read_info(png, info);
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_strip_alpha(png);
+    png_set_gray_to_rgb(png);
+    png_read_update_info(png, info);
+    int w = static_cast<int>(png_get_image_width(png, info));
+    int h = static_cast<int>(png_get_image_height(png, info));
+    std::vector<png_byte> row(png_get_rowbytes(png, info));
+    image.width = w;
+    image.height = h;
+    image.rgb.resize(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y) {
+        png_read_row(png, row.data(), nullptr);
+        for (int x = 0; x < w; ++x) {
+            image.rgb[static_cast<size_t>(y) * w + x] =
+                (uint32_t(row[x * 3]) << 16) | (uint32_t(row[x * 3 + 1]) << 8) | row[x * 3 + 2];
+        }
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    fclose(file);
+    return image;
+}
+
+uint32_t vga(int colour) {
+    static const uint32_t table[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                                       0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                                       0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+    return table[colour & 15];
+}
+
+int textMismatches(const Image& image, const std::string& text, int x, int y, HJust h, VJust v,
+                   uint32_t rgb) {
+    int width = 8 * static_cast<int>(text.size());
+    int left = h == H_LEFT ? x : h == H_CENTRE ? x - width / 2 : x - width;
+    int top = v == V_TOP ? y : v == V_CENTRE ? y - 4 : y - 8;
+    int bad = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const uint8_t* glyph = bitmapGlyph(static_cast<unsigned char>(text[i]));
+        for (int row = 0; row < 8; ++row) {
+            for (int col = 0; col < 8; ++col) {
+                int px = left + 8 * static_cast<int>(i) + col, py = top + row;
+                if (px < 0 || py < 0 || px >= image.width || py >= image.height) continue;
+                bool lit = glyph[row] & (0x80 >> col);
+                bool is = image.at(px, py) == rgb;
+                if (lit != is) ++bad;
+            }
+        }
+    }
+    return bad;
+}
+
+int countNot(const Image& image, int left, int top, int right, int bottom, uint32_t rgb) {
+    int bad = 0;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x)
+            if (image.at(x, y) != rgb) ++bad;
+    return bad;
+}
+
+int countDifferent(const Image& a, const Image& b) {
+    if (a.width != b.width || a.height != b.height) return -1;
+    int diff = 0;
+    for (size_t i = 0; i < a.rgb.size(); ++i)
+        if (a.rgb[i] != b.rgb[i]) ++diff;
+    return diff;
+}
