@@ -1,0 +1,1 @@
+set(FLETCHWISE_FONT_SOURCE "")

@@ -1,0 +1,3 @@
+// Placeholder until the balance model lands.
+#include "calc/balance.h"
+void computeBalance() {}

@@ -1,0 +1,3 @@
+// Placeholder until Weight lands.
+#include "calc/weight.h"
+void weighWithoutPoint() {}

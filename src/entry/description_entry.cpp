@@ -1,0 +1,3 @@
+// Placeholder until the description entry lands.
+#include "entry/description_entry.h"
+void enterDescription() {}

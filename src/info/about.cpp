@@ -1,0 +1,3 @@
+// Placeholder until About lands.
+#include "info/about.h"
+void showAbout() {}

@@ -1,0 +1,3 @@
+// Placeholder until Help lands.
+#include "info/help.h"
+void showHelp() {}

@@ -1,0 +1,3 @@
+// Placeholder until the intro lands.
+#include "intro/intro.h"
+void playIntro() {}

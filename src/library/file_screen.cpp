@@ -1,0 +1,4 @@
+// Placeholder until the File screen lands.
+#include "library/file_screen.h"
+void runFileScreen() {}
+void drawLibraryList() {}

@@ -1,0 +1,3 @@
+// Placeholder until screenshots land.
+#include "platform/screenshot.h"
+bool writeScreenshot(const char*) { return false; }
