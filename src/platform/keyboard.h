@@ -14,6 +14,11 @@ bool biosKeyWaiting();
 // Console character read without echo: the ASCII code, or 0 and then the
 // scan code on the next call for a key without one.
 int consoleReadChar();
+// Replaces the key source with a script in the FLETCHWISE_KEYS syntax (for
+// tests and tools). False, with a message in error, on a syntax error.
+bool useKeyScript(const char* text, char* error, int errorSize);
+// Keys and directives of the script not yet taken.
+int keyScriptTokensLeft();
 // Milliseconds since start: virtual in headless runs, real in sdl runs.
 uint32_t clockMillis();
 // Waits that long (the animation player's frame delay); headless runs only
