@@ -1,0 +1,22 @@
+#!/bin/sh
+# Installs everything the build, the program and the tests need (Debian 12).
+set -eu
+
+PACKAGES="build-essential cmake ninja-build pkg-config git
+libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
+hershey-fonts-data console-setup-linux gzip desktop-file-utils dpkg-dev
+clang libclang-rt-14-dev"
+
+if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
+
+missing=""
+for p in $PACKAGES; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+
+if [ -n "$missing" ]; then
+    echo "Installing:$missing"
+    $SUDO apt-get update
+    # shellcheck disable=SC2086
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends $missing
+fi
