@@ -1,7 +1,151 @@
-// Placeholder until start-up and the command loop land.
+// Start-up and the command loop.
 #include "app/commands.h"
-#include <cstdlib>
-void runProgram() { std::exit(1); }
-void initGraphics() {}
-void runCommandLoop() {}
-void confirmQuit() {}
+
+#include <cstdio>
+#include <string>
+
+#include "app/state.h"
+#include "calc/ideal_weight.h"
+#include "calc/make_screen.h"
+#include "calc/weight.h"
+#include "entry/edit_mode.h"
+#include "info/about.h"
+#include "info/help.h"
+#include "intro/intro.h"
+#include "library/file_screen.h"
+#include "platform/dos.h"
+#include "platform/graphics.h"
+#include "platform/platform.h"
+#include "print/print_command.h"
+#include "ui/main_screen.h"
+#include "ui/screen_kit.h"
+
+namespace {
+
+// One command of the main screen and the keys that run it.
+struct CommandKey {
+    uint16_t keys[3];
+    int keyCount;
+    void (*run)();
+    bool mayHandOver;  // the graphic printout may leave the loop after it
+};
+
+const CommandKey COMMAND_KEYS[] = {
+    {{'q', 'Q', KEY_ESC}, 3, confirmQuit, false},
+    {{'h', 'H', KEY_F1}, 3, showHelp, false},
+    {{'e', 'E', KEY_ENTER}, 3, editCurrentField, false},
+    {{'c', 'C'}, 2, showIdealPointWeight, false},
+    {{'M', 'm'}, 2, runMakeScreen, false},
+    {{'a', 'A'}, 2, showAbout, false},
+    {{'w', 'W'}, 2, weighWithoutPoint, false},
+    {{'P', 'p'}, 2, runPrintCommand, true},
+    {{'f', 'F'}, 2, runFileScreen, false},
+    {{KEY_TAB, KEY_SPACE, KEY_DOWN}, 3, nextField, false},
+    {{KEY_UP}, 1, previousField, false},
+};
+
+bool keyNames(const CommandKey& command, uint16_t key) {
+    for (int i = 0; i < command.keyCount; ++i)
+        if (command.keys[i] == key) return true;
+    return false;
+}
+
+// The light grey title panel shown when no intro was played.
+void showTitlePanel() {
+    drawPanel(100, 120, 540, 310, TITLE_PANEL, "RBTL");
+    textCursor.x = 320;
+    textCursor.y = 150;
+    setcolor(COLOUR_YELLOW);
+    settextjustify(CENTER_TEXT, CENTER_TEXT);
+    setTextStyleChecked(GOTHIC_FONT, HORIZ_DIR, 4);
+    drawTextLine(textCursor, "FLETCHWISE PLUS");
+    setTextStyleChecked(DEFAULT_FONT, HORIZ_DIR, 1);
+    for (int i = 0; i < 11; ++i) drawTextLine(textCursor, " ");
+    setcolor(COLOUR_RED);
+    drawTextLine(textCursor, "Press any key to begin");
+    readKey();
+}
+
+void checkScreen() {
+    if (detectedDriver == GR_VGA && detectedMode == GR_VGA_HI) return;
+    std::string driver = getdrivername();
+    int width = getmaxx() + 1, height = getmaxy() + 1;
+    closegraph();
+    std::printf("ERROR only VGA 640x480 is supported\n");
+    std::printf("This is a %s %d x %d", driver.c_str(), width, height);
+    std::fflush(stdout);
+    exitProgram(1);
+}
+
+}  // namespace
+
+void initGraphics() {
+    detectedDriver = GR_DETECT;
+    int driver = detectedDriver, mode = detectedMode;
+    initgraph(&driver, &mode, "");
+    detectedDriver = static_cast<int16_t>(driver);
+    detectedMode = static_cast<int16_t>(mode);
+    int code = graphresult();
+    if (code != GR_OK) fatalGraphicsError(code);
+    screenMaxX = static_cast<int16_t>(getmaxx());
+    screenMaxY = static_cast<int16_t>(getmaxy());
+}
+
+void runProgram() {
+    startPlatform();
+    playIntro();
+    maskFloatingPointExceptions();
+    initGraphics();
+    checkScreen();
+    if (programFlags.introPlayed == 0) showTitlePanel();
+    for (;;) {
+        if (programFlags.graphicsLoaded == 0 && programFlags.graphicPrintPending == 1) {
+            dosRunCommand("graphics");
+            programFlags.graphicsLoaded = 1;
+        }
+        if (programFlags.graphicPrintPending == 1) dosRunCommand(graphicsCommandLine);
+        runCommandLoop();
+    }
+}
+
+void runCommandLoop() {
+    if (programFlags.graphicPrintPending == 1) {
+        // The flag is cleared while the continuation runs, so only a fresh
+        // hand-over (a new driver choice) sets it again; Esc there stays put.
+        programFlags.graphicPrintPending = 0;
+        continueGraphicPrint();
+        if (programFlags.graphicPrintPending == 1) return;
+    } else {
+        drawMainScreen();
+    }
+    for (;;) {
+        entryText[0] = '\0';
+        uint16_t key = readKey();
+        bool known = false;
+        for (const CommandKey& command : COMMAND_KEYS) {
+            if (!keyNames(command, key)) continue;
+            known = true;
+            command.run();
+            if (command.mayHandOver && programFlags.graphicPrintPending == 1) return;
+        }
+        if (!known) ringBell();
+    }
+}
+
+void confirmQuit() {
+    settextjustify(CENTER_TEXT, CENTER_TEXT);
+    drawPanel(200, 160, 440, 240, RAISED_WINDOW, "LTBR");
+    textCursor.x = 320;
+    textCursor.y = 180;
+    setcolor(COLOUR_RED);
+    drawTextLine(textCursor, "Press Esc to quit");
+    for (int i = 0; i < 3; ++i) drawTextLine(textCursor, " ");
+    setcolor(COLOUR_DARK);
+    drawTextLine(textCursor, "any other key to continue");
+    uint16_t key = readKey();
+    if (key == KEY_ESC || key == 'Q' || key == 'q') {
+        closegraph();
+        exitProgram(1);
+    }
+    drawMainScreen();
+}

@@ -1,4 +1,37 @@
-// Placeholder until Calculate lands.
+// Calculate: the ideal point weight for the set-up on the main screen.
 #include "calc/ideal_weight.h"
-void showIdealPointWeight() {}
-void drawIdealPointWeightPanel() {}
+
+#include "app/state.h"
+#include "platform/graphics.h"
+#include "ui/main_screen.h"
+#include "ui/screen_kit.h"
+
+void drawIdealPointWeightPanel() {
+    drawResultBox();
+    settextjustify(CENTER_TEXT, CENTER_TEXT);
+    textCursor.x = 148;
+    textCursor.y = 340;
+    setcolor(COLOUR_DARK);
+    drawTextLine(textCursor, "Ideal point weight");
+    drawTextLine(textCursor, "for this configuration is");
+    setcolor(COLOUR_YELLOW);
+    drawTextLine(textCursor, " ");
+    drawTextLine(textCursor, "%.0f Grains", shownValue(balanceResults.idealPointWeight));
+    setcolor(COLOUR_RED);
+    drawTextLine(textCursor, " ");
+    drawTextLine(textCursor, " ");
+    drawTextLine(textCursor, "Press any key to continue");
+}
+
+void showIdealPointWeight() {
+    programFlags.currentField = 1;
+    programFlags.hideMenuBar = 1;
+    drawMainScreen();
+    programFlags.hideMenuBar = 0;
+    drawIdealPointWeightPanel();
+    showDescriptionAndWait();
+    // Only the panel and the menu bar are restored; the figures stay as drawn.
+    setfillstyle(SOLID_FILL, COLOUR_BACKGROUND_BLUE);
+    bar(25, 325, 270, 410);
+    drawMenuBar(4, 635);
+}

@@ -1,8 +1,266 @@
-// Placeholder until the main screen lands.
+// The main screen: title bar and frame, the arrow schematic with its
+// dimension lines and figures, the field list and the menu bar.
 #include "ui/main_screen.h"
+
+#include <cstring>
+
 #include "app/state.h"
-const MainField MAIN_FIELDS[6] = {};
-float& mainFieldValue(int) { return arrowSetup.focPercent; }
-void drawMainScreen() {}
-void drawMenuBar(int, int) {}
-void drawFieldLabel(int, bool) {}
+#include "calc/balance.h"
+#include "platform/graphics.h"
+#include "ui/screen_kit.h"
+
+const MainField MAIN_FIELDS[6] = {
+    {"Front of Center percent", "%.1f%", 333},
+    {"Balance position without point", "%.3f", 347},
+    {"Length of arrow without point", "%.3f", 363},
+    {"Weight of arrow without point", "%.2f g", 378},
+    {"Length of point", "%.3f", 393},
+    {"Balance position of point", "%.3f", 408},
+};
+
+float& mainFieldValue(int n) {
+    switch (n) {
+        case 1: return arrowSetup.focPercent;
+        case 2: return arrowSetup.balanceWithoutPoint;
+        case 3: return arrowSetup.lengthWithoutPoint;
+        case 4: return arrowSetup.weightWithoutPoint;
+        case 5: return arrowSetup.pointLength;
+        default: return arrowSetup.pointBalance;
+    }
+}
+
+namespace {
+
+constexpr int COLOUR_LIGHT_BLUE = 9;
+constexpr int COLOUR_LIGHT_GREEN = 10;
+constexpr int COLOUR_LIGHT_CYAN = 11;
+constexpr int COLOUR_LIGHT_MAGENTA = 13;
+constexpr int COLOUR_BROWN = 6;
+
+constexpr char MENU_TEXT[] =
+    " elp     dit     alculate     eight     ake     ile     rint     bout     uit";
+constexpr char MENU_KEYS[] =
+    "H       E       C            W         M       F       P        A        Q   ";
+static_assert(sizeof MENU_TEXT == sizeof MENU_KEYS, "overlay must match the menu text");
+
+constexpr int FIELD_LABEL_X = 360;
+constexpr int FIELD_FIGURE_X = 355;
+constexpr int MARKER_LEFT = 358;
+constexpr int MARKER_RIGHT = 599;
+
+// One horizontal or vertical piece of pixel art.
+struct Stroke {
+    int colour;
+    int x1, y1, x2, y2;
+};
+
+// The arrow, drawn in this order: colour-5 lines, light grey, white, dark
+// grey. The point is a field point tapering to its tip at (40, 174); the
+// nock has a string groove cut into its back end.
+constexpr Stroke ARROW[] = {
+    // colour 5: point's lower edge, collar, nock joint and lower edge, groove bottom, shadow
+    {5, 45, 176, 69, 176},
+    {5, 50, 177, 69, 177},
+    {5, 67, 170, 67, 177},
+    {5, 68, 170, 68, 177},
+    {5, 69, 170, 69, 177},
+    {5, 564, 170, 564, 177},
+    {5, 565, 177, 588, 177},
+    {5, 586, 173, 586, 174},
+    {5, 53, 178, 587, 178},
+    // light grey: point's upper face, shaft rows, nock highlight
+    {7, 46, 171, 66, 171},
+    {7, 44, 172, 66, 172},
+    {7, 41, 173, 66, 173},
+    {7, 70, 170, 563, 170},
+    {7, 70, 174, 563, 174},
+    {7, 70, 175, 563, 175},
+    {7, 565, 171, 591, 171},
+    // white: the shaft's lit rows
+    {15, 70, 171, 563, 171},
+    {15, 70, 172, 563, 172},
+    {15, 70, 173, 563, 173},
+    // dark grey: point's upper edge and shaded underside, shaft shade, nock body
+    {8, 47, 170, 66, 170},
+    {8, 44, 171, 45, 171},
+    {8, 42, 172, 43, 172},
+    {8, 40, 174, 66, 174},
+    {8, 42, 175, 66, 175},
+    {8, 70, 176, 563, 176},
+    {8, 70, 177, 563, 177},
+    {8, 565, 170, 588, 170},
+    {8, 590, 170, 593, 170},
+    {8, 565, 172, 593, 172},
+    {8, 565, 173, 585, 173},
+    {8, 565, 174, 585, 174},
+    {8, 565, 175, 593, 175},
+    {8, 565, 176, 591, 176},
+};
+
+// The upper vane's rows from 170 upwards; the lower vane mirrors it.
+constexpr int VANE_ROWS[19][2] = {
+    {446, 551}, {447, 550}, {449, 549}, {452, 548}, {456, 548}, {459, 547}, {462, 546},
+    {465, 546}, {468, 545}, {472, 545}, {476, 544}, {480, 543}, {484, 542}, {488, 542},
+    {493, 541}, {498, 540}, {504, 538}, {510, 536}, {519, 528},
+};
+
+struct Marker {
+    int x, y, colour;
+};
+constexpr Marker MARKERS[] = {
+    {339, 179, COLOUR_LIGHT_BLUE}, {62, 179, COLOUR_YELLOW}, {278, 179, COLOUR_LIGHT_MAGENTA},
+    {36, 278, COLOUR_YELLOW},      {36, 288, COLOUR_LIGHT_MAGENTA}, {36, 298, COLOUR_LIGHT_BLUE},
+};
+
+struct Extension {
+    int x, top, bottom;
+};
+constexpr Extension EXTENSIONS[] = {
+    {39, 17, 134},   {39, 150, 163},  {39, 185, 261},  {62, 130, 163},  {62, 185, 224},
+    {66, 50, 163},   {278, 130, 163}, {278, 185, 224}, {317, 130, 163}, {317, 185, 261},
+    {339, 100, 134}, {339, 150, 163}, {339, 185, 224}, {594, 17, 163},  {594, 185, 261},
+};
+
+struct DimensionPiece {
+    int y, left, right;
+};
+constexpr DimensionPiece DIMENSIONS[] = {
+    {29, 39, 281},   {29, 351, 594},  {62, 66, 295},   {62, 365, 594},  {88, 30, 39},
+    {88, 66, 75},    {112, 66, 168},  {112, 238, 339}, {142, 53, 62},   {142, 66, 135},
+    {142, 205, 278}, {142, 317, 326}, {212, 62, 135},  {212, 205, 278}, {212, 308, 317},
+    {212, 339, 348}, {249, 39, 143},  {249, 213, 317}, {249, 317, 421}, {249, 491, 592},
+};
+
+struct Arrowhead {
+    int x, y;
+    bool pointsLeft;
+};
+constexpr Arrowhead ARROWHEADS[20] = {
+    {40, 29, true},   {593, 29, false}, {67, 62, true},   {593, 62, false}, {38, 88, false},
+    {67, 88, true},   {67, 112, true},  {338, 112, false}, {61, 142, false}, {67, 142, true},
+    {277, 142, false}, {318, 142, true}, {63, 212, true},  {277, 212, false}, {316, 212, false},
+    {340, 212, true}, {40, 249, true},  {316, 249, false}, {318, 249, true},  {593, 249, false},
+};
+
+void drawMarker(const Marker& m) {
+    setcolor(m.colour);
+    moveto(m.x, m.y);
+    lineto(m.x + 4, m.y + 4);
+    lineto(m.x - 4, m.y + 4);
+    lineto(m.x, m.y);
+    lineto(m.x, m.y + 3);
+    lineto(m.x + 2, m.y + 3);
+    lineto(m.x, m.y + 1);
+    lineto(m.x - 2, m.y + 3);
+    lineto(m.x, m.y + 3);
+}
+
+void drawArrowhead(const Arrowhead& a) {
+    int back = a.pointsLeft ? 3 : -3, mid = a.pointsLeft ? 2 : -2;
+    moveto(a.x + back, a.y - 3);
+    lineto(a.x + back, a.y + 3);
+    lineto(a.x, a.y);
+    lineto(a.x + mid, a.y - 2);
+    lineto(a.x + mid, a.y + 2);
+}
+
+void writeFigure(int x, int y, int justify, const char* format, float value) {
+    settextjustify(justify, CENTER_TEXT);
+    TextCursor cursor{static_cast<int16_t>(x), static_cast<int16_t>(y)};
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    drawTextLine(cursor, format, shownValue(value));
+#pragma GCC diagnostic pop
+}
+
+void drawFigures() {
+    const BalanceResults& r = balanceResults;
+    const ArrowSetup& a = arrowSetup;
+    setcolor(COLOUR_YELLOW);
+    writeFigure(316, 30, CENTER_TEXT, "%.3f", r.totalLength);
+    writeFigure(330, 63, CENTER_TEXT, "%.3f", a.lengthWithoutPoint);
+    writeFigure(203, 113, CENTER_TEXT, "%.3f", a.balanceWithoutPoint);
+    writeFigure(172, 143, CENTER_TEXT, "%.3f", r.focBalancePosition);
+    writeFigure(170, 213, CENTER_TEXT, "%.3f", r.pointLeverArm);
+    writeFigure(49, 143, RIGHT_TEXT, "%.3f", a.pointBalance);
+    writeFigure(81, 89, LEFT_TEXT, "%.3f", a.pointLength);
+    writeFigure(178, 250, CENTER_TEXT, "%.3f", r.halfLength);
+    writeFigure(456, 250, CENTER_TEXT, "%.3f", r.halfLength);
+    writeFigure(332, 143, LEFT_TEXT, "%.3f", r.focDistance);
+    writeFigure(354, 213, LEFT_TEXT, "%.3f", r.centreToBalance);
+
+    for (int n = 1; n <= 6; ++n)
+        writeFigure(FIELD_FIGURE_X, MAIN_FIELDS[n - 1].y, RIGHT_TEXT, MAIN_FIELDS[n - 1].format,
+                    mainFieldValue(n));
+}
+
+void drawArrow() {
+    for (const Stroke& s : ARROW) {
+        setcolor(s.colour);
+        line(s.x1, s.y1, s.x2, s.y2);
+    }
+    setcolor(COLOUR_BROWN);
+    for (int row = 0; row < 19; ++row) {
+        line(VANE_ROWS[row][0], 170 - row, VANE_ROWS[row][1], 170 - row);
+        line(VANE_ROWS[row][0], 177 + row, VANE_ROWS[row][1], 177 + row);
+    }
+}
+
+void drawDimensions() {
+    setcolor(COLOUR_LIGHT_GREEN);
+    for (const Extension& e : EXTENSIONS) line(e.x, e.top, e.x, e.bottom);
+    for (const DimensionPiece& d : DIMENSIONS) line(d.left, d.y, d.right, d.y);
+    for (const Arrowhead& a : ARROWHEADS) drawArrowhead(a);
+}
+
+void markerBar(int n, int colour) {
+    int y = MAIN_FIELDS[n - 1].y;
+    setfillstyle(SOLID_FILL, colour);
+    bar(MARKER_LEFT, y - 5, MARKER_RIGHT, y + 4);
+}
+
+void writeLabel(int n) {
+    setcolor(COLOUR_LIGHT_CYAN);
+    settextjustify(LEFT_TEXT, CENTER_TEXT);
+    outtextxy(FIELD_LABEL_X, MAIN_FIELDS[n - 1].y, MAIN_FIELDS[n - 1].label);
+}
+
+}  // namespace
+
+void drawMenuBar(int left, int right) {
+    setviewport(0, 0, screenMaxX, screenMaxY, 1);
+    setfillstyle(SOLID_FILL, COLOUR_LIGHT_GREY);
+    bar(left, 468, right, 478);
+    settextjustify(CENTER_TEXT, CENTER_TEXT);
+    drawHotText(320, 474, MENU_TEXT, MENU_KEYS, COLOUR_DARK);
+    setDrawingArea();
+}
+
+void drawFieldLabel(int n, bool marked) {
+    markerBar(n, marked ? COLOUR_RED : COLOUR_BACKGROUND_BLUE);
+    writeLabel(n);
+}
+
+void drawMainScreen() {
+    programFlags.currentField = 1;
+    setviewport(0, 0, screenMaxX, screenMaxY, 1);
+    drawWindowFrame("FLETCHWISE PLUS");
+    computeBalance();
+    setlinestyle(SOLID_LINE, 0, 1);
+    setbkcolor(COLOUR_BACKGROUND_BLUE);
+    setpalette(COLOUR_DARK, 0);
+
+    drawFigures();
+    drawArrow();
+    for (const Marker& m : MARKERS) drawMarker(m);
+    drawDimensions();
+
+    if (programFlags.hideMenuBar == 0) drawMenuBar(0, 639);
+
+    markerBar(1, COLOUR_RED);
+    for (int n = 1; n <= 6; ++n) writeLabel(n);
+    TextCursor legend{45, 280};
+    drawTextLine(legend, "Balance position of point");
+    drawTextLine(legend, "F.O.C. balance position");
+    drawTextLine(legend, "Balance position without point");
+}

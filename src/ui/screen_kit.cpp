@@ -1,15 +1,176 @@
-// Placeholder until the screen kit lands.
+// The screen kit: key reader, text lines, text style, panels and bars.
 #include "ui/screen_kit.h"
-#include <cstdlib>
-uint16_t readKey() { return 27; }
-void drawTextLine(TextCursor& c, const char*, ...) { c.y += 10; }
-void setTextStyleChecked(int, int, int) {}
-void fatalGraphicsError(int) { std::exit(1); }
-void drawPanel(int, int, int, int, const PanelStyle&, const char*) {}
-void drawResultBox() {}
-void drawHotText(int, int, const char*, const char*, int) {}
-void drawWindowFrame(const char*) {}
-void drawFrameBorder() {}
-void drawStatusBar(const char*) {}
-void showDescriptionAndWait() {}
-void setDrawingArea() {}
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/state.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr int LINE_BUFFER_SIZE = 140;
+
+// The height of "H" in the font in force (8 in the small font).
+int letterHeight() { return textheight("H"); }
+
+void wholeScreen() { setviewport(0, 0, screenMaxX, screenMaxY, 1); }
+
+}  // namespace
+
+uint16_t readKey() {
+    uint16_t bios = biosReadKey();
+    uint16_t ascii = bios & 0xFF;
+    if (ascii != 0) return ascii;
+    return static_cast<uint16_t>(0x100 + (bios >> 8));
+}
+
+double shownValue(double value) { return std::isnan(value) ? std::fabs(value) : value; }
+
+void drawTextLine(TextCursor& cursor, const char* format, ...) {
+    // A trailing lone '%' means a percent sign; doubling it keeps vsnprintf
+    // from reading past the conversion.
+    std::string pattern = format;
+    size_t run = 0;
+    while (run < pattern.size() && pattern[pattern.size() - 1 - run] == '%') ++run;
+    if (run % 2 == 1) pattern += '%';
+
+    char text[LINE_BUFFER_SIZE];
+    va_list args;
+    va_start(args, format);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    std::vsnprintf(text, sizeof text, pattern.c_str(), args);
+#pragma GCC diagnostic pop
+    va_end(args);
+
+    outtextxy(cursor.x, cursor.y, text);
+    cursor.y = static_cast<int16_t>(cursor.y + letterHeight() + 2);
+}
+
+void fatalGraphicsError(int code) {
+    // Take the message before closing, then leave text mode if graphics are up.
+    std::string message = grapherrormsg(code);
+    if (graphicsOpen()) closegraph();
+    std::printf(" Graphics System Error: %s\n", message.c_str());
+    std::fflush(stdout);
+    exitProgram(1);
+}
+
+void setTextStyleChecked(int font, int direction, int size) {
+    graphresult();
+    settextstyle(font, direction, size);
+    int code = graphresult();
+    if (code != GR_OK) fatalGraphicsError(code);
+}
+
+void drawPanel(int left, int top, int right, int bottom, const PanelStyle& style,
+               const char* edgeOrder) {
+    setfillstyle(SOLID_FILL, style.face);
+    bar(left, top, right, bottom);
+    for (const char* edge = edgeOrder; *edge; ++edge) {
+        bool topOrLeft = *edge == 'T' || *edge == 'L';
+        bool lit = style.sunken ? !topOrLeft : topOrLeft;
+        setcolor(lit ? style.lit : style.shadow);
+        for (int inset = 0; inset < style.width; ++inset) {
+            int l = left + inset, t = top + inset, r = right - inset, b = bottom - inset;
+            switch (*edge) {
+                case 'L': line(l, t, l, b); break;
+                case 'T': line(l, t, r, t); break;
+                case 'B': line(l, b, r, b); break;
+                case 'R': line(r, t, r, b); break;
+                default: break;
+            }
+        }
+    }
+}
+
+void drawResultBox() {
+    setfillstyle(SOLID_FILL, COLOUR_LIGHT_GREY);
+    bar(25, 325, 270, 410);
+    setcolor(COLOUR_DARK);
+    rectangle(25, 325, 270, 410);
+    line(26, 409, 269, 409);
+    line(269, 409, 269, 326);
+    setcolor(COLOUR_WHITE);
+    line(25, 409, 25, 325);
+    line(26, 408, 26, 325);
+    line(270, 325, 25, 325);
+    line(26, 326, 269, 326);
+}
+
+void drawHotText(int x, int y, const char* text, const char* mask, int bodyColour) {
+    setcolor(bodyColour);
+    outtextxy(x, y, text);
+    setcolor(COLOUR_RED);
+    outtextxy(x, y, mask);
+}
+
+void setDrawingArea() {
+    int h = letterHeight();
+    setviewport(1, h + 5, screenMaxX - 1, screenMaxY - (h + 5), 1);
+}
+
+void drawFrameBorder() {
+    ViewPort view;
+    getviewsettings(&view);
+    int width = view.right - view.left, height = view.bottom - view.top;
+    setlinestyle(SOLID_LINE, 0, 1);
+    setcolor(COLOUR_WHITE);
+    rectangle(0, 0, width, height);
+    setcolor(COLOUR_DARK);
+    line(0, 0, width, 0);
+}
+
+void drawWindowFrame(const char* title) {
+    cleardevice();
+    setfillstyle(SOLID_FILL, COLOUR_LIGHT_GREY);
+    bar(0, 0, 639, 12);
+    setcolor(COLOUR_WHITE);
+    line(0, 0, 639, 0);
+    setcolor(COLOUR_DARK);
+    wholeScreen();
+    int h = letterHeight();
+    setTextStyleChecked(DEFAULT_FONT, HORIZ_DIR, 1);
+    settextjustify(CENTER_TEXT, TOP_TEXT);
+    outtextxy(screenMaxX / 2, 3, title);
+    setviewport(0, h + 4, screenMaxX, screenMaxY - h - 4, 1);
+    drawFrameBorder();
+    setDrawingArea();
+}
+
+void drawStatusBar(const char* message) {
+    wholeScreen();
+    setTextStyleChecked(DEFAULT_FONT, HORIZ_DIR, 1);
+    settextjustify(CENTER_TEXT, TOP_TEXT);
+    setlinestyle(SOLID_LINE, 0, 1);
+    setfillstyle(SOLID_FILL, COLOUR_LIGHT_GREY);
+    int h = letterHeight();
+    bar(0, screenMaxY - (h + 4), screenMaxX, screenMaxY);
+    setcolor(COLOUR_WHITE);
+    line(0, screenMaxY - (h + 4), screenMaxX, screenMaxY - (h + 4));
+    setcolor(COLOUR_RED);
+    outtextxy(screenMaxX / 2, screenMaxY - h - 1, message);
+    setDrawingArea();
+}
+
+void showDescriptionAndWait() {
+    drawStatusBar(" ");
+    settextjustify(CENTER_TEXT, CENTER_TEXT);
+    wholeScreen();
+    textCursor.x = 320;
+    textCursor.y = 474;
+    setcolor(COLOUR_DARK);
+    if (programFlags.hasDescription == 0)
+        drawTextLine(textCursor, "*** Untitled ***");
+    else
+        drawTextLine(textCursor, "%s", arrowDescription);
+    setDrawingArea();
+    // One keystroke: a key without a character code comes as 0 and its scan.
+    if (consoleReadChar() == 0) consoleReadChar();
+}

@@ -37,6 +37,10 @@ uint16_t readKey();
 void drawTextLine(TextCursor& cursor, const char* format, ...)
     __attribute__((format(printf, 2, 3)));
 
+// A figure as printf should see it: a NaN loses its sign, so every
+// not-a-number shows as "nan" (never "-nan"); infinities keep theirs.
+double shownValue(double value);
+
 // settextstyle with its error check: a rejected style closes graphics,
 // writes " Graphics System Error: ..." and ends with status 1.
 void setTextStyleChecked(int font, int direction, int size);
