@@ -1,0 +1,245 @@
+// Operating-system services: text-mode files, name matching, directory
+// search, version and the command interpreter.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "e2e.h"
+#include "platform/dos.h"
+#include "platform/printer.h"
+
+namespace {
+
+// Runs each test inside its own scratch directory.
+class DosTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char buffer[4096];
+        ASSERT_NE(getcwd(buffer, sizeof buffer), nullptr);
+        oldDir = buffer;
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = makeScratchDir(std::string("dos_") + info->name());
+        ASSERT_EQ(chdir(dir.c_str()), 0);
+        setDosFault(DOS_FAULT_NONE);
+    }
+    void TearDown() override {
+        setDosFault(DOS_FAULT_NONE);
+        ASSERT_EQ(chdir(oldDir.c_str()), 0);
+    }
+    std::string oldDir;
+    std::string dir;
+};
+
+std::string readAll(const char* name, const char* mode) {
+    DosFile* file = dosOpen(name, mode);
+    if (file == nullptr) return "<none>";
+    std::string text;
+    int c;
+    while ((c = dosGetc(file)) >= 0) text += static_cast<char>(c);
+    dosClose(file);
+    return text;
+}
+
+TEST_F(DosTest, TextModeWritesCrLfAndReadsItBack) {
+    DosFile* file = dosOpen("a.txt", "w");
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(dosPuts(file, "one\ntwo\n"));
+    EXPECT_TRUE(dosClose(file));
+    EXPECT_EQ(readFile("a.txt"), "one\r\ntwo\r\n");
+    EXPECT_EQ(readAll("a.txt", "r"), "one\ntwo\n");
+    EXPECT_EQ(readAll("a.txt", "rb"), "one\r\ntwo\r\n");
+
+    file = dosOpen("b.bin", "wb");
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(dosPuts(file, "x\ny"));
+    EXPECT_TRUE(dosClose(file));
+    EXPECT_EQ(readFile("b.bin"), "x\ny");
+}
+
+TEST_F(DosTest, TextModeReadKeepsLoneLineEnds) {
+    struct Case {
+        const char* raw;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"a\nb", "a\nb"},           // lone LF stays
+        {"a\rb", "a\rb"},           // lone CR stays
+        {"a\r\r\nb", "a\r\nb"},     // only the CR before LF goes
+        {"end\r", "end\r"},         // CR at the end of the file
+        {"\r\n\r\n", "\n\n"},
+    };
+    for (const Case& c : cases) {
+        writeFile("t.txt", c.raw);
+        EXPECT_EQ(readAll("t.txt", "r"), c.text) << c.raw;
+        std::string contents;
+        ASSERT_TRUE(dosReadFile("t.txt", true, contents));
+        EXPECT_EQ(contents, c.text);
+    }
+}
+
+TEST_F(DosTest, GetsWorksAsFgets) {
+    writeFile("g.txt", "first line\r\nsecond\r\nlast");
+    DosFile* file = dosOpen("g.txt", "r");
+    ASSERT_NE(file, nullptr);
+    char buffer[8];
+    ASSERT_NE(dosGets(buffer, sizeof buffer, file), nullptr);
+    EXPECT_STREQ(buffer, "first l");
+    ASSERT_NE(dosGets(buffer, sizeof buffer, file), nullptr);
+    EXPECT_STREQ(buffer, "ine\n");
+    ASSERT_NE(dosGets(buffer, sizeof buffer, file), nullptr);
+    EXPECT_STREQ(buffer, "second\n");
+    ASSERT_NE(dosGets(buffer, sizeof buffer, file), nullptr);
+    EXPECT_STREQ(buffer, "last");
+    EXPECT_EQ(dosGets(buffer, sizeof buffer, file), nullptr);
+    dosRewind(file);
+    ASSERT_NE(dosGets(buffer, sizeof buffer, file), nullptr);
+    EXPECT_STREQ(buffer, "first l");
+    dosClose(file);
+}
+
+TEST_F(DosTest, NamesMatchCaseInsensitivelyAndNewFilesKeepTheirSpelling) {
+    writeFile("SaveFws.dta", "data");
+    EXPECT_EQ(dosResolveName("SAVEFWS.DTA"), "SaveFws.dta");
+    EXPECT_EQ(readAll("savefws.dta", "rb"), "data");
+
+    DosFile* file = dosOpen("SAVEFWS.DTA", "ab");
+    ASSERT_NE(file, nullptr);
+    dosPuts(file, "+");
+    dosClose(file);
+    EXPECT_EQ(readFile("SaveFws.dta"), "data+");
+    EXPECT_FALSE(fileExists("SAVEFWS.DTA"));
+
+    // An exact match wins over another spelling.
+    writeFile("port.cfg", "exact");
+    writeFile("PORT.CFG", "upper");
+    EXPECT_EQ(readAll("PORT.CFG", "rb"), "upper");
+
+    file = dosOpen("New.TXT", "w");
+    ASSERT_NE(file, nullptr);
+    dosClose(file);
+    EXPECT_TRUE(fileExists("New.TXT"));
+}
+
+TEST_F(DosTest, OpenModes) {
+    EXPECT_EQ(dosOpen("missing.txt", "r+"), nullptr);
+    EXPECT_EQ(dosOpen("missing.txt", "r"), nullptr);
+    EXPECT_EQ(dosOpen("x.txt", "q"), nullptr);
+    EXPECT_EQ(dosOpen("x.txt", "w+x"), nullptr);
+    writeFile("ro.txt", "x");
+    chmod("ro.txt", 0444);
+    if (geteuid() != 0) EXPECT_EQ(dosOpen("ro.txt", "r+"), nullptr);
+    writeFile("rw.txt", "abc");
+    DosFile* file = dosOpen("RW.TXT", "r+b");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(dosGetc(file), 'a');
+    dosClose(file);
+}
+
+TEST_F(DosTest, FindFirstNextIsSortedCaseInsensitiveAndRegularOnly) {
+    writeFile("b.fli", "");
+    writeFile("A.FLI", "");
+    writeFile("C.Fli", "");
+    writeFile("notes.txt", "");
+    writeFile("averyverylongname.fli", "");  // does not fit 8.3: skipped
+    ASSERT_EQ(mkdir("D.FLI", 0755), 0);
+    std::string found;
+    char name[13];
+    for (bool ok = dosFindFirst("*.FLI", name); ok; ok = dosFindNext(name)) found += std::string(name) + ",";
+    EXPECT_EQ(found, "A.FLI,C.Fli,b.fli,");
+    EXPECT_FALSE(dosFindNext(name));
+    EXPECT_FALSE(dosFindFirst("*.XYZ", name));
+}
+
+TEST_F(DosTest, CommandInterpreterRunsOnlyTheUtilityLines) {
+    const char* refused[] = {"ls",
+                             "graphics; rm -rf x",
+                             "graphics color4 /r; touch pwned",
+                             "graphics $(touch pwned)",
+                             "graphics nosuchprinter /r",
+                             "graphics color4 /x",
+                             "graphics color4 /r extra",
+                             "",
+                             "graphicsx",
+                             "sh -c 'touch pwned'"};
+    for (const char* line : refused) {
+        EXPECT_NE(dosRunCommand(line), 0) << line;
+    }
+    EXPECT_FALSE(fileExists("pwned"));
+    const char* accepted[] = {"graphics", "GRAPHICS", "graphics color4 /r", "graphics thinkjet /R",
+                              "graphics laserjet", "  graphics\tdeskjet /r  "};
+    for (const char* line : accepted) EXPECT_EQ(dosRunCommand(line), 0) << line;
+    resetScreenPrintService();
+}
+
+TEST_F(DosTest, FaultSwitches) {
+    setDosFault(DOS_FAULT_CREATE);
+    EXPECT_EQ(dosOpen("new.txt", "w"), nullptr);
+    EXPECT_EQ(dosOpen("new.txt", "a"), nullptr);
+    EXPECT_FALSE(fileExists("new.txt"));
+
+    setDosFault(DOS_FAULT_WRITE_HALF);
+    DosFile* file = dosOpen("half.txt", "wb");
+    ASSERT_NE(file, nullptr);
+    EXPECT_FALSE(dosPuts(file, "abcdefgh"));
+    EXPECT_FALSE(dosClose(file));
+    EXPECT_EQ(readFile("half.txt"), "abcd");
+
+    setDosFault(DOS_FAULT_PRINTER_GONE);
+    setenv("FLETCHWISE_LPT2", (dir + "/lpt2.out").c_str(), 1);
+    file = dosOpen("lpt2", "w");
+    ASSERT_NE(file, nullptr);
+    EXPECT_FALSE(dosPuts(file, "report\n"));
+    dosClose(file);
+    file = dosOpen("plain.txt", "w");  // files are unaffected
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(dosPuts(file, "ok"));
+    EXPECT_TRUE(dosClose(file));
+    unsetenv("FLETCHWISE_LPT2");
+}
+
+TEST_F(DosTest, ReplaceFileKeepsTheOldFileUnderFaults) {
+    writeFile("Library.DTA", "old contents");
+    for (DosFault f : {DOS_FAULT_CREATE, DOS_FAULT_WRITE_HALF}) {
+        setDosFault(f);
+        EXPECT_FALSE(dosReplaceFile("LIBRARY.DTA", "new contents\n", true));
+        EXPECT_EQ(readFile("Library.DTA"), "old contents");
+    }
+    setDosFault(DOS_FAULT_NONE);
+    // No temporary file is left behind.
+    std::string contents;
+    ASSERT_TRUE(dosReplaceFile("LIBRARY.DTA", "new\ncontents\n", true));
+    EXPECT_EQ(readFile("Library.DTA"), "new\r\ncontents\r\n");
+    EXPECT_FALSE(fileExists("LIBRARY.DTA"));
+    ASSERT_TRUE(dosReplaceFile("fresh.cfg", "graphics color4 /r", false));
+    EXPECT_EQ(readFile("fresh.cfg"), "graphics color4 /r");
+    char name[13];
+    std::string all;
+    for (bool ok = dosFindFirst("*", name); ok; ok = dosFindNext(name)) all += std::string(name) + ",";
+    EXPECT_EQ(all, "Library.DTA,fresh.cfg,");
+}
+
+TEST(DosVersion, ParsedFromTheEnvironment) {
+    // The version is read once per process, so each case runs in a child.
+    struct Case {
+        const char* value;
+        int major;
+        int minor;
+    };
+    const Case cases[] = {{nullptr, 6, 22}, {"4.01", 4, 1}, {"7.10", 7, 10}, {"5", 5, 0},
+                          {"x.1", 6, 22},   {"6.", 6, 22},  {"", 6, 22},     {"6.22 ", 6, 22},
+                          {"-3.0", 6, 22}};
+    for (const Case& c : cases) {
+        EXPECT_EXIT(
+            {
+                if (c.value != nullptr) setenv("FLETCHWISE_DOS_VERSION", c.value, 1);
+                else unsetenv("FLETCHWISE_DOS_VERSION");
+                std::exit(dosMajorVersion() == c.major && dosMinorVersion() == c.minor ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << (c.value ? c.value : "(unset)");
+    }
+}
+
+}  // namespace
