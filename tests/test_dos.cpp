@@ -129,7 +129,9 @@ TEST_F(DosTest, OpenModes) {
     EXPECT_EQ(dosOpen("x.txt", "w+x"), nullptr);
     writeFile("ro.txt", "x");
     chmod("ro.txt", 0444);
-    if (geteuid() != 0) EXPECT_EQ(dosOpen("ro.txt", "r+"), nullptr);
+    if (geteuid() != 0) {
+        EXPECT_EQ(dosOpen("ro.txt", "r+"), nullptr);
+    }
     writeFile("rw.txt", "abc");
     DosFile* file = dosOpen("RW.TXT", "r+b");
     ASSERT_NE(file, nullptr);

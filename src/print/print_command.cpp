@@ -1,4 +1,258 @@
-// Placeholder until Print lands.
+// Print: the print-type panel and the text printout.
 #include "print/print_command.h"
-void runPrintCommand() {}
-void continueGraphicPrint() {}
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "app/state.h"
+#include "platform/dos.h"
+#include "platform/graphics.h"
+#include "platform/printer.h"
+#include "print/print_panels.h"
+#include "ui/main_screen.h"
+#include "ui/screen_kit.h"
+
+namespace {
+
+const char* const PORT_NAMES[4] = {"LPT1", "LPT2", "LPT3", "LPT4"};
+
+// The inside of the print-type panel, cleared for the panels that follow it.
+void refillInside() {
+    setfillstyle(SOLID_FILL, COLOUR_LIGHT_GREY);
+    bar(182, 152, 458, 258);
+}
+
+void drawConfirmationPanel() {
+    refillInside();
+    settextjustify(CENTER_TEXT, CENTER_TEXT);
+    setcolor(COLOUR_YELLOW);
+    textCursor.x = 324;
+    textCursor.y = 165;
+    drawTextLine(textCursor, "About to print on port %s", printerPortName);
+    setcolor(COLOUR_DARK);
+    drawTextLine(textCursor, " ");
+    drawTextLine(textCursor, "Make sure your printer has");
+    drawTextLine(textCursor, "paper and is ON LINE");
+    drawTextLine(textCursor, " ");
+    drawTextLine(textCursor, " ");
+    settextjustify(LEFT_TEXT, CENTER_TEXT);
+    setcolor(COLOUR_YELLOW);
+    textCursor.x = 235;
+    textCursor.y = 225;
+    drawTextLine(textCursor, "P to begin printing");
+    drawTextLine(textCursor, "S to select another port");
+    drawTextLine(textCursor, "ESC to abort");
+    setcolor(COLOUR_RED);
+    textCursor.y = 225;
+    drawTextLine(textCursor, "P");
+    drawTextLine(textCursor, "S");
+    drawTextLine(textCursor, "ESC");
+}
+
+// The port panel; true when a port was chosen and saved.
+void runPortPanel() {
+    refillInside();
+    settextjustify(CENTER_TEXT, CENTER_TEXT);
+    textCursor.x = 320;
+    textCursor.y = 165;
+    setcolor(COLOUR_YELLOW);
+    drawTextLine(textCursor, "Select a port");
+    drawTextLine(textCursor, " ");
+    setcolor(COLOUR_DARK);
+    for (int i = 0; i < 4; ++i) drawTextLine(textCursor, "%d.  %s", i + 1, PORT_NAMES[i]);
+    drawTextLine(textCursor, " ");
+    drawTextLine(textCursor, " ");
+    setcolor(COLOUR_YELLOW);
+    drawTextLine(textCursor, "ESC to abort");
+    // Labels padded to their items' length so the centred text lands on them.
+    setcolor(COLOUR_RED);
+    textCursor.y = 185;
+    for (int i = 0; i < 4; ++i) drawTextLine(textCursor, "%d.      ", i + 1);
+    textCursor.y = 245;
+    drawTextLine(textCursor, "ESC         ");
+    for (;;) {
+        uint16_t key = readKey();
+        if (key == KEY_ESC) return;
+        if (key >= '1' && key <= '4') {
+            savePortName(PORT_NAMES[key - '1']);
+            return;
+        }
+    }
+}
+
+void showPortError() {
+    refillInside();
+    settextjustify(CENTER_TEXT, CENTER_TEXT);
+    setcolor(COLOUR_RED);
+    textCursor.x = 320;
+    textCursor.y = 194;
+    drawTextLine(textCursor, "I/O error on your printer port");
+    drawTextLine(textCursor, " ");
+    drawTextLine(textCursor, "press any key to continue");
+    readKey();
+}
+
+// Sends the report; false when the port could not be opened or written.
+bool printReport() {
+    DosFile* printer = dosOpen(printerPortName, "w");
+    if (printer == nullptr) return false;
+    bool sent = writeTextReport(printer);
+    return dosClose(printer) && sent;
+}
+
+void runTextPrintout() {
+    for (;;) {
+        loadPortName();
+        drawConfirmationPanel();
+        uint16_t key;
+        do {
+            key = readKey();
+        } while (key != KEY_ESC && key != 'S' && key != 's' && key != 'P' && key != 'p');
+        if (key == KEY_ESC) return;
+        if (key == 'S' || key == 's') {
+            runPortPanel();
+            continue;
+        }
+        // A port that cannot take the report is as good as one not ready:
+        // tell the user rather than lose the report.
+        if (!printerReady() || !printReport()) {
+            showPortError();
+            continue;
+        }
+        return;
+    }
+}
+
+void appendValue(std::string& out, const char* format, float value, const char* after) {
+    char number[64];
+    double shown = value;
+    if (std::isnan(shown)) {
+        std::snprintf(number, sizeof number, "nan");
+    } else if (std::isinf(shown)) {
+        std::snprintf(number, sizeof number, "%s", shown < 0 ? "-inf" : "inf");
+    } else {
+        std::snprintf(number, sizeof number, format, shown);
+    }
+    out += '\t';
+    out += number;
+    out += after;
+}
+
+}  // namespace
+
+void drawPrintTypePanel() {
+    drawStatusBar("Esc to abort...");
+    drawPanel(180, 150, 460, 260, RAISED_WINDOW, "LTBR");
+    settextjustify(CENTER_TEXT, CENTER_TEXT);
+    setcolor(COLOUR_YELLOW);
+    textCursor.x = 320;
+    textCursor.y = 175;
+    drawTextLine(textCursor, "Select the type of print");
+    settextjustify(LEFT_TEXT, CENTER_TEXT);
+    setcolor(COLOUR_DARK);
+    textCursor.x = 235;
+    textCursor.y = 210;
+    drawTextLine(textCursor, "1.  Text printout");
+    drawTextLine(textCursor, " ");
+    drawTextLine(textCursor, "2.  Graphic printout");
+    setcolor(COLOUR_RED);
+    outtextxy(235, 210, "1.               ");
+    outtextxy(235, 230, "2.                  ");
+}
+
+void runPrintCommand() {
+    programFlags.graphicPrintPending = 0;
+    for (;;) {
+        drawPrintTypePanel();
+        uint16_t key;
+        do {
+            key = readKey();
+            programFlags.printTypeKey = static_cast<int16_t>(key);
+        } while (key != KEY_ESC && key != '1' && key != '2');
+        if (key == KEY_ESC) break;
+        if (key == '1') {
+            runTextPrintout();
+            break;
+        }
+        GraphicStart start = startGraphicPrint();
+        if (start == GRAPHIC_BACK_TO_MENU) continue;
+        // The hand-over leaves the screen as it is; Esc in the driver panel
+        // has drawn the main screen already.
+        return;
+    }
+    drawMainScreen();
+}
+
+void loadPortName() {
+    std::snprintf(printerPortName, PORT_NAME_SIZE, "%s", "LPT1");
+    DosFile* file = dosOpen("port.cfg", "r");
+    if (file == nullptr) return;
+    char line[PORT_NAME_SIZE];
+    char* read = dosGets(line, PORT_NAME_SIZE, file);
+    dosClose(file);
+    if (read == nullptr) return;
+    for (const char* name : PORT_NAMES)
+        if (std::strcmp(line, name) == 0) std::snprintf(printerPortName, PORT_NAME_SIZE, "%s", name);
+}
+
+void savePortName(const char* name) {
+    char stored[5] = {};
+    std::snprintf(stored, sizeof stored, "%s", name);
+    if (!dosReplaceFile("port.cfg", std::string(stored, std::strlen(stored)), true)) {
+        std::printf("\n*** Cannot create port.cfg");
+        std::fflush(stdout);
+    }
+}
+
+bool printerReady() {
+    bool ready = false;
+    // Every port is asked, as the BIOS calls were made.
+    for (int port = 0; port < 4; ++port)
+        if (biosPrinterStatus(port) == 0x90) ready = true;
+    return ready;
+}
+
+std::string textReport() {
+    const ArrowSetup& a = arrowSetup;
+    const MakeSetup& m = makeSetup;
+    std::string out;
+    if (programFlags.hasDescription == 0) {
+        out += "\t\t*** Untitled ***\n";
+    } else {
+        out += '\t';
+        out += std::string(arrowDescription, strnlen(arrowDescription, DESCRIPTION_SIZE));
+        out += '\n';
+    }
+    appendValue(out, "%.1f", balanceResults.idealPointWeight, "g\tIdeal point weight\n");
+    appendValue(out, "%.1f", a.focPercent, "%\tFront of Center percent\n");
+    appendValue(out, "%.3f", a.balanceWithoutPoint, "\tBalance position without point\n");
+    appendValue(out, "%.3f", a.lengthWithoutPoint, "\tLength of arrow without point\n");
+    appendValue(out, "%.1f", a.weightWithoutPoint, "g\tWeight of arrow without point\n");
+    appendValue(out, "%.3f", a.pointLength, "\tLength of point\n");
+    appendValue(out, "%.3f", a.pointBalance, "\tBalance position of point\n");
+    out += "\n";
+    out += "\tArrow Make settings:\n";
+    appendValue(out, "%.3f", m.shaftWeightPerInch, "\tWeight of shaft per inch\n");
+    appendValue(out, "%.3f", m.shaftLength, "\tLength of shaft\n");
+    appendValue(out, "%.3f", m.insertWeight, "\tWeight of insert\n");
+    appendValue(out, "%.3f", m.insertLength, "\tLength of insert\n");
+    appendValue(out, "%.3f", m.insertBalance, "\tBalance position of insert\n");
+    appendValue(out, "%.3f", m.insertPlacement, "\tPlacement of insert\n");
+    appendValue(out, "%.3f", m.fletchingWeight, "\tWeight of fletching\n");
+    appendValue(out, "%.3f", m.fletchingLength, "\tLength of fletching\n");
+    appendValue(out, "%.3f", m.fletchingBalance, "\tBalance position of fletching\n");
+    appendValue(out, "%.3f", m.fletchingPlacement, "\tPlacement of fletching\n");
+    appendValue(out, "%.3f", m.glueWeight, "\tWeight of fletching glue\n");
+    appendValue(out, "%.3f", m.nockWeight, "\tWeight of nock\n");
+    appendValue(out, "%.3f", m.nockLength, "\tLength of nock\n");
+    appendValue(out, "%.3f", m.nockBalance, "\tBalance position of nock\n");
+    appendValue(out, "%.3f", m.nockPlacement, "\tPlacement of nock\n");
+    out += "\n\n\n";
+    return out;
+}
+
+bool writeTextReport(DosFile* printer) {
+    std::string report = textReport();
+    return dosWrite(printer, report.data(), report.size());
+}

@@ -1,0 +1,252 @@
+// The graphic printout: printer driver choice, hand-over to start-up, and the
+// continuation that prints the black-and-white screen.
+#include <cstdio>
+#include <cstring>
+
+#include "app/state.h"
+#include "platform/dos.h"
+#include "platform/graphics.h"
+#include "platform/printer.h"
+#include "print/print_command.h"
+#include "print/print_panels.h"
+#include "ui/main_screen.h"
+#include "ui/screen_kit.h"
+
+const PrinterDriver printerDriverTable[PRINTER_DRIVER_COUNT] = {
+    {'A', "An IBM PC color printer with black ribbon", "graphics color1 /r"},
+    {'B', "An IBM PC color printer with RGB ribbon", "graphics color4 /r"},
+    {'C', "An IBM PC color printer with CMY ribbon", "graphics color8 /r"},
+    {'D', "Any Hewlett-Packard PCL printer", "graphics hpdefault /r"},
+    {'E', "A Hewlett_Packard DeskJet printer", "graphics deskjet /r"},
+    {'F', "An IBM Personal Graphics Printer, IBM Proprinter, or IBM Quietwriter",
+     "graphics graphics /r"},
+    {'G', "An IBM Personal Graphics Printer with an 11-inch-wide carriage",
+     "graphics graphicswide /r"},
+    {'H', "A Hewlett-Packard LaserJet printer", "graphics laserjet /r"},
+    {'I', "A Hewlett_Packard LaserJet II printer", "graphics laserjetii /r"},
+    {'J', "A Hewlett-Packard PaintJet printer", "graphics paintjet /r"},
+    {'K', "A Hewlett_Packard QuietJet printer", "graphics quietjet /r"},
+    {'L', "A Hewlett_Packard QuietJet Plus printer", "graphics quietjetplus /r"},
+    {'M', "A Hewlett_Packard RuggedWriter printer", "graphics ruggedwriter /r"},
+    {'N', "A Hewlett_Packard RuggedWriterwide printer", "graphics ruggedwriterwide /r"},
+    {'O', "An IBM PC-convertible Thermal Printer", "graphics thermal /r"},
+    {'P', "A Hewlett_Packard Thinkjet printer", "graphics thinkjet /r"},
+};
+
+namespace {
+
+void showVersionRefusal() {
+    setfillstyle(SOLID_FILL, COLOUR_LIGHT_GREY);
+    bar(182, 152, 458, 258);
+    settextjustify(CENTER_TEXT, CENTER_TEXT);
+    setcolor(COLOUR_YELLOW);
+    textCursor.x = 320;
+    textCursor.y = 175;
+    drawTextLine(textCursor, "Only DOS version 5 is supported");
+    drawTextLine(textCursor, "for Graphics printout");
+    for (int i = 0; i < 4; ++i) drawTextLine(textCursor, " ");
+    setcolor(COLOUR_RED);
+    drawTextLine(textCursor, "Press any key to continue");
+    readKey();
+}
+
+void drawDriverPanel() {
+    drawPanel(20, 75, 620, 310, RAISED_WINDOW, "BRLT");
+    settextjustify(CENTER_TEXT, CENTER_TEXT);
+    textCursor.x = 320;
+    textCursor.y = 90;
+    setcolor(COLOUR_YELLOW);
+    drawTextLine(textCursor, "Configure Printer Graphics Driver");
+    setcolor(COLOUR_RED);
+    drawTextLine(textCursor, " ");
+    drawTextLine(textCursor, "Enter the letter that best fits your printers description");
+    settextjustify(LEFT_TEXT, CENTER_TEXT);
+    setcolor(COLOUR_DARK);
+    textCursor.x = 65;
+    drawTextLine(textCursor, " ");
+    drawTextLine(textCursor, " ");
+    for (const PrinterDriver& driver : printerDriverTable)
+        drawTextLine(textCursor, "%s", driver.description);
+    setcolor(COLOUR_RED);
+    textCursor.x = 35;
+    textCursor.y = 140;
+    for (const PrinterDriver& driver : printerDriverTable) drawTextLine(textCursor, "%c.", driver.key);
+}
+
+// The driver panel; the chosen row, or -1 for Esc.
+int chooseDriver() {
+    programFlags.printerTypeKey = 0;
+    drawDriverPanel();
+    for (;;) {
+        uint16_t key = readKey();
+        programFlags.printerTypeKey = static_cast<int16_t>(key);
+        if (key == KEY_ESC) return -1;
+        if (key >= 'a' && key <= 'p') return key - 'a';
+        if (key >= 'A' && key <= 'P') return key - 'A';
+    }
+}
+
+// From the driver panel on: a choice is stored and handed over, Esc ends.
+GraphicStart driverPanelThenStart() {
+    int row = chooseDriver();
+    if (row < 0) {
+        drawMainScreen();
+        return GRAPHIC_ABORTED;
+    }
+    std::snprintf(graphicsCommandLine, COMMAND_LINE_SIZE, "%s", printerDriverTable[row].commandLine);
+    saveGraphicsConfig();
+    drawMainScreen();
+    return startGraphicPrint();
+}
+
+void drawContinuationPanel() {
+    drawPanel(100, 120, 540, 310, RAISED_WINDOW, "RBTL");
+    settextjustify(CENTER_TEXT, CENTER_TEXT);
+    textCursor.x = 320;
+    textCursor.y = 150;
+    setcolor(COLOUR_YELLOW);
+    drawTextLine(textCursor, "Make sure your printer has");
+    drawTextLine(textCursor, "paper and is ON LINE");
+    drawTextLine(textCursor, " ");
+    drawTextLine(textCursor, " ");
+    setcolor(COLOUR_DARK);
+    drawTextLine(textCursor, "Your screen will temporarily turn to black &");
+    drawTextLine(textCursor, "white while it is being sent to the printer.");
+    drawTextLine(textCursor, "Depending on the speed of your computer it");
+    drawTextLine(textCursor, "could take a while.  The screen will");
+    drawTextLine(textCursor, "be restored when it is finished");
+    drawTextLine(textCursor, " ");
+    drawTextLine(textCursor, " ");
+    settextjustify(LEFT_TEXT, CENTER_TEXT);
+    setcolor(COLOUR_YELLOW);
+    textCursor.x = 200;
+    textCursor.y = 260;
+    drawTextLine(textCursor, "P to begin printing");
+    drawTextLine(textCursor, "S to select a new printer driver");
+    drawTextLine(textCursor, "ESC to abort");
+    setcolor(COLOUR_RED);
+    textCursor.y = 260;
+    drawTextLine(textCursor, "P");
+    drawTextLine(textCursor, "S");
+    drawTextLine(textCursor, "ESC");
+}
+
+void showContinuationError() {
+    setfillstyle(SOLID_FILL, COLOUR_LIGHT_GREY);
+    bar(102, 122, 538, 308);
+    settextjustify(CENTER_TEXT, CENTER_TEXT);
+    setcolor(COLOUR_RED);
+    textCursor.x = 320;
+    textCursor.y = 194;
+    drawTextLine(textCursor, "I/O error on your printer port");
+    drawTextLine(textCursor, " ");
+    drawTextLine(textCursor, " ");
+    drawTextLine(textCursor, "press any key to continue");
+    readKey();
+}
+
+// The unfilled bevelled box round the print screen's result.
+void drawPrintResultBox() {
+    setcolor(COLOUR_DARK);
+    rectangle(25, 325, 270, 410);
+    line(26, 409, 269, 409);
+    line(269, 409, 269, 326);
+    setcolor(COLOUR_LIGHT_GREY);
+    line(25, 409, 25, 325);
+    line(270, 325, 25, 325);
+    line(26, 408, 26, 325);
+    line(26, 326, 269, 326);
+    settextjustify(CENTER_TEXT, CENTER_TEXT);
+    setcolor(COLOUR_DARK);
+    textCursor.x = 148;
+    textCursor.y = 352;
+    drawTextLine(textCursor, "Ideal point weight");
+    drawTextLine(textCursor, "for this configuration is");
+    drawTextLine(textCursor, " ");
+    drawTextLine(textCursor, "%.0f Grains", shownValue(balanceResults.idealPointWeight));
+}
+
+void drawPrintDescription() {
+    setviewport(0, 0, screenMaxX, screenMaxY, 1);
+    settextjustify(CENTER_TEXT, CENTER_TEXT);
+    setcolor(COLOUR_WHITE);
+    textCursor.x = 320;
+    textCursor.y = 475;
+    if (programFlags.hasDescription == 0)
+        drawTextLine(textCursor, "*** Untitled ***");
+    else
+        drawTextLine(textCursor, "%s", arrowDescription);
+    setDrawingArea();
+}
+
+}  // namespace
+
+GraphicStart startGraphicPrint() {
+    if (dosMajorVersion() < 5) {
+        showVersionRefusal();
+        return GRAPHIC_BACK_TO_MENU;
+    }
+    if (loadGraphicsConfig()) {
+        programFlags.graphicPrintPending = 1;
+        return GRAPHIC_HANDED_OVER;
+    }
+    return driverPanelThenStart();
+}
+
+bool loadGraphicsConfig() {
+    DosFile* file = dosOpen("fws.cfg", "r");
+    if (file == nullptr) return false;
+    char* read = dosGets(graphicsCommandLine, COMMAND_LINE_SIZE, file);
+    dosClose(file);
+    if (read == nullptr) {
+        graphicsCommandLine[0] = '\0';
+        return false;
+    }
+    for (const PrinterDriver& driver : printerDriverTable)
+        if (std::strcmp(graphicsCommandLine, driver.commandLine) == 0) return true;
+    return false;
+}
+
+void saveGraphicsConfig() {
+    std::string line(graphicsCommandLine, strnlen(graphicsCommandLine, COMMAND_LINE_SIZE));
+    if (!dosReplaceFile("fws.cfg", line, false)) {
+        std::printf("\n*** Cannot create fws.cfg");
+        std::fflush(stdout);
+    }
+}
+
+void drawPrintCopy() {
+    programFlags.hideMenuBar = 1;
+    drawPrintScreen();
+    programFlags.hideMenuBar = 0;
+    drawPrintResultBox();
+    drawPrintDescription();
+}
+
+void continueGraphicPrint() {
+    for (;;) {
+        drawContinuationPanel();
+        uint16_t key;
+        do {
+            key = readKey();
+            programFlags.printConfirmKey = static_cast<int16_t>(key);
+        } while (key != KEY_ESC && key != 'P' && key != 'p' && key != 'S' && key != 's');
+        if (key == KEY_ESC) {
+            drawMainScreen();
+            return;
+        }
+        if (key == 'S' || key == 's') {
+            driverPanelThenStart();
+            return;
+        }
+        if (!printerReady()) {
+            showContinuationError();
+            continue;
+        }
+        programFlags.graphicPrintPending = 0;
+        drawPrintCopy();
+        biosPrintScreen();
+        drawMainScreen();
+        return;
+    }
+}
