@@ -1,5 +1,240 @@
-// Placeholder until the Make screen lands.
+// The Make screen: the fifteen component values of a hypothetical arrow
+// without point, edited in a list, with the solver's balance and weight on
+// request and the option to place them into the main quantities.
 #include "calc/make_screen.h"
-void runMakeScreen() {}
-void drawMakeMenu() {}
-void moveMakeHighlight(bool) {}
+
+#include <initializer_list>
+
+#include "app/state.h"
+#include "calc/solver.h"
+#include "entry/number_entry.h"
+#include "platform/graphics.h"
+#include "ui/main_screen.h"
+#include "ui/screen_kit.h"
+
+const MakeFieldRow MAKE_FIELDS[15] = {
+    {"weight of shaft per inch", 90},
+    {"length of shaft", 105},
+    {"weight of insert", 130},
+    {"length of insert", 145},
+    {"balance position of insert", 160},
+    {"placement of insert", 175},
+    {"weight of fletching", 200},
+    {"length of fletching", 215},
+    {"balance position of fletching", 230},
+    {"placement of fletching", 245},
+    {"weight of fletching glue", 260},
+    {"weight of nock", 285},
+    {"length of nock", 300},
+    {"balance position of nock", 315},
+    {"placement of nock", 330},
+};
+
+namespace {
+
+constexpr char LIST_HINT[] = "Up & Down arrow keys         Esc to abort...";
+constexpr char MENU_TEXT[] = " alculate                  dit";
+constexpr char MENU_KEYS[] = "C                         E   ";
+static_assert(sizeof MENU_TEXT == sizeof MENU_KEYS, "overlay must match the menu text");
+
+constexpr int LABEL_X = 250;
+constexpr int VALUE_X = 240;
+constexpr int HIGHLIGHT_LEFT = 248;
+constexpr int HIGHLIGHT_RIGHT = 480;
+
+int rowOf(int k) { return MAKE_FIELDS[k - 1].y; }
+
+int wrapField(int k) {
+    if (k < 1) return MAKE_FIELD_COUNT;
+    if (k > MAKE_FIELD_COUNT) return 1;
+    return k;
+}
+
+// The label of field k over a bar in the given colour.
+void paintLabel(int k, int barColour) {
+    setfillstyle(SOLID_FILL, barColour);
+    bar(HIGHLIGHT_LEFT, rowOf(k) - 5, HIGHLIGHT_RIGHT, rowOf(k) + 5);
+    outtextxy(LABEL_X, rowOf(k), MAKE_FIELDS[k - 1].label);
+}
+
+void writeValue(int k) {
+    setcolor(COLOUR_WHITE);
+    settextjustify(RIGHT_TEXT, CENTER_TEXT);
+    TextCursor cursor{VALUE_X, static_cast<int16_t>(rowOf(k))};
+    drawTextLine(cursor, "%.4f", shownValue(makeField(makeSetup, k)));
+}
+
+void centredLines(int colour, std::initializer_list<const char*> lines) {
+    setcolor(colour);
+    settextjustify(CENTER_TEXT, CENTER_TEXT);
+    for (const char* text : lines) drawTextLine(textCursor, "%s", text);
+}
+
+void drawScreen() {
+    drawStatusBar(LIST_HINT);
+
+    setfillstyle(SOLID_FILL, COLOUR_LIGHT_GREY);
+    bar(100, 25, 540, 430);
+    setcolor(COLOUR_WHITE);
+    line(100, 25, 100, 430);
+    line(100, 25, 540, 25);
+    line(101, 26, 539, 26);
+    line(101, 26, 101, 429);
+    setcolor(COLOUR_DARK);
+    line(100, 430, 540, 430);
+    line(540, 25, 540, 430);
+    line(101, 429, 539, 429);
+    line(539, 26, 539, 429);
+
+    textCursor.x = 320;
+    textCursor.y = 40;
+    centredLines(COLOUR_YELLOW, {"This will determine arrow weight & balance",
+                                 "position of a hypothetical arrow without",
+                                 "a point to aid in arrow making.", "", ""});
+
+    setfillstyle(SOLID_FILL, COLOUR_RED);
+    bar(HIGHLIGHT_LEFT, 85, HIGHLIGHT_RIGHT, 95);
+    setcolor(COLOUR_DARK);
+    settextjustify(LEFT_TEXT, CENTER_TEXT);
+    for (int k = 1; k <= MAKE_FIELD_COUNT; ++k) outtextxy(LABEL_X, rowOf(k), MAKE_FIELDS[k - 1].label);
+    for (int k = 1; k <= MAKE_FIELD_COUNT; ++k) writeValue(k);
+
+    drawMakeMenu();
+}
+
+// The sunken results box with its white bottom and right edges.
+void drawResultsBox() {
+    setfillstyle(SOLID_FILL, COLOUR_DARK_GREY);
+    bar(140, 339, 500, 403);
+    setcolor(COLOUR_WHITE);
+    line(140, 403, 500, 403);
+    line(500, 403, 500, 339);
+    line(141, 402, 499, 402);
+    line(499, 402, 499, 340);
+    setcolor(COLOUR_DARK);
+    line(140, 403, 140, 339);
+    line(140, 339, 500, 339);
+    line(141, 402, 141, 340);
+    line(141, 340, 499, 340);
+}
+
+// Solves and shows the results. True when P placed them (the command ends).
+bool calculate() {
+    solveMakeBalance();
+    setfillstyle(SOLID_FILL, COLOUR_LIGHT_GREY);
+    bar(110, 340, 530, 425);
+    drawResultsBox();
+
+    textCursor.x = 320;
+    textCursor.y = 347;
+    drawStatusBar(" ");
+    const MakeResults& r = makeResults;
+    const float shownBalance = static_cast<float>(static_cast<long double>(r.shaftBalance) +
+                                                  r.insertProtrusion);
+    centredLines(COLOUR_WHITE, {"The balance position of the entire", "arrow without a point is:"});
+    setcolor(COLOUR_YELLOW);
+    drawTextLine(textCursor, "%.4f", shownValue(shownBalance));
+    centredLines(COLOUR_WHITE, {"The total weight of the entire", "arrow without a point is:"});
+    setcolor(COLOUR_YELLOW);
+    drawTextLine(textCursor, "%.4f", shownValue(r.makeTotalWeight));
+    textCursor.y = static_cast<int16_t>(textCursor.y - 5);
+    centredLines(COLOUR_YELLOW, {" ", "Press P to place these numbers into the main screen.",
+                                 "Press any other key to continue..."});
+
+    const uint16_t key = readKey();
+    if (key == 'P' || key == 'p') {
+        arrowSetup.weightWithoutPoint = r.makeTotalWeight;
+        arrowSetup.lengthWithoutPoint = r.makeOverallLength;
+        arrowSetup.balanceWithoutPoint = shownBalance;
+        drawMainScreen();
+        return true;
+    }
+    setfillstyle(SOLID_FILL, COLOUR_LIGHT_GREY);
+    bar(110, 338, 530, 425);
+    drawMakeMenu();
+    drawStatusBar(LIST_HINT);
+    return false;
+}
+
+void drawEditBox() {
+    setfillstyle(SOLID_FILL, COLOUR_DARK_GREY);
+    bar(273, 370, 367, 386);
+    setcolor(COLOUR_WHITE);
+    line(273, 386, 367, 386);
+    line(367, 386, 367, 370);
+    line(274, 385, 366, 385);
+    line(366, 385, 366, 371);
+    setcolor(COLOUR_DARK);
+    line(273, 386, 273, 370);
+    line(273, 370, 367, 370);
+    line(274, 385, 274, 371);
+    line(274, 371, 366, 371);
+}
+
+void editField(int k) {
+    drawEditBox();
+    drawStatusBar("Esc to abort...");
+    textCursor.x = 320;
+    textCursor.y = 350;
+    centredLines(COLOUR_YELLOW, {"Enter", MAKE_FIELDS[k - 1].label});
+    setcolor(COLOUR_WHITE);
+    textCursor.x = 290;
+    enterNumber();
+
+    const float value = entryTextValue();
+    entryText[0] = '\0';
+    setfillstyle(SOLID_FILL, COLOUR_LIGHT_GREY);
+    bar(110, 340, 530, 410);
+    drawStatusBar(LIST_HINT);
+
+    if (entryStatus != ENTRY_CONFIRMED) return;
+    makeField(makeSetup, k) = value;
+    programFlags.hasDescription = 0;
+    setfillstyle(SOLID_FILL, COLOUR_LIGHT_GREY);
+    bar(110, rowOf(k) - 5, 245, rowOf(k) + 5);
+    writeValue(k);
+    setfillstyle(SOLID_FILL, COLOUR_LIGHT_GREY);
+    bar(110, 340, 530, 410);
+}
+
+}  // namespace
+
+void drawMakeMenu() {
+    setfillstyle(SOLID_FILL, COLOUR_LIGHT_GREY);
+    bar(103, 410, 538, 428);
+    settextjustify(CENTER_TEXT, CENTER_TEXT);
+    setcolor(COLOUR_DARK);
+    outtextxy(320, 420, MENU_TEXT);
+    setcolor(COLOUR_RED);
+    outtextxy(320, 420, MENU_KEYS);
+}
+
+void moveMakeHighlight(bool forward) {
+    setcolor(COLOUR_DARK);
+    settextjustify(LEFT_TEXT, CENTER_TEXT);
+    const int k = wrapField(programFlags.currentMakeField + (forward ? 1 : -1));
+    programFlags.currentMakeField = static_cast<int16_t>(k);
+    paintLabel(k, COLOUR_RED);
+    paintLabel(wrapField(k - 1), COLOUR_LIGHT_GREY);
+    paintLabel(wrapField(k + 1), COLOUR_LIGHT_GREY);
+}
+
+void runMakeScreen() {
+    programFlags.currentMakeField = 1;
+    drawScreen();
+    for (;;) {
+        const uint16_t key = readKey();
+        if (key == 'C' || key == 'c') {
+            if (calculate()) return;
+        } else if (key == KEY_TAB || key == KEY_SPACE || key == KEY_DOWN) {
+            moveMakeHighlight(true);
+        } else if (key == KEY_UP) {
+            moveMakeHighlight(false);
+        } else if (key == 'e' || key == 'E' || key == KEY_ENTER) {
+            editField(programFlags.currentMakeField);
+        } else if (key == KEY_ESC) {
+            drawMainScreen();
+            return;
+        }
+    }
+}

@@ -1,3 +1,119 @@
-// Placeholder until Weight lands.
+// Weight: the weight of an arrow without its point, from a point of known
+// weight and three balance positions, by the balance of moments about the
+// balance position with the point installed.
 #include "calc/weight.h"
-void weighWithoutPoint() {}
+
+#include <initializer_list>
+
+#include "app/state.h"
+#include "entry/number_entry.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "ui/main_screen.h"
+#include "ui/screen_kit.h"
+
+namespace {
+
+constexpr int TEXT_X = 320;
+constexpr int ENTRY_CURSOR_X = 298;
+constexpr int BOX_LEFT = 273;
+constexpr int BOX_RIGHT = 367;
+constexpr int BOX_HEIGHT = 16;
+
+void drawWeightPanel() {
+    setfillstyle(SOLID_FILL, COLOUR_LIGHT_GREY);
+    bar(90, 60, 550, 385);
+    setcolor(COLOUR_DARK);
+    line(90, 385, 550, 385);
+    line(91, 384, 549, 384);
+    line(550, 385, 550, 60);
+    line(549, 384, 549, 61);
+    setcolor(COLOUR_WHITE);
+    line(90, 385, 90, 60);
+    line(91, 384, 91, 61);
+    line(90, 60, 550, 60);
+    line(91, 61, 549, 61);
+}
+
+// Text lines in colour at the shared cursor, centred both ways.
+void writeLines(int colour, std::initializer_list<const char*> lines) {
+    setcolor(colour);
+    settextjustify(CENTER_TEXT, CENTER_TEXT);
+    textCursor.x = TEXT_X;
+    for (const char* text : lines) drawTextLine(textCursor, "%s", text);
+}
+
+// A sunken box just under the prompt, then one number typed into it.
+// False when the entry ended with Esc.
+bool readNumber(float& into) {
+    const int top = textCursor.y;
+    setfillstyle(SOLID_FILL, COLOUR_DARK_GREY);
+    bar(BOX_LEFT, top, BOX_RIGHT, top + BOX_HEIGHT);
+    setcolor(COLOUR_DARK);
+    line(BOX_LEFT, top, BOX_RIGHT, top);
+    line(BOX_LEFT, top, BOX_LEFT, top + BOX_HEIGHT);
+    setcolor(COLOUR_WHITE);
+    line(BOX_LEFT, top + BOX_HEIGHT, BOX_RIGHT, top + BOX_HEIGHT);
+    line(BOX_RIGHT, top, BOX_RIGHT, top + BOX_HEIGHT);
+
+    setcolor(COLOUR_WHITE);
+    textCursor.x = ENTRY_CURSOR_X;
+    enterNumber();
+    const float value = entryTextValue();
+    entryText[0] = '\0';
+    if (entryStatus != ENTRY_CONFIRMED) return false;
+    entryStatus = 0;
+    into = value;
+    return true;
+}
+
+// Asks the four numbers, shows the result and stores it on Y.
+void askAndPlace() {
+    float pointWeight = 0, balanceNoPoint = 0, balanceWithPoint = 0, pointOnlyBalance = 0;
+
+    textCursor.y = 80;
+    writeLines(COLOUR_YELLOW, {"This will calculate the", "Weight of an arrow without a point installed",
+                               "by using a point of known weight.", " "});
+    writeLines(COLOUR_DARK, {"Enter the weight of point you are using"});
+    if (!readNumber(pointWeight)) return;
+
+    writeLines(COLOUR_DARK, {" ", " ", "Enter the balance position without the point installed",
+                             "(where point and arrow would meet to balance position)"});
+    if (!readNumber(balanceNoPoint)) return;
+
+    writeLines(COLOUR_DARK, {" ", " ", "Enter the balance position with the point installed",
+                             "(where point and arrow meet to balance position)"});
+    if (!readNumber(balanceWithPoint)) return;
+
+    writeLines(COLOUR_DARK, {" ", " ", "Enter the balance position of the point (point only)",
+                             "measured from seating shoulder on the point to",
+                             "balance position of the point"});
+    if (!readNumber(pointOnlyBalance)) return;
+
+    // Extended precision throughout; only the result is rounded.
+    const long double withArm = static_cast<long double>(balanceWithPoint) + pointOnlyBalance;
+    const long double withoutArm = static_cast<long double>(balanceNoPoint) + pointOnlyBalance;
+    const float weightNoPoint = static_cast<float>(withArm * pointWeight / (withoutArm - withArm));
+
+    writeLines(COLOUR_YELLOW, {" ", " ", "The weight of the arrow without the point installed is:"});
+    drawTextLine(textCursor, "%.4f Grains", shownValue(weightNoPoint));
+    writeLines(COLOUR_YELLOW, {" ", " "});
+    writeLines(COLOUR_RED, {"Would you like these numbers placed", "into the main screen? Y N"});
+
+    const int answer = consoleReadChar();
+    if (answer == 'Y' || answer == 'y') {
+        arrowSetup.balanceWithoutPoint = balanceNoPoint;
+        arrowSetup.pointBalance = pointOnlyBalance;
+        arrowSetup.weightWithoutPoint = weightNoPoint;
+        programFlags.hasDescription = 0;
+    }
+}
+
+}  // namespace
+
+void weighWithoutPoint() {
+    drawStatusBar("Esc to abort...");
+    drawWeightPanel();
+    askAndPlace();
+    drawMainScreen();
+}

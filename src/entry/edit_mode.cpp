@@ -1,5 +1,94 @@
-// Placeholder until Edit mode lands.
+// Edit mode: the field cursor on the main screen's field list and editing
+// the marked quantity in place, without a full redraw.
 #include "entry/edit_mode.h"
-void editCurrentField() {}
-void nextField() {}
-void previousField() {}
+
+#include "app/state.h"
+#include "entry/number_entry.h"
+#include "platform/graphics.h"
+#include "ui/main_screen.h"
+#include "ui/screen_kit.h"
+
+namespace {
+
+constexpr int FIELD_COUNT = 6;
+constexpr int COLOUR_LIGHT_CYAN = 11;
+constexpr int FIGURE_LEFT = 270;
+constexpr int FIGURE_RIGHT = 355;
+
+// The sunken box the digits appear in.
+void drawEntryBox() {
+    setfillstyle(SOLID_FILL, COLOUR_DARK_GREY);
+    bar(100, 370, 195, 386);
+    setcolor(COLOUR_DARK);
+    rectangle(100, 370, 195, 386);
+    setcolor(COLOUR_WHITE);
+    line(100, 386, 195, 386);
+    line(195, 370, 195, 386);
+}
+
+// Rewrites field n's figure over a blue patch.
+void repaintFigure(int n) {
+    const MainField& field = MAIN_FIELDS[n - 1];
+    setfillstyle(SOLID_FILL, COLOUR_BACKGROUND_BLUE);
+    bar(FIGURE_LEFT, field.y - 5, FIGURE_RIGHT, field.y + 5);
+    settextjustify(RIGHT_TEXT, CENTER_TEXT);
+    setcolor(COLOUR_YELLOW);
+    TextCursor cursor{FIGURE_RIGHT, static_cast<int16_t>(field.y)};
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    drawTextLine(cursor, field.format, shownValue(mainFieldValue(n)));
+#pragma GCC diagnostic pop
+}
+
+// Marks field `marked` and unmarks its neighbour `unmarked`.
+void moveMarker(int marked, int unmarked) {
+    setcolor(COLOUR_LIGHT_CYAN);
+    settextjustify(LEFT_TEXT, CENTER_TEXT);
+    drawFieldLabel(marked, true);
+    drawFieldLabel(unmarked, false);
+}
+
+}  // namespace
+
+void editCurrentField() {
+    const int n = programFlags.currentField;
+    drawStatusBar("Esc to abort...");
+    drawResultBox();
+    drawEntryBox();
+
+    setcolor(COLOUR_DARK);
+    settextjustify(CENTER_TEXT, CENTER_TEXT);
+    textCursor.x = n == 1 ? 148 : 147;
+    textCursor.y = 350;
+    drawTextLine(textCursor, "Enter");
+    drawTextLine(textCursor, "%s", MAIN_FIELDS[n - 1].label);
+
+    setcolor(COLOUR_WHITE);
+    textCursor.x = 123;
+    enterNumber();
+    const float value = entryTextValue();
+
+    if (entryStatus == ENTRY_CONFIRMED) {
+        mainFieldValue(n) = value;
+        programFlags.hasDescription = 0;
+        repaintFigure(n);
+    }
+
+    setfillstyle(SOLID_FILL, COLOUR_BACKGROUND_BLUE);
+    bar(25, 325, 270, 425);
+    drawMenuBar(4, 635);
+}
+
+void nextField() {
+    int n = programFlags.currentField + 1;
+    if (n > FIELD_COUNT) n = 1;
+    programFlags.currentField = static_cast<int16_t>(n);
+    moveMarker(n, n == 1 ? FIELD_COUNT : n - 1);
+}
+
+void previousField() {
+    int n = programFlags.currentField - 1;
+    if (n < 1) n = FIELD_COUNT;
+    programFlags.currentField = static_cast<int16_t>(n);
+    moveMarker(n, n == FIELD_COUNT ? 1 : n + 1);
+}
