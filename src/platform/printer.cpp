@@ -72,9 +72,12 @@ uint8_t deviceStatus(const std::string& path) {
     if (fd < 0) return STATUS_IO_ERROR;
     int raw = 0;
     int result = ::ioctl(fd, LPGETSTATUS, &raw);
+    int error = errno;
     ::close(fd);
-    if (result != 0) return STATUS_IO_ERROR;
-    return static_cast<uint8_t>((raw ^ (LP_PACK | LP_PERRORP)) & 0xF8);
+    if (result == 0) return static_cast<uint8_t>((raw ^ (LP_PACK | LP_PERRORP)) & 0xF8);
+    // A device without a parallel port's status lines (/dev/null, a serial
+    // line) takes data whenever it opens for writing.
+    return error == ENOTTY || error == EINVAL ? STATUS_READY : STATUS_IO_ERROR;
 }
 
 uint8_t pathStatus(const std::string& path) {
