@@ -50,8 +50,10 @@ bool keyNames(const CommandKey& command, uint16_t key) {
     return false;
 }
 
+}  // namespace
+
 // The light grey title panel shown when no intro was played.
-void showTitlePanel() {
+void drawTitlePanel() {
     drawPanel(100, 120, 540, 310, TITLE_PANEL, "RBTL");
     textCursor.x = 320;
     textCursor.y = 150;
@@ -63,8 +65,9 @@ void showTitlePanel() {
     for (int i = 0; i < 11; ++i) drawTextLine(textCursor, " ");
     setcolor(COLOUR_RED);
     drawTextLine(textCursor, "Press any key to begin");
-    readKey();
 }
+
+namespace {
 
 void checkScreen() {
     if (detectedDriver == GR_VGA && detectedMode == GR_VGA_HI) return;
@@ -97,7 +100,10 @@ void runProgram() {
     maskFloatingPointExceptions();
     initGraphics();
     checkScreen();
-    if (programFlags.introPlayed == 0) showTitlePanel();
+    if (programFlags.introPlayed == 0) {
+        drawTitlePanel();
+        readKey();
+    }
     for (;;) {
         if (programFlags.graphicsLoaded == 0 && programFlags.graphicPrintPending == 1) {
             dosRunCommand("graphics");
@@ -132,7 +138,7 @@ void runCommandLoop() {
     }
 }
 
-void confirmQuit() {
+void drawQuitPanel() {
     settextjustify(CENTER_TEXT, CENTER_TEXT);
     drawPanel(200, 160, 440, 240, RAISED_WINDOW, "LTBR");
     textCursor.x = 320;
@@ -142,6 +148,10 @@ void confirmQuit() {
     for (int i = 0; i < 3; ++i) drawTextLine(textCursor, " ");
     setcolor(COLOUR_DARK);
     drawTextLine(textCursor, "any other key to continue");
+}
+
+void confirmQuit() {
+    drawQuitPanel();
     uint16_t key = readKey();
     if (key == KEY_ESC || key == 'Q' || key == 'q') {
         closegraph();

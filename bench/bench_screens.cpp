@@ -1,0 +1,116 @@
+// Drawing costs of the main screen and the shell's panels, the balance
+// model, and the program's peak resident memory at the main screen.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/commands.h"
+#include "app/state.h"
+#include "calc/balance.h"
+#include "platform/graphics.h"
+#include "ui/main_screen.h"
+#include "ui/screen_kit.h"
+
+namespace {
+
+void openHeadless() {
+    static bool open = false;
+    if (open) return;
+    setenv("FLETCHWISE_VIDEO", "headless", 1);
+    int driver = GR_DETECT, mode = 0;
+    initgraph(&driver, &mode, "");
+    detectedDriver = static_cast<int16_t>(driver);
+    detectedMode = static_cast<int16_t>(mode);
+    screenMaxX = static_cast<int16_t>(getmaxx());
+    screenMaxY = static_cast<int16_t>(getmaxy());
+    open = graphresult() == GR_OK;
+}
+
+void BM_computeBalance(benchmark::State& state) {
+    for (auto _ : state) {
+        computeBalance();
+        benchmark::DoNotOptimize(balanceResults);
+    }
+}
+BENCHMARK(BM_computeBalance);
+
+// The floor: clearing the framebuffer alone.
+void BM_cleardevice(benchmark::State& state) {
+    openHeadless();
+    setviewport(0, 0, 639, 479, 1);
+    for (auto _ : state) {
+        cleardevice();
+        benchmark::DoNotOptimize(screenPixel(320, 240));
+    }
+}
+BENCHMARK(BM_cleardevice);
+
+void BM_drawMainScreen(benchmark::State& state) {
+    openHeadless();
+    for (auto _ : state) {
+        drawMainScreen();
+        benchmark::DoNotOptimize(screenPixel(320, 240));
+    }
+}
+BENCHMARK(BM_drawMainScreen);
+
+void BM_drawTitlePanel(benchmark::State& state) {
+    openHeadless();
+    setviewport(0, 0, 639, 479, 1);
+    for (auto _ : state) {
+        drawTitlePanel();
+        benchmark::DoNotOptimize(screenPixel(320, 240));
+    }
+}
+BENCHMARK(BM_drawTitlePanel);
+
+void BM_drawQuitPanel(benchmark::State& state) {
+    openHeadless();
+    drawMainScreen();
+    for (auto _ : state) {
+        drawQuitPanel();
+        benchmark::DoNotOptimize(screenPixel(320, 240));
+    }
+}
+BENCHMARK(BM_drawQuitPanel);
+
+// Peak resident memory of the real program that has reached the main screen
+// (its key script ends there), from the kernel's accounting of the child.
+void BM_residentMemoryAtMainScreen(benchmark::State& state) {
+    char scriptPath[] = "/tmp/fletchwise_bench_keysXXXXXX";
+    int fd = mkstemp(scriptPath);
+    if (fd < 0) {
+        state.SkipWithError("no scratch file");
+        return;
+    }
+    const char script[] = "<Space>";
+    if (write(fd, script, sizeof script - 1) < 0) state.SkipWithError("write failed");
+    close(fd);
+    long peakKb = 0;
+    for (auto _ : state) {
+        pid_t pid = fork();
+        if (pid == 0) {
+            setenv("FLETCHWISE_VIDEO", "headless", 1);
+            setenv("FLETCHWISE_KEYS", scriptPath, 1);
+            if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr)) _exit(127);
+            execl(FLETCHWISE_BINARY, FLETCHWISE_BINARY, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        rusage usage{};
+        wait4(pid, &status, 0, &usage);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 2) state.SkipWithError("unexpected exit");
+        peakKb = usage.ru_maxrss;
+    }
+    unlink(scriptPath);
+    state.counters["peak_rss_kB"] = static_cast<double>(peakKb);
+}
+BENCHMARK(BM_residentMemoryAtMainScreen)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,187 @@
+// The main screen and Calculate, end to end through the real binary, and the
+// figure formatting of non-finite values.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string>
+
+#include "e2e.h"
+#include "ui/screen_kit.h"
+
+namespace {
+
+const char MENU_TEXT[] =
+    " elp     dit     alculate     eight     ake     ile     rint     bout     uit";
+const char MENU_KEYS[] =
+    "H       E       C            W         M       F       P        A        Q   ";
+
+struct Placed {
+    const char* text;
+    int x, y;  // drawing-area point
+    HJust h;
+};
+
+// The eleven figures of the arrow picture and the six of the field list.
+const Placed DEFAULT_FIGURES[] = {
+    {"28.325", 316, 30, H_CENTRE},  {"27.450", 330, 63, H_CENTRE},
+    {"14.562", 203, 113, H_CENTRE}, {"11.022", 172, 143, H_CENTRE},
+    {"11.147", 170, 213, H_CENTRE}, {"0.125", 49, 143, H_RIGHT},
+    {"0.875", 81, 89, H_LEFT},      {"14.163", 178, 250, H_CENTRE},
+    {"14.163", 456, 250, H_CENTRE}, {"2.266", 332, 143, H_LEFT},
+    {"1.275", 354, 213, H_LEFT},    {"8.0%", 355, 333, H_RIGHT},
+    {"14.562", 355, 347, H_RIGHT},  {"27.450", 355, 363, H_RIGHT},
+    {"394.00 g", 355, 378, H_RIGHT}, {"0.875", 355, 393, H_RIGHT},
+    {"0.125", 355, 408, H_RIGHT},
+};
+
+const Placed LABELS[] = {
+    {"Front of Center percent", 360, 333, H_LEFT},
+    {"Balance position without point", 360, 347, H_LEFT},
+    {"Length of arrow without point", 360, 363, H_LEFT},
+    {"Weight of arrow without point", 360, 378, H_LEFT},
+    {"Length of point", 360, 393, H_LEFT},
+    {"Balance position of point", 360, 408, H_LEFT},
+    {"Balance position of point", 45, 280, H_LEFT},
+    {"F.O.C. balance position", 45, 290, H_LEFT},
+    {"Balance position without point", 45, 300, H_LEFT},
+};
+
+struct Sample {
+    const char* what;
+    int x, y;  // drawing-area point
+    int colour;
+};
+
+const Sample PICTURE_SAMPLES[] = {
+    {"point tip", 40, 174, 8},          {"point face", 50, 173, 7},
+    {"point lower edge", 50, 176, 0},   {"collar", 68, 173, 0},
+    {"shaft row 170", 200, 170, 7},     {"shaft white", 200, 172, 15},
+    {"shaft row 174", 200, 174, 7},     {"shaft shade", 200, 177, 8},
+    {"nock body", 570, 170, 8},         {"nock highlight", 570, 171, 7},
+    {"nock groove", 592, 173, 1},       {"shadow line", 300, 178, 0},
+    {"upper vane", 500, 160, 6},        {"upper vane tip", 520, 152, 6},
+    {"above vane tip", 518, 152, 1},    {"lower vane", 500, 187, 6},
+    {"lower vane tip", 528, 195, 6},    {"marker point", 62, 179, 14},
+    {"marker F.O.C.", 278, 183, 13},    {"marker without point", 339, 182, 9},
+    {"legend point", 36, 282, 14},      {"legend F.O.C.", 36, 288, 13},
+    {"legend without point", 32, 302, 9}, {"whole arrow line", 100, 29, 10},
+    {"whole arrow gap", 290, 29, 1},    {"extension nock", 594, 100, 10},
+    {"extension tip", 39, 200, 10},     {"extension gap", 39, 137, 1},
+    {"arrowhead left tip", 40, 29, 10}, {"arrowhead left back", 43, 26, 10},
+    {"arrowhead right back", 590, 32, 10}, {"short span head", 35, 85, 10},
+    {"field 1 marker", 598, 333, 4},    {"field 2 no marker", 598, 347, 1},
+};
+
+struct MainScreen : ::testing::Test {
+    std::string dir;
+    RunResult run(const std::string& script) {
+        dir = makeScratchDir(std::string("main_") +
+                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        return runFletchwise(dir, script);
+    }
+    Image shot(const std::string& name) { return loadPng(dir + "/" + name + ".png"); }
+};
+
+int menuMismatches(const Image& image) {
+    return textMismatches(image, MENU_TEXT, 320, 474, H_CENTRE, V_CENTRE, vga(0)) +
+           textMismatches(image, MENU_KEYS, 320, 474, H_CENTRE, V_CENTRE, vga(4));
+}
+
+TEST_F(MainScreen, DefaultSetUpIsDrawn) {
+    RunResult r = run("<Space> <shot main> <Esc> <Esc>");
+    EXPECT_EQ(r.status, 1);
+    Image main = shot("main");
+    ASSERT_TRUE(main.valid());
+
+    for (const Placed& f : DEFAULT_FIGURES)
+        EXPECT_EQ(textMismatches(main, f.text, areaX(f.x), areaY(f.y), f.h, V_CENTRE, vga(14)), 0)
+            << f.text << " at " << f.x << "," << f.y;
+    for (const Placed& l : LABELS)
+        EXPECT_EQ(textMismatches(main, l.text, areaX(l.x), areaY(l.y), l.h, V_CENTRE, vga(11)), 0)
+            << l.text;
+    for (const Sample& s : PICTURE_SAMPLES)
+        EXPECT_EQ(main.at(areaX(s.x), areaY(s.y)), vga(s.colour)) << s.what;
+
+    EXPECT_EQ(textMismatches(main, "FLETCHWISE PLUS", 319, 3, H_CENTRE, V_TOP, vga(0)), 0);
+    EXPECT_EQ(main.at(100, 5), vga(7));
+    EXPECT_EQ(main.at(0, 300), vga(15));
+    EXPECT_EQ(main.at(639, 300), vga(15));
+    EXPECT_EQ(main.at(300, 12), vga(0));  // the frame's top line is colour 5
+    EXPECT_EQ(countNot(main, 0, 468, 639, 468, vga(7)), 0);
+    EXPECT_EQ(menuMismatches(main), 0);
+}
+
+TEST_F(MainScreen, CalculateShowsTheIdealWeightAndRestores) {
+    RunResult r = run("<Space> <shot main> c <shot calc> x <shot after> <Esc> <Esc>");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out.find('\a'), std::string::npos) << "the closing key runs no command";
+    Image main = shot("main"), calc = shot("calc"), after = shot("after");
+    ASSERT_TRUE(main.valid() && calc.valid() && after.valid());
+
+    const int panelLeft = areaX(25), panelTop = areaY(325);
+    const int panelRight = areaX(270), panelBottom = areaY(410);
+    EXPECT_EQ(textMismatches(calc, "Ideal point weight", areaX(148), areaY(340), H_CENTRE,
+                             V_CENTRE, vga(0)),
+              0);
+    EXPECT_EQ(textMismatches(calc, "for this configuration is", areaX(148), areaY(350),
+                             H_CENTRE, V_CENTRE, vga(0)),
+              0);
+    EXPECT_EQ(textMismatches(calc, "125 Grains", areaX(148), areaY(370), H_CENTRE, V_CENTRE,
+                             vga(14)),
+              0);
+    EXPECT_EQ(textMismatches(calc, "Press any key to continue", areaX(148), areaY(400), H_CENTRE,
+                             V_CENTRE, vga(4)),
+              0);
+    EXPECT_EQ(textMismatches(calc, "*** Untitled ***", 320, 474, H_CENTRE, V_CENTRE, vga(0)), 0);
+    // Result box: white top and left, dark bottom and right, two pixels each.
+    EXPECT_EQ(calc.at(panelLeft, 380), vga(15));
+    EXPECT_EQ(calc.at(panelLeft + 1, 380), vga(15));
+    EXPECT_EQ(calc.at(150, panelTop), vga(15));
+    EXPECT_EQ(calc.at(150, panelTop + 1), vga(15));
+    EXPECT_EQ(calc.at(150, panelBottom), vga(0));
+    EXPECT_EQ(calc.at(150, panelBottom - 1), vga(0));
+    EXPECT_EQ(calc.at(panelRight, 380), vga(0));
+    EXPECT_EQ(calc.at(panelRight - 1, 380), vga(0));
+
+    // Drawn without its menu bar, the screen matches the full one everywhere
+    // outside the panel and the bottom bar.
+    int differ = 0;
+    for (int y = 0; y < 467; ++y)
+        for (int x = 0; x < 640; ++x) {
+            bool inPanel = x >= panelLeft && x <= panelRight && y >= panelTop && y <= panelBottom;
+            if (!inPanel && calc.at(x, y) != main.at(x, y)) ++differ;
+        }
+    EXPECT_EQ(differ, 0);
+
+    // Closed: the panel area is background again, the menu bar is back and
+    // field 1 is marked.
+    EXPECT_EQ(countNot(after, panelLeft, panelTop, panelRight, panelBottom, vga(1)), 0);
+    EXPECT_EQ(menuMismatches(after), 0);
+    EXPECT_EQ(after.at(areaX(598), areaY(333)), vga(4));
+    int changed = 0;
+    for (int y = 0; y < 479; ++y)
+        for (int x = 0; x < 640; ++x)
+            if (after.at(x, y) != main.at(x, y)) ++changed;
+    EXPECT_EQ(changed, 0);
+}
+
+TEST(FigureFormat, NonFiniteValuesShowWithoutNegativeNan) {
+    struct Case {
+        double value;
+        const char* shown;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        {inf, "inf"}, {-inf, "-inf"}, {nan, "nan"}, {-nan, "nan"}, {-1.5, "-1.500"}, {0.0, "0.000"},
+    };
+    for (const Case& c : cases) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.3f", shownValue(c.value));
+        EXPECT_STREQ(text, c.shown);
+    }
+}
+
+}  // namespace
