@@ -1,0 +1,256 @@
+// Edit mode, the field cursor and the Weight command, end to end through the
+// real binary.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "e2e.h"
+
+namespace {
+
+const char MENU_TEXT[] =
+    " elp     dit     alculate     eight     ake     ile     rint     bout     uit";
+const char MENU_KEYS[] =
+    "H       E       C            W         M       F       P        A        Q   ";
+
+const char* const LABELS[6] = {"Front of Center percent",       "Balance position without point",
+                               "Length of arrow without point", "Weight of arrow without point",
+                               "Length of point",               "Balance position of point"};
+const int FIELD_Y[6] = {333, 347, 363, 378, 393, 408};
+
+struct Session : ::testing::Test {
+    std::string dir;
+    RunResult result;
+    // Runs the script after the title panel's key; it should end with a quit.
+    void run(const std::string& script) {
+        dir = makeScratchDir(std::string("edit_") +
+                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        result = runFletchwise(dir, "<Space> " + script + " <Esc> <Esc>");
+        EXPECT_EQ(result.status, 1) << result.err;
+    }
+    Image shot(const std::string& name) {
+        Image image = loadPng(dir + "/" + name + ".png");
+        EXPECT_TRUE(image.valid()) << name;
+        return image;
+    }
+};
+
+// A field-list figure in yellow, right-justified at x 355.
+int figureMismatches(const Image& image, int field, const std::string& text) {
+    return textMismatches(image, text, areaX(355), areaY(FIELD_Y[field - 1]), H_RIGHT, V_CENTRE,
+                          vga(14));
+}
+
+int menuMismatches(const Image& image) {
+    return textMismatches(image, MENU_TEXT, 320, 474, H_CENTRE, V_CENTRE, vga(0)) +
+           textMismatches(image, MENU_KEYS, 320, 474, H_CENTRE, V_CENTRE, vga(4));
+}
+
+// Pixels that differ in the rows above `bottom`.
+int differentAbove(const Image& a, const Image& b, int bottom) {
+    int diff = 0;
+    for (int y = 0; y < bottom; ++y)
+        for (int x = 0; x < 640; ++x)
+            if (a.at(x, y) != b.at(x, y)) ++diff;
+    return diff;
+}
+
+// Which field's marker bar is red; 0 when none, -1 when several.
+int markedField(const Image& image) {
+    int marked = 0;
+    for (int n = 1; n <= 6; ++n) {
+        uint32_t c = image.at(areaX(598), areaY(FIELD_Y[n - 1]));
+        if (c == vga(4)) marked = marked == 0 ? n : -1;
+        else EXPECT_EQ(c, vga(1)) << "field " << n;
+    }
+    return marked;
+}
+
+int labelMismatches(const Image& image) {
+    int bad = 0;
+    for (int n = 1; n <= 6; ++n)
+        bad += textMismatches(image, LABELS[n - 1], areaX(360), areaY(FIELD_Y[n - 1]), H_LEFT,
+                              V_CENTRE, vga(11));
+    return bad;
+}
+
+TEST_F(Session, EnterEditsFieldOneAndKeepsDerivedFiguresUntilCalculate) {
+    run("<shot before> <Enter> <shot panel> 8.5 <shot typed> <Enter> <shot after> c <shot calc> x");
+    Image before = shot("before"), panel = shot("panel"), typed = shot("typed"),
+          after = shot("after"), calc = shot("calc");
+
+    EXPECT_EQ(textMismatches(panel, "Enter", areaX(148), areaY(350), H_CENTRE, V_CENTRE, vga(0)),
+              0);
+    EXPECT_EQ(textMismatches(panel, LABELS[0], areaX(148), areaY(360), H_CENTRE, V_CENTRE,
+                             vga(0)),
+              0);
+    EXPECT_EQ(textMismatches(panel, "Esc to abort...", 319, 470, H_CENTRE, V_TOP, vga(4)), 0);
+    EXPECT_EQ(panel.at(areaX(150), areaY(375)), vga(8)) << "entry box";
+    EXPECT_EQ(panel.at(areaX(150), areaY(386)), vga(15)) << "entry box bottom edge";
+    EXPECT_EQ(panel.at(areaX(150), areaY(370)), vga(0)) << "entry box top edge";
+    EXPECT_EQ(panel.at(areaX(60), areaY(330)), vga(7)) << "panel face";
+    EXPECT_EQ(textMismatches(typed, "8.5", areaX(139), areaY(379), H_CENTRE, V_CENTRE, vga(15)),
+              0);
+
+    EXPECT_EQ(figureMismatches(after, 1, "8.5%"), 0);
+    EXPECT_EQ(countNot(after, areaX(25), areaY(325), areaX(270), areaY(425), vga(1)), 0)
+        << "panel removed";
+    EXPECT_EQ(menuMismatches(after), 0);
+    // Above the bottom bar only the figure changed.
+    int changed = 0;
+    for (int y = 0; y < 467; ++y)
+        for (int x = 0; x < 640; ++x) {
+            bool inFigure = x >= areaX(270) && x <= areaX(355) && y >= areaY(328) &&
+                            y <= areaY(338);
+            if (!inFigure && before.at(x, y) != after.at(x, y)) ++changed;
+        }
+    EXPECT_EQ(changed, 0);
+    // The derived F.O.C. distance still belongs to 8 percent...
+    EXPECT_EQ(textMismatches(after, "2.266", areaX(332), areaY(143), H_LEFT, V_CENTRE, vga(14)),
+              0);
+    // ...until Calculate draws the screen in full: 28.325 x 8.5% = 2.408.
+    EXPECT_EQ(textMismatches(calc, "2.408", areaX(332), areaY(143), H_LEFT, V_CENTRE, vga(14)), 0);
+}
+
+struct FormatCase {
+    const char* name;
+    const char* keys;  // cursor moves before Enter
+    int field;
+    const char* typed;
+    const char* shown;
+};
+
+class EditFormats : public Session, public ::testing::WithParamInterface<FormatCase> {};
+
+TEST_P(EditFormats, ShowsTheFieldsFormat) {
+    const FormatCase& c = GetParam();
+    run(std::string(c.keys) + " <Enter> " + c.typed + " <Enter> <shot after>");
+    Image after = shot("after");
+    EXPECT_EQ(figureMismatches(after, c.field, c.shown), 0);
+    EXPECT_EQ(markedField(after), c.field) << "the marker stays";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, EditFormats,
+    ::testing::Values(FormatCase{"Percent", "", 1, "8.5", "8.5%"},
+                      FormatCase{"Grams", "<Tab><Tab><Tab>", 4, "400", "400.00 g"},
+                      FormatCase{"PointLength", "<Down><Down><Down><Down>", 5, "0.75", "0.750"},
+                      FormatCase{"PointBalanceFromUp", "<Up>", 6, "-1", "-1.000"},
+                      FormatCase{"ZeroFromMinus", "<Space>", 2, "-", "0.000"}),
+    [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Session, EditPromptUsesTheCurrentLabel) {
+    run("<Up> <Enter> <shot panel> <Esc>");
+    Image panel = shot("panel");
+    EXPECT_EQ(textMismatches(panel, LABELS[5], areaX(147), areaY(360), H_CENTRE, V_CENTRE,
+                             vga(0)),
+              0);
+}
+
+TEST_F(Session, EscInEditChangesNothing) {
+    run("<shot before> <Enter> 12 <Esc> <shot after>");
+    Image before = shot("before"), after = shot("after");
+    // The status bar's last row stays below the restored menu bar.
+    EXPECT_EQ(differentAbove(before, after, 467), 0);
+    EXPECT_EQ(menuMismatches(after), 0);
+}
+
+TEST_F(Session, FieldCursorWrapsAndRepaintsBothBars) {
+    run("<shot start> <Up> <shot up> <Down> <shot down> <Tab><Space><Down><Tab><Space> "
+        "<shot six> <Space> <shot wrapped>");
+    struct Step {
+        const char* shot;
+        int marked;
+    } steps[] = {{"start", 1}, {"up", 6}, {"down", 1}, {"six", 6}, {"wrapped", 1}};
+    for (const Step& s : steps) {
+        Image image = shot(s.shot);
+        EXPECT_EQ(markedField(image), s.marked) << s.shot;
+        EXPECT_EQ(labelMismatches(image), 0) << s.shot;
+    }
+    EXPECT_EQ(countDifferent(shot("start"), shot("wrapped")), 0);
+    EXPECT_EQ(result.out.find('\a'), std::string::npos);
+}
+
+TEST_F(Session, WeightComputesAndYStores) {
+    run("w <shot ask> 100<Enter> 15<Enter> 12<Enter> 0.5<Enter> <shot result> Y <shot main> c "
+        "<shot calc> x");
+    Image ask = shot("ask"), resultShot = shot("result"), main = shot("main"), calc = shot("calc");
+
+    EXPECT_EQ(textMismatches(ask, "This will calculate the", areaX(320), areaY(80), H_CENTRE,
+                             V_CENTRE, vga(14)),
+              0);
+    EXPECT_EQ(textMismatches(ask, "Enter the weight of point you are using", areaX(320),
+                             areaY(120), H_CENTRE, V_CENTRE, vga(0)),
+              0);
+    EXPECT_EQ(ask.at(areaX(300), areaY(135)), vga(8)) << "first entry box";
+    EXPECT_EQ(textMismatches(ask, "Esc to abort...", 319, 470, H_CENTRE, V_TOP, vga(4)), 0);
+
+    struct Line {
+        const char* text;
+        int y, colour;
+    } lines[] = {
+        {"100", 139, 15},
+        {"15", 188, 15},
+        {"12", 237, 15},
+        {"0.5", 296, 15},
+        {"(where point and arrow would meet to balance position)", 169, 0},
+        {"Enter the balance position with the point installed", 208, 0},
+        {"balance position of the point", 277, 0},
+        {"The weight of the arrow without the point installed is:", 316, 14},
+        {"416.6667 Grains", 326, 14},
+        {"Would you like these numbers placed", 356, 4},
+        {"into the main screen? Y N", 366, 4},
+    };
+    for (const Line& l : lines) {
+        // Typed numbers start at x 306 and run right; texts are centred at 320.
+        bool typed = l.colour == 15;
+        int x = typed ? 306 - 4 : 320;
+        EXPECT_EQ(textMismatches(resultShot, l.text, areaX(x), areaY(l.y),
+                                 typed ? H_LEFT : H_CENTRE, V_CENTRE, vga(l.colour)),
+                  0)
+            << l.text;
+    }
+
+    EXPECT_EQ(figureMismatches(main, 2, "15.000"), 0);
+    EXPECT_EQ(figureMismatches(main, 4, "416.67 g"), 0);
+    EXPECT_EQ(figureMismatches(main, 6, "0.500"), 0);
+    EXPECT_EQ(figureMismatches(main, 1, "8.0%"), 0) << "untouched";
+    EXPECT_EQ(figureMismatches(main, 3, "27.450"), 0) << "untouched";
+    EXPECT_EQ(figureMismatches(main, 5, "0.875"), 0) << "untouched";
+    EXPECT_EQ(textMismatches(calc, "*** Untitled ***", 320, 474, H_CENTRE, V_CENTRE, vga(0)), 0);
+}
+
+struct RefusalCase {
+    const char* name;
+    const char* keys;
+};
+
+class WeightRefused : public Session, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(WeightRefused, LeavesTheMainScreenUnchanged) {
+    run(std::string("<shot before> w ") + GetParam().keys + " <shot after>");
+    EXPECT_EQ(countDifferent(shot("before"), shot("after")), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, WeightRefused,
+    ::testing::Values(RefusalCase{"AnswerN", "100<Enter>15<Enter>12<Enter>0.5<Enter> N"},
+                      RefusalCase{"AnswerLowerN", "100<Enter>15<Enter>12<Enter>0.5<Enter> n"},
+                      RefusalCase{"AnswerEnter", "100<Enter>15<Enter>12<Enter>0.5<Enter> <Enter>"},
+                      RefusalCase{"AnswerEsc", "100<Enter>15<Enter>12<Enter>0.5<Enter> <Esc>"},
+                      RefusalCase{"AnswerArrow", "100<Enter>15<Enter>12<Enter>0.5<Enter> <Up>"},
+                      RefusalCase{"EscFirst", "10<Esc>"},
+                      RefusalCase{"EscSecond", "100<Enter> 15<Esc>"},
+                      RefusalCase{"EscThird", "100<Enter>15<Enter> 12<Esc>"},
+                      RefusalCase{"EscFourth", "100<Enter>15<Enter>12<Enter> <Esc>"}),
+    [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Session, EqualBalancePositionsGiveAnInfiniteWeight) {
+    run("w 100<Enter>12<Enter>12<Enter>0.5<Enter> <shot result> y <shot main>");
+    EXPECT_EQ(textMismatches(shot("result"), "inf Grains", areaX(320), areaY(326), H_CENTRE,
+                             V_CENTRE, vga(14)),
+              0);
+    EXPECT_EQ(figureMismatches(shot("main"), 4, "inf g"), 0);
+}
+
+}  // namespace
