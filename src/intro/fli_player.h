@@ -16,4 +16,8 @@ extern const char* const FLI_ERROR_TEXTS[11];
 
 // Plays the file once on the mode-0x13 screen at its own speed.
 int playFliOnce(const char* name);
+// Everything playFliOnce does once the file is in memory: frames 1..N onto
+// the mode-0x13 screen, each presented and then held for the file's frame
+// delay (virtual in headless runs). The keyboard is not read.
+int playFliBuffer(const uint8_t* data, size_t size);
 const char* fliErrorText(int code);

@@ -1,3 +1,28 @@
-// Placeholder until the intro lands.
+// The intro: every *.FLI of the current directory, once each, in mode 0x13.
 #include "intro/intro.h"
-void playIntro() {}
+
+#include "app/program_flags.h"
+#include "intro/fli_player.h"
+#include "platform/dos.h"
+#include "platform/keyboard.h"
+#include "platform/video.h"
+
+void playIntro() {
+    char name[13] = {};
+    if (!dosFindFirst("*.FLI", name)) return;
+    programFlags.introPlayed = 1;
+    int savedMode = getVideoMode();
+    setVideoMode(VIDEO_MODE_MCGA);
+    // A display that cannot switch plays nothing, and nothing is set back.
+    if (getVideoMode() != VIDEO_MODE_MCGA) return;
+    for (;;) {
+        if (biosKeyWaiting()) {
+            biosReadKey();  // the key only stops the intro
+            break;
+        }
+        int result = playFliOnce(name);
+        if (result < 0) consoleWriteLine(fliErrorText(result));
+        if (!dosFindNext(name)) break;
+    }
+    setVideoMode(savedMode);
+}
