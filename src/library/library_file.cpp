@@ -1,8 +1,314 @@
-// Placeholder until the library file lands.
+// The arrow library SAVEFWS.DTA: 22-line text records, found by counting
+// line ends. Every reader counts lines the same way, so a description made of
+// digits or a hand-edited long line cannot shift the records.
 #include "library/library_file.h"
-void appendLibraryRecord() {}
-void countLibraryRecords() {}
-void readLibraryDescription() {}
-void readLibraryRecord(int) {}
-void deleteLibraryRecord(int) {}
-std::string formatLibraryNumber(float) { return "0"; }
+
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "app/state.h"
+#include "platform/dos.h"
+
+namespace {
+
+void reportCannotOpen() {
+    std::fputs("\n*** Cannot open file ***\n", stdout);
+    std::fflush(stdout);
+}
+
+// Enough decimals for the exact expansion of any float, denormals included.
+constexpr int DECIMALS_EXACT = 160;
+
+// Characters one at a time with one of look-ahead, from a file or a string.
+struct LibraryReader {
+    DosFile* file = nullptr;
+    const char* text = nullptr;
+    int lookahead = -2;  // -2: nothing held
+};
+
+int peekChar(LibraryReader& reader) {
+    if (reader.lookahead == -2) {
+        if (reader.file != nullptr) {
+            reader.lookahead = dosGetc(reader.file);
+        } else if (reader.text != nullptr && *reader.text != '\0') {
+            reader.lookahead = static_cast<unsigned char>(*reader.text++);
+        } else {
+            reader.lookahead = -1;
+        }
+    }
+    return reader.lookahead;
+}
+
+int takeChar(LibraryReader& reader) {
+    int c = peekChar(reader);
+    reader.lookahead = -2;
+    return c;
+}
+
+// Reads until `count` line ends have gone by; false at the end of the file.
+bool skipLines(LibraryReader& reader, long count) {
+    while (count > 0) {
+        int c = takeChar(reader);
+        if (c < 0) return false;
+        if (c == '\n') --count;
+    }
+    return true;
+}
+
+bool isDigit(int c) { return c >= '0' && c <= '9'; }
+bool isSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+void takeDigits(LibraryReader& reader, std::string& token, int& digits) {
+    while (isDigit(peekChar(reader))) {
+        token += static_cast<char>(takeChar(reader));
+        ++digits;
+    }
+}
+
+// Takes the letters of `word` if they come next; false at the first one that
+// does not (letters taken so far are gone, as with a broken number).
+bool takeWord(LibraryReader& reader, const char* word) {
+    for (const char* w = word; *w != '\0'; ++w) {
+        if (peekChar(reader) != *w) return false;
+        takeChar(reader);
+    }
+    return true;
+}
+
+// One float as stream extraction reads it: white space skipped, then sign,
+// digits, point, exponent. Out of range gives the largest finite float of
+// that sign. "inf", "-inf" and "nan" are the writer's non-finite forms.
+bool extractNumber(LibraryReader& reader, float& value) {
+    while (isSpace(peekChar(reader))) takeChar(reader);
+    std::string token;
+    if (peekChar(reader) == '-' || peekChar(reader) == '+') {
+        token += static_cast<char>(takeChar(reader));
+    }
+    if (peekChar(reader) == 'i') {
+        if (token == "+" || !takeWord(reader, "inf")) return false;
+        value = token == "-" ? -INFINITY : INFINITY;
+        return true;
+    }
+    if (peekChar(reader) == 'n') {
+        if (!token.empty() || !takeWord(reader, "nan")) return false;
+        value = NAN;
+        return true;
+    }
+    int digits = 0;
+    takeDigits(reader, token, digits);
+    if (peekChar(reader) == '.') {
+        token += static_cast<char>(takeChar(reader));
+        takeDigits(reader, token, digits);
+    }
+    if (digits == 0) return false;
+    if (peekChar(reader) == 'e' || peekChar(reader) == 'E') {
+        token += static_cast<char>(takeChar(reader));
+        if (peekChar(reader) == '-' || peekChar(reader) == '+') {
+            token += static_cast<char>(takeChar(reader));
+        }
+        int exponentDigits = 0;
+        takeDigits(reader, token, exponentDigits);
+        if (exponentDigits == 0) return false;
+    }
+    float parsed = std::strtof(token.c_str(), nullptr);
+    if (std::isinf(parsed)) parsed = parsed < 0 ? -FLT_MAX : FLT_MAX;
+    value = parsed;
+    return true;
+}
+
+// The 21 quantities of a record in file order.
+float* recordQuantity(int index) {
+    switch (index) {
+        case 0: return &arrowSetup.focPercent;
+        case 1: return &arrowSetup.balanceWithoutPoint;
+        case 2: return &arrowSetup.lengthWithoutPoint;
+        case 3: return &arrowSetup.weightWithoutPoint;
+        case 4: return &arrowSetup.pointLength;
+        case 5: return &arrowSetup.pointBalance;
+        default: return &makeField(makeSetup, index - 5);
+    }
+}
+constexpr int RECORD_QUANTITIES = 6 + MAKE_FIELD_COUNT;
+
+// The offset just after `count` more line ends from `from`; npos when the
+// text has fewer.
+size_t offsetAfterLines(const std::string& text, size_t from, long count) {
+    size_t at = from;
+    for (long i = 0; i < count; ++i) {
+        at = text.find('\n', at);
+        if (at == std::string::npos) return at;
+        ++at;
+    }
+    return at;
+}
+
+}  // namespace
+
+std::string formatLibraryNumber(float value) {
+    if (std::isnan(value)) return "nan";
+    if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+    if (value == 0.0f) return "0";
+    std::string out;
+    if (value < 0) out += '-';
+    double magnitude = std::fabs(static_cast<double>(value));
+    int exponent2 = 0;
+    std::frexp(magnitude, &exponent2);
+    int d = (exponent2 - 1) * 2466 / 8192;
+
+    // The exact decimal expansion of the value, digit by place, so the
+    // half-unit rounding below is exact (no digit comes out one short).
+    std::vector<char> expansion(400);
+    int length = std::snprintf(expansion.data(), expansion.size(), "%.*f", DECIMALS_EXACT, magnitude);
+    std::string text(expansion.data(), static_cast<size_t>(length));
+    int integerDigits = static_cast<int>(text.find('.'));
+    int top = integerDigits;  // one spare place above for a carry
+    std::vector<int> digits(static_cast<size_t>(top + 1 + DECIMALS_EXACT), 0);
+    auto at = [&digits, top](int place) -> int& { return digits[static_cast<size_t>(top - place)]; };
+    for (int i = 0; i < integerDigits; ++i) at(integerDigits - 1 - i) = text[static_cast<size_t>(i)] - '0';
+    for (int i = 1; i <= DECIMALS_EXACT; ++i) at(-i) = text[static_cast<size_t>(integerDigits + i)] - '0';
+    auto leadingPlace = [&digits, top]() {
+        for (size_t i = 0; i < digits.size(); ++i) {
+            if (digits[i] != 0) return top - static_cast<int>(i);
+        }
+        return -DECIMALS_EXACT - 1;
+    };
+
+    // x = value / 10^d below 1: one place down.
+    if (leadingPlace() < d) --d;
+    bool fixed = d >= -4 && d <= 6;
+    // Half a unit of the last written digit: 10^-6 fixed, 10^(d-6) otherwise.
+    int halfPlace = fixed ? -7 : d - 7;
+    if (halfPlace >= -DECIMALS_EXACT) {
+        int carry = 5;
+        for (int place = halfPlace; carry != 0 && place <= top; ++place) {
+            int sum = at(place) + carry;
+            at(place) = sum % 10;
+            carry = sum / 10;
+        }
+    }
+    // x now 10 or more: one place up.
+    if (leadingPlace() > d) ++d;
+
+    auto digitAt = [&](int place) {
+        return static_cast<char>('0' + (place <= top && place >= -DECIMALS_EXACT ? at(place) : 0));
+    };
+    int lowest;
+    if (fixed) {
+        if (d >= 0) {
+            for (int place = d; place >= 0; --place) out += digitAt(place);
+        } else {
+            out += '0';
+        }
+        lowest = -6;
+        out += '.';
+        for (int place = -1; place >= lowest; --place) out += digitAt(place);
+    } else {
+        out += digitAt(d);
+        out += '.';
+        for (int place = d - 1; place >= d - 6; --place) out += digitAt(place);
+    }
+    while (out.back() == '0') out.pop_back();
+    if (out.back() == '.') out.pop_back();
+    if (!fixed) {
+        char exponentText[16];
+        std::snprintf(exponentText, sizeof exponentText, "e%c%02d", d < 0 ? '-' : '+', std::abs(d));
+        out += exponentText;
+    }
+    return out;
+}
+
+bool parseLibraryNumber(const char* text, float& value) {
+    LibraryReader reader;
+    reader.text = text;
+    return extractNumber(reader, value);
+}
+
+void appendLibraryRecord() {
+    std::string record = descriptionText;
+    record += '\n';
+    for (int i = 0; i < RECORD_QUANTITIES; ++i) {
+        record += formatLibraryNumber(*recordQuantity(i));
+        record += '\n';
+    }
+    // One write, so the record goes out whole or the write reports failure.
+    DosFile* file = dosOpen(LIBRARY_FILE_NAME, "a");
+    if (file == nullptr) return;
+    dosWrite(file, record.data(), record.size());
+    dosClose(file);
+}
+
+void countLibraryRecords() {
+    DosFile* file = dosOpen(LIBRARY_FILE_NAME, "r+");
+    if (file == nullptr) {
+        reportCannotOpen();
+        libraryRecordCount = 0;
+        return;
+    }
+    long lineEnds = 0;
+    for (int c = dosGetc(file); c >= 0 && c != 0 && c != 255; c = dosGetc(file)) {
+        if (c == '\n') ++lineEnds;
+    }
+    dosClose(file);
+    long records = lineEnds / LIBRARY_RECORD_LINES;
+    libraryRecordCount = static_cast<int16_t>(records > INT16_MAX ? INT16_MAX : records);
+}
+
+void readLibraryDescription() {
+    DosFile* file = dosOpen(LIBRARY_FILE_NAME, "r");
+    if (file == nullptr) {
+        reportCannotOpen();
+        return;
+    }
+    LibraryReader reader;
+    reader.file = file;
+    long skip = libraryRecordNumber > 1 ? static_cast<long>(libraryRecordNumber - 1) * LIBRARY_RECORD_LINES : 0;
+    std::memset(arrowDescription, 0, sizeof arrowDescription);
+    if (skipLines(reader, skip)) {
+        int stored = 0;
+        for (int c = takeChar(reader); c >= 0 && c != '\n'; c = takeChar(reader)) {
+            if (stored < DESCRIPTION_SIZE - 1) arrowDescription[stored++] = static_cast<char>(c);
+        }
+    }
+    dosClose(file);
+}
+
+void readLibraryRecord(int n) {
+    DosFile* file = dosOpen(LIBRARY_FILE_NAME, "r");
+    if (file == nullptr) {
+        reportCannotOpen();
+        return;
+    }
+    LibraryReader reader;
+    reader.file = file;
+    // Record numbers below 1 name no record; nothing is loaded.
+    if (n >= 1 && skipLines(reader, static_cast<long>(n - 1) * LIBRARY_RECORD_LINES + 1)) {
+        for (int i = 0; i < RECORD_QUANTITIES; ++i) {
+            float value = 0.0f;
+            if (!extractNumber(reader, value)) break;  // later ones fail too
+            *recordQuantity(i) = value;
+        }
+    }
+    dosClose(file);
+}
+
+void deleteLibraryRecord(int n) {
+    // Bytes as they are on disk, so every kept record stays byte for byte.
+    std::string old;
+    if (!dosReadFile(LIBRARY_FILE_NAME, false, old)) {
+        reportCannotOpen();
+        return;
+    }
+    if (n < 1) return;
+    size_t cutStart = offsetAfterLines(old, 0, static_cast<long>(n - 1) * LIBRARY_RECORD_LINES);
+    if (cutStart == std::string::npos || cutStart >= old.size()) return;  // no such record: left as it is
+    size_t cutEnd = offsetAfterLines(old, cutStart, LIBRARY_RECORD_LINES);
+    if (cutEnd == std::string::npos) cutEnd = old.size();  // a partial last record goes whole
+    std::string kept = old.substr(0, cutStart) + old.substr(cutEnd);
+    // A new file beside the old one, renamed over it: a failed write keeps
+    // the old library whole.
+    dosReplaceFile(LIBRARY_FILE_NAME, kept, false);
+}

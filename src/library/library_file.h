@@ -13,3 +13,7 @@ void readLibraryRecord(int n);
 void deleteLibraryRecord(int n);
 // A float as the text stream writes it by default (precision 6).
 std::string formatLibraryNumber(float value);
+// Reads one number from text as the library reader does (white space, then
+// a decimal float, or "inf", "-inf", "nan"); false, value untouched, when
+// nothing can be read.
+bool parseLibraryNumber(const char* text, float& value);

@@ -1,0 +1,462 @@
+// The library file: the number writer and reader, and the record operations
+// on small files in a scratch directory.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/state.h"
+#include "e2e.h"
+#include "library/library_file.h"
+#include "platform/dos.h"
+
+namespace {
+
+struct WrittenNumber {
+    float value;
+    const char* text;
+};
+
+const WrittenNumber WRITTEN_NUMBERS[] = {
+    {8.0f, "8"},
+    {14.5625f, "14.5625"},
+    {27.45f, "27.450001"},
+    {394.0f, "394"},
+    {0.875f, "0.875"},
+    {0.125f, "0.125"},
+    {0.0f, "0"},
+    {-0.0f, "0"},
+    {12345678.0f, "12345678"},
+    {1e-05f, "1e-05"},
+    {1e-04f, "1e-04"},
+    {0.000123f, "0.000123"},
+    {0.000123456f, "0.000123"},
+    {-8.0f, "-8"},
+    {-27.45f, "-27.450001"},
+    {-1e-05f, "-1e-05"},
+    {-125.165f, "-125.165001"},
+    {1.0f, "1"},
+    {0.5f, "0.5"},
+    {0.1f, "0.1"},
+    {100.0f, "100"},
+    {1234567.0f, "1234567"},
+    {9999999.0f, "9999999"},
+    {10000000.0f, "10000000"},
+    {16000000.0f, "16000000"},
+    {20000000.0f, "2e+07"},
+    {1e10f, "1e+10"},
+    {-3.5e12f, "-3.5e+12"},
+    {FLT_MAX, "3.402823e+38"},
+    {1.5e-07f, "1.5e-07"},
+    {FLT_MIN, "1.175494e-38"},
+    // Just below a power of ten.
+    {0.099999994f, "0.1"},
+    {0.99999994f, "1"},
+    {9.999999f, "9.999999"},
+    {999.99994f, "999.999939"},
+    {99999.99f, "99999.992188"},
+    {0.0009999999f, "0.001"},
+    {9.999999e-06f, "9.999999e-06"},
+    // Non-finite values, as Weight can make them.
+    {INFINITY, "inf"},
+    {-INFINITY, "-inf"},
+    {NAN, "nan"},
+};
+
+TEST(LibraryNumberWriter, WritesTheStreamDefaultForm) {
+    for (const WrittenNumber& c : WRITTEN_NUMBERS) {
+        EXPECT_EQ(formatLibraryNumber(c.value), c.text) << "value " << c.value;
+    }
+}
+
+bool sameFloat(float a, float b) {
+    if (std::isnan(a)) return std::isnan(b);
+    return a == b;
+}
+
+TEST(LibraryNumberWriter, WrittenValuesReadBack) {
+    for (const WrittenNumber& c : WRITTEN_NUMBERS) {
+        float read = 42.0f;
+        ASSERT_TRUE(parseLibraryNumber(formatLibraryNumber(c.value).c_str(), read)) << c.text;
+        float expected = 0.0f;
+        std::sscanf(c.text, "%f", &expected);
+        EXPECT_TRUE(sameFloat(read, expected)) << c.text << " read as " << read;
+    }
+    // Values with six decimals or fewer come back as the same float.
+    const float exact[] = {8.0f, 14.5625f, 27.45f, 394.0f, 0.875f, 0.125f, 12345678.0f,
+                           -27.45f, 0.000123f, 1e-05f, 1e-04f, INFINITY, -INFINITY};
+    for (float v : exact) {
+        float read = 0.0f;
+        ASSERT_TRUE(parseLibraryNumber(formatLibraryNumber(v).c_str(), read));
+        EXPECT_EQ(read, v) << formatLibraryNumber(v);
+    }
+}
+
+// An exact tie at the seventh decimal, which printf rounds to even and the
+// writer rounds up.
+bool tieAtSeventhDecimal(float v) {
+    char text[128];
+    std::snprintf(text, sizeof text, "%.60f", static_cast<double>(v));
+    std::string digits = std::string(text).substr(std::string(text).find('.') + 1);
+    return digits[6] == '5' && digits.find_first_not_of('0', 7) == std::string::npos;
+}
+
+TEST(LibraryNumberWriter, AgreesWithSixDecimalsAcrossTheFixedRange) {
+    // In the fixed form the writer gives printf's six decimals, zeros cut,
+    // except that halves round up.
+    EXPECT_EQ(formatLibraryNumber(57452.7890625f), "57452.789063");
+    unsigned seed = 12345;
+    int checked = 0;
+    for (int i = 0; i < 20000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        float v = std::ldexp(static_cast<float>(seed % 1000000) / 1000000.0f + 1.0f,
+                             static_cast<int>(seed >> 20) % 30 - 10);
+        if (v < 0.001f || v >= 1000000.0f || tieAtSeventhDecimal(v)) continue;
+        char text[64];
+        std::snprintf(text, sizeof text, "%.6f", static_cast<double>(v));
+        std::string expected = text;
+        while (expected.back() == '0') expected.pop_back();
+        if (expected.back() == '.') expected.pop_back();
+        ASSERT_EQ(formatLibraryNumber(v), expected) << v;
+        ++checked;
+    }
+    EXPECT_GT(checked, 500);
+}
+
+struct ReadCase {
+    const char* text;
+    bool ok;
+    float value;  // when ok
+};
+
+TEST(LibraryNumberReader, ReadsAsStreamExtraction) {
+    const ReadCase cases[] = {
+        {"  \r\n\t 12.5\r\n", true, 12.5f},
+        {"-0.25", true, -0.25f},
+        {"+3", true, 3.0f},
+        {".5", true, 0.5f},
+        {"7.", true, 7.0f},
+        {"1e3", true, 1000.0f},
+        {"2.5E-2x", true, 0.025f},
+        {"12abc", true, 12.0f},
+        {"1e39", true, FLT_MAX},
+        {"-1e400", true, -FLT_MAX},
+        {"1e-60", true, 0.0f},
+        {"inf", true, INFINITY},
+        {"-inf", true, -INFINITY},
+        {"abc", false, 0.0f},
+        {"", false, 0.0f},
+        {"-", false, 0.0f},
+        {".", false, 0.0f},
+        {"1e", false, 0.0f},
+        {"+inf", false, 0.0f},
+        {"infinity?", true, INFINITY},
+        {"0x10", true, 0.0f},
+    };
+    for (const ReadCase& c : cases) {
+        float value = 99.0f;
+        bool ok = parseLibraryNumber(c.text, value);
+        EXPECT_EQ(ok, c.ok) << '"' << c.text << '"';
+        EXPECT_EQ(value, c.ok ? c.value : 99.0f) << '"' << c.text << '"';
+    }
+    float value = 0.0f;
+    EXPECT_TRUE(parseLibraryNumber("nan", value));
+    EXPECT_TRUE(std::isnan(value));
+}
+
+// --- Record operations -------------------------------------------------------
+
+const char* const DEFAULT_VALUES =
+    "8\n14.5625\n27.450001\n394\n0.875\n0.125\n"
+    "0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n";
+
+// A record whose 21 values are base, base + 1, ... with LF line ends.
+std::string recordText(const std::string& description, int base) {
+    std::string text = description + "\n";
+    for (int i = 0; i < 21; ++i) text += std::to_string(base + i) + "\n";
+    return text;
+}
+
+std::string withCrLf(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+float quantity(int index) {
+    const float* arrow[] = {&arrowSetup.focPercent, &arrowSetup.balanceWithoutPoint,
+                            &arrowSetup.lengthWithoutPoint, &arrowSetup.weightWithoutPoint,
+                            &arrowSetup.pointLength, &arrowSetup.pointBalance};
+    return index < 6 ? *arrow[index] : makeField(makeSetup, index - 5);
+}
+
+class LibraryFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char here[4096];
+        ASSERT_NE(getcwd(here, sizeof here), nullptr);
+        previousDir = here;
+        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = makeScratchDir(std::string("library_") + info->name());
+        ASSERT_EQ(chdir(dir.c_str()), 0);
+        arrowSetup = ArrowSetup{};
+        makeSetup = MakeSetup{};
+        libraryRecordCount = 0;
+        libraryRecordNumber = 0;
+        setDosFault(DOS_FAULT_NONE);
+    }
+    void TearDown() override {
+        setDosFault(DOS_FAULT_NONE);
+        ASSERT_EQ(chdir(previousDir.c_str()), 0);
+    }
+    void library(const std::string& contents) { writeFile("SAVEFWS.DTA", contents); }
+    std::string library() { return readFile("SAVEFWS.DTA"); }
+    int count() {
+        countLibraryRecords();
+        return libraryRecordCount;
+    }
+    std::string description(int n) {
+        libraryRecordNumber = static_cast<int16_t>(n);
+        readLibraryDescription();
+        return arrowDescription;
+    }
+    void saveAs(const char* text) {
+        std::snprintf(descriptionText, sizeof descriptionText, "%s", text);
+        appendLibraryRecord();
+    }
+    std::string dir, previousDir;
+};
+
+TEST_F(LibraryFileTest, AppendToAMissingFileWritesOneCrLfRecord) {
+    saveAs("Easton 2312");
+    EXPECT_EQ(library(), withCrLf(std::string("Easton 2312\n") + DEFAULT_VALUES));
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(description(1), "Easton 2312");
+}
+
+TEST_F(LibraryFileTest, ThreeRecordsCountAndReadBack) {
+    arrowSetup.focPercent = 10.5f;
+    saveAs("one");
+    arrowSetup.lengthWithoutPoint = 28.75f;
+    makeSetup.nockPlacement = -0.3f;
+    saveAs("two");
+    arrowSetup.weightWithoutPoint = 1e-05f;
+    saveAs("three");
+    std::string bytes = library();
+    size_t lineEnds = 0;
+    for (size_t i = 0; i + 1 < bytes.size(); ++i) lineEnds += bytes.compare(i, 2, "\r\n") == 0;
+    EXPECT_EQ(lineEnds, 66u);
+    EXPECT_EQ(count(), 3);
+    EXPECT_EQ(description(2), "two");
+
+    arrowSetup = ArrowSetup{};
+    makeSetup = MakeSetup{};
+    readLibraryRecord(2);
+    EXPECT_EQ(arrowSetup.focPercent, 10.5f);
+    EXPECT_EQ(arrowSetup.lengthWithoutPoint, 28.75f);
+    EXPECT_EQ(arrowSetup.weightWithoutPoint, 394.0f);
+    EXPECT_EQ(makeSetup.nockPlacement, -0.3f);
+    readLibraryRecord(3);
+    EXPECT_EQ(arrowSetup.weightWithoutPoint, 1e-05f);
+}
+
+TEST_F(LibraryFileTest, RecordValuesStartAfterTheRightLineEnd) {
+    // Descriptions of digits and of spaces must never be read as numbers.
+    for (const std::string& ends : {std::string("lf"), std::string("crlf")}) {
+        std::string text = recordText("1234", 100) + recordText("   ", 200) + recordText("999 9", 300);
+        library(ends == "lf" ? text : withCrLf(text));
+        EXPECT_EQ(count(), 3);
+        for (int n = 1; n <= 3; ++n) {
+            readLibraryRecord(n);
+            for (int i = 0; i < 21; ++i) {
+                ASSERT_EQ(quantity(i), static_cast<float>(100 * n + i)) << ends << " record " << n;
+            }
+        }
+        EXPECT_EQ(description(1), "1234");
+        EXPECT_EQ(description(2), "   ");
+        EXPECT_EQ(description(3), "999 9");
+    }
+}
+
+TEST_F(LibraryFileTest, NonFiniteValuesKeepTheRestOfTheRecord) {
+    arrowSetup.weightWithoutPoint = INFINITY;
+    arrowSetup.pointLength = NAN;
+    arrowSetup.pointBalance = -INFINITY;
+    makeSetup.shaftLength = 29.5f;
+    saveAs("odd");
+    arrowSetup = ArrowSetup{};
+    makeSetup = MakeSetup{};
+    readLibraryRecord(1);
+    EXPECT_EQ(arrowSetup.weightWithoutPoint, INFINITY);
+    EXPECT_TRUE(std::isnan(arrowSetup.pointLength));
+    EXPECT_EQ(arrowSetup.pointBalance, -INFINITY);
+    EXPECT_EQ(makeSetup.shaftLength, 29.5f);
+}
+
+TEST_F(LibraryFileTest, AFailedExtractionStopsTheRead) {
+    std::string text = "bad\n1\n2\nxyz\n4\n";
+    for (int i = 5; i <= 21; ++i) text += std::to_string(i) + "\n";
+    library(text);
+    readLibraryRecord(1);
+    EXPECT_EQ(arrowSetup.focPercent, 1.0f);
+    EXPECT_EQ(arrowSetup.balanceWithoutPoint, 2.0f);
+    EXPECT_EQ(arrowSetup.lengthWithoutPoint, 27.45f);  // kept
+    EXPECT_EQ(arrowSetup.weightWithoutPoint, 394.0f);  // later ones fail too
+    EXPECT_EQ(makeSetup.nockPlacement, 0.0f);
+}
+
+TEST_F(LibraryFileTest, DescriptionsAreCutAt49Characters) {
+    std::string longLine(60, 'x');
+    longLine.replace(0, 3, "abc");
+    library(recordText(longLine, 1) + recordText("second", 50));
+    EXPECT_EQ(description(1), longLine.substr(0, 49));
+    EXPECT_EQ(count(), 2);
+    readLibraryRecord(2);
+    EXPECT_EQ(arrowSetup.focPercent, 50.0f);
+    // Past the end nothing is read.
+    EXPECT_EQ(description(5), "");
+}
+
+TEST_F(LibraryFileTest, APartialLastRecordIsNotCounted) {
+    std::string partial = recordText("cut short", 7);
+    partial.resize(partial.size() - 3);  // the 22nd line has no line end
+    library(recordText("whole", 1) + partial);
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(description(2), "cut short");
+}
+
+TEST_F(LibraryFileTest, CountStopsAtBytesZeroAnd255) {
+    for (char stop : {'\0', '\xff'}) {
+        library(recordText("a", 1) + stop + recordText("b", 2));
+        EXPECT_EQ(count(), 1);
+    }
+}
+
+TEST_F(LibraryFileTest, AMissingFileIsReportedAndChangesNothing) {
+    libraryRecordCount = 5;
+    std::strcpy(arrowDescription, "kept");
+    testing::internal::CaptureStdout();
+    countLibraryRecords();
+    readLibraryRecord(1);
+    libraryRecordNumber = 1;
+    readLibraryDescription();
+    deleteLibraryRecord(1);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(libraryRecordCount, 0);
+    EXPECT_STREQ(arrowDescription, "kept");
+    EXPECT_EQ(arrowSetup.focPercent, 8.0f);
+    EXPECT_FALSE(fileExists("SAVEFWS.DTA"));
+    std::string message = "\n*** Cannot open file ***\n";
+    EXPECT_EQ(out, message + message + message + message);
+}
+
+TEST_F(LibraryFileTest, CountNeedsAWritableFile) {
+    library(recordText("a", 1));
+    ASSERT_EQ(chmod("SAVEFWS.DTA", 0444), 0);
+    if (access("SAVEFWS.DTA", W_OK) == 0) GTEST_SKIP() << "running as a user that writes anything";
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(count(), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "\n*** Cannot open file ***\n");
+    EXPECT_EQ(description(1), "a");  // input streams only need to read
+}
+
+TEST_F(LibraryFileTest, NamesMatchWithoutRegardToCase) {
+    writeFile("savefws.dta", recordText("lower", 1));
+    EXPECT_EQ(count(), 1);
+    saveAs("added");
+    EXPECT_FALSE(fileExists("SAVEFWS.DTA"));
+    EXPECT_EQ(count(), 2);
+    EXPECT_EQ(description(2), "added");
+}
+
+struct DeleteCase {
+    const char* name;
+    int number;
+    std::vector<int> kept;  // records left, by their old numbers
+};
+
+TEST_F(LibraryFileTest, DeleteLeavesTheOtherRecordsByteForByte) {
+    const DeleteCase cases[] = {
+        {"first", 1, {2, 3}},  {"middle", 2, {1, 3}}, {"last", 3, {1, 2}},
+        {"missing", 4, {1, 2, 3}}, {"zero", 0, {1, 2, 3}}, {"negative", -2, {1, 2, 3}},
+    };
+    std::string records[4];
+    for (int k = 1; k <= 3; ++k) records[k] = withCrLf(recordText("record " + std::to_string(k), 10 * k));
+    for (const DeleteCase& c : cases) {
+        library(records[1] + records[2] + records[3]);
+        deleteLibraryRecord(c.number);
+        std::string expected;
+        for (int k : c.kept) expected += records[k];
+        EXPECT_EQ(library(), expected) << c.name;
+        EXPECT_EQ(count(), static_cast<int>(c.kept.size())) << c.name;
+    }
+}
+
+TEST_F(LibraryFileTest, DeleteCountsLinesByLineEnds) {
+    // A hand-edited line longer than 59 characters is still one line; bare
+    // LF files stay as they are.
+    std::string first = recordText(std::string(80, 'L'), 1);
+    std::string second = recordText("second", 2);
+    std::string third = recordText("third", 3);
+    library(first + second + third);
+    deleteLibraryRecord(2);
+    EXPECT_EQ(library(), first + third);
+    deleteLibraryRecord(1);
+    EXPECT_EQ(library(), third);
+}
+
+TEST_F(LibraryFileTest, DeleteOfAPartialLastRecordKeepsTheWholeOnes) {
+    std::string partial = "half\n1\n2\n3";
+    library(recordText("a", 1) + partial);
+    deleteLibraryRecord(2);
+    EXPECT_EQ(library(), recordText("a", 1));
+}
+
+TEST_F(LibraryFileTest, DeleteInALargeLibrary) {
+    std::string all;
+    std::vector<std::string> records;
+    for (int k = 1; k <= 1000; ++k) {
+        records.push_back(withCrLf(recordText("arrow number " + std::to_string(k), k)));
+        all += records.back();
+    }
+    ASSERT_GT(all.size(), 15000u);
+    library(all);
+    deleteLibraryRecord(500);
+    std::string expected;
+    for (int k = 1; k <= 1000; ++k) {
+        if (k != 500) expected += records[k - 1];
+    }
+    EXPECT_EQ(library(), expected);
+    EXPECT_EQ(count(), 999);
+    readLibraryRecord(999);
+    EXPECT_EQ(arrowSetup.focPercent, 1000.0f);
+}
+
+TEST_F(LibraryFileTest, AFailedRewriteKeepsTheOldFile) {
+    std::string all = withCrLf(recordText("a", 1) + recordText("b", 2) + recordText("c", 3));
+    for (DosFault fault : {DOS_FAULT_WRITE_HALF, DOS_FAULT_CREATE}) {
+        library(all);
+        setDosFault(fault);
+        deleteLibraryRecord(2);
+        setDosFault(DOS_FAULT_NONE);
+        EXPECT_EQ(library(), all) << "fault " << fault;
+    }
+    // No temporary file is left behind either.
+    std::vector<std::string> leftovers;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+        leftovers.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(leftovers, std::vector<std::string>{"SAVEFWS.DTA"});
+}
+
+}  // namespace
