@@ -1,4 +1,269 @@
-// Placeholder until the File screen lands.
+// The File screen: the library as a numbered list with Save, Open and Delete.
 #include "library/file_screen.h"
-void runFileScreen() {}
-void drawLibraryList() {}
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/state.h"
+#include "calc/ideal_weight.h"
+#include "entry/description_entry.h"
+#include "entry/number_entry.h"
+#include "library/library_file.h"
+#include "platform/dos.h"
+#include "platform/graphics.h"
+#include "platform/platform.h"
+#include "ui/main_screen.h"
+#include "ui/screen_kit.h"
+
+namespace {
+
+const char* const LIST_MESSAGE = "Up & Down arrow keys     PgUp     PgDn     Esc to abort...";
+const char* const ABORT_MESSAGE = "Esc to abort...";
+const char* const MENU_TEXT = " ave           pen           elete";
+const char* const MENU_KEYS = "S             O             D     ";
+
+constexpr int LIST_TOP_START = 25;
+constexpr int ROW_SPACING = 15;
+constexpr int PAGE_STEP = 255;  // 17 rows
+constexpr int LISTED_NUMBERS = 200;
+// The list window in screen coordinates.
+constexpr int WINDOW_LEFT = 102, WINDOW_TOP = 83, WINDOW_RIGHT = 540, WINDOW_BOTTOM = 365;
+
+// Not 16-bit: scrolling down for ever must not wrap the list round.
+int listTop = LIST_TOP_START;
+
+int rowY(long record) { return listTop - 10 + ROW_SPACING * static_cast<int>(record - 1); }
+
+// A row the window can show some of; the others are clipped away whole.
+bool rowVisible(int y) { return y >= -8 && y <= WINDOW_BOTTOM - WINDOW_TOP + 8; }
+
+void fill(int left, int top, int right, int bottom, int colour) {
+    setfillstyle(SOLID_FILL, colour);
+    bar(left, top, right, bottom);
+}
+
+void drawLine(int x1, int y1, int x2, int y2, int colour) {
+    setcolor(colour);
+    line(x1, y1, x2, y2);
+}
+
+void drawMenuLine() {
+    settextjustify(CENTER_TEXT, CENTER_TEXT);
+    drawHotText(320, 379, MENU_TEXT, MENU_KEYS, COLOUR_DARK);
+}
+
+void drawPrompt(const char* prompt) {
+    fill(92, 373, 548, 383, COLOUR_LIGHT_GREY);
+    setcolor(COLOUR_YELLOW);
+    settextjustify(CENTER_TEXT, CENTER_TEXT);
+    outtextxy(320, 379, prompt);
+}
+
+void drawNumberBox() {
+    fill(285, 357, 355, 369, COLOUR_DARK_GREY);
+    drawLine(285, 369, 285, 358, COLOUR_DARK);
+    drawLine(285, 357, 355, 357, COLOUR_DARK);
+    drawLine(285, 369, 355, 369, COLOUR_WHITE);
+    drawLine(355, 369, 355, 357, COLOUR_WHITE);
+}
+
+// Prompt, box and entry; the number typed, with entryText emptied again.
+float askRecordNumber(const char* prompt) {
+    drawStatusBar(ABORT_MESSAGE);
+    drawPrompt(prompt);
+    drawNumberBox();
+    setcolor(COLOUR_WHITE);
+    settextjustify(CENTER_TEXT, CENTER_TEXT);
+    textCursor.x = 295;
+    textCursor.y = 355;
+    enterNumber();
+    float number = entryTextValue();
+    entryText[0] = '\0';
+    return number;
+}
+
+// Record numbers as typed (at most 8 characters) truncated toward zero.
+int recordNumberOf(float number) {
+    if (!(number > -1e9f && number < 1e9f)) return 0;
+    return static_cast<int>(number);
+}
+
+// Back to the list after Save or Delete.
+void restoreList() {
+    fill(92, 373, 548, 383, COLOUR_LIGHT_GREY);
+    fill(120, 357, 520, 369, COLOUR_CYAN);
+    drawMenuLine();
+    drawStatusBar(LIST_MESSAGE);
+    drawLibraryList();
+}
+
+void saveRecord() {
+    settextjustify(CENTER_TEXT, CENTER_TEXT);
+    drawStatusBar(ABORT_MESSAGE);
+    drawPrompt("*** Enter a description for the arrow ***");
+    fill(120, 357, 520, 369, COLOUR_DARK_GREY);
+    drawLine(120, 357, 120, 369, COLOUR_DARK);
+    drawLine(120, 357, 520, 357, COLOUR_DARK);
+    drawLine(120, 369, 520, 369, COLOUR_WHITE);
+    drawLine(520, 369, 520, 357, COLOUR_WHITE);
+    setcolor(COLOUR_WHITE);
+    settextjustify(CENTER_TEXT, CENTER_TEXT);
+    textCursor.x = 131;
+    textCursor.y = 355;
+    programFlags.descriptionAborted = 0;
+    enterDescription();
+    if (programFlags.descriptionAborted == 1) {
+        programFlags.descriptionAborted = 0;
+    } else {
+        appendLibraryRecord();
+        countLibraryRecords();
+        libraryRecordNumber = libraryRecordCount;
+        readLibraryDescription();
+        programFlags.hasDescription = 1;
+    }
+    restoreList();
+}
+
+void deleteRecord() {
+    float number = askRecordNumber("Enter a number to delete");
+    if (entryStatus == ENTRY_CONFIRMED) deleteLibraryRecord(recordNumberOf(number));
+    restoreList();
+}
+
+// True when a record was opened (the File screen then ends).
+bool openRecord() {
+    for (;;) {
+        float number = askRecordNumber("Enter a number to open");
+        countLibraryRecords();
+        if (entryStatus != ENTRY_CONFIRMED) {
+            fill(92, 373, 548, 383, COLOUR_LIGHT_GREY);
+            fill(284, 357, 355, 369, COLOUR_CYAN);
+            drawMenuLine();
+            drawStatusBar(LIST_MESSAGE);
+            return false;
+        }
+        if (number > libraryRecordCount || number < 1) continue;
+        entryStatus = 0;
+        int n = recordNumberOf(number);
+        libraryRecordNumber = static_cast<int16_t>(n);
+        readLibraryRecord(n);
+        readLibraryDescription();
+        programFlags.hasDescription = 1;
+        break;
+    }
+    programFlags.hideMenuBar = 1;
+    drawMainScreen();
+    programFlags.hideMenuBar = 0;
+    drawIdealPointWeightPanel();
+    showDescriptionAndWait();
+    drawMainScreen();
+    return true;
+}
+
+void drawFileWindow() {
+    drawStatusBar(LIST_MESSAGE);
+    fill(90, 60, 550, 385, COLOUR_LIGHT_GREY);
+    drawLine(90, 385, 550, 385, COLOUR_DARK);
+    drawLine(91, 384, 549, 384, COLOUR_DARK);
+    drawLine(550, 385, 550, 60, COLOUR_DARK);
+    drawLine(549, 384, 549, 61, COLOUR_DARK);
+    drawLine(90, 385, 90, 60, COLOUR_WHITE);
+    drawLine(91, 384, 91, 61, COLOUR_WHITE);
+    drawLine(90, 60, 550, 60, COLOUR_WHITE);
+    drawLine(91, 61, 549, 61, COLOUR_WHITE);
+    // The text well.
+    drawLine(102, 372, 538, 372, COLOUR_WHITE);
+    fill(102, 70, 538, 371, COLOUR_CYAN);
+    drawLine(538, 371, 538, 70, COLOUR_WHITE);
+    drawLine(102, 371, 102, 70, COLOUR_DARK);
+    drawLine(102, 70, 538, 70, COLOUR_DARK);
+    drawMenuLine();
+}
+
+}  // namespace
+
+void drawLibraryList() {
+    setviewport(0, 0, screenMaxX, screenMaxY, 1);
+    setviewport(WINDOW_LEFT, WINDOW_TOP, WINDOW_RIGHT, WINDOW_BOTTOM, 1);
+    fill(2, 1, 436, 301, COLOUR_CYAN);
+
+    setcolor(COLOUR_RED);
+    settextjustify(RIGHT_TEXT, CENTER_TEXT);
+    for (int k = 1; k <= LISTED_NUMBERS; ++k) {
+        if (!rowVisible(rowY(k))) continue;
+        char number[16];
+        std::snprintf(number, sizeof number, "%i", k);
+        outtextxy(26, rowY(k), number);
+    }
+
+    setcolor(COLOUR_DARK);
+    settextjustify(LEFT_TEXT, CENTER_TEXT);
+    DosFile* file = dosOpen(LIBRARY_FILE_NAME, "r+");
+    if (file == nullptr) {
+        std::fputs("\n*** Cannot open file ***\n", stdout);
+        std::fflush(stdout);
+        return;
+    }
+    long line = 0;   // lines counted from 0
+    int column = 0;  // characters of the line so far
+    char glyph[2] = {0, 0};
+    for (int c = dosGetc(file); c >= 0 && c != 0 && c != 255; c = dosGetc(file)) {
+        if (c == '\n') {
+            ++line;
+            column = 0;
+            continue;
+        }
+        ++column;
+        if (line % LIBRARY_RECORD_LINES != 0) continue;
+        int y = rowY(line / LIBRARY_RECORD_LINES + 1);
+        if (!rowVisible(y)) continue;
+        glyph[0] = static_cast<char>(c);
+        outtextxy(30 + 8 * column, y, glyph);
+    }
+    dosClose(file);
+}
+
+void runFileScreen() {
+    drawFileWindow();
+    listTop = LIST_TOP_START;
+    drawLibraryList();
+    for (;;) {
+        uint16_t key = readKey();
+        switch (key) {
+            case KEY_DOWN:
+                listTop = listTop - ROW_SPACING;
+                drawLibraryList();
+                break;
+            case KEY_UP:
+                listTop = std::min(listTop + ROW_SPACING, LIST_TOP_START);
+                drawLibraryList();
+                break;
+            case KEY_PGDN:
+                listTop = listTop - PAGE_STEP;
+                drawLibraryList();
+                break;
+            case KEY_PGUP:
+                listTop = std::min(listTop + PAGE_STEP, LIST_TOP_START);
+                drawLibraryList();
+                break;
+            case 'S':
+            case 's':
+                saveRecord();
+                break;
+            case 'D':
+            case 'd':
+                deleteRecord();
+                break;
+            case 'O':
+            case 'o':
+                if (openRecord()) return;
+                break;
+            case KEY_ESC:
+                drawMainScreen();
+                return;
+            default:
+                ringBell();
+                break;
+        }
+    }
+}
