@@ -180,6 +180,12 @@ TEST_F(DosTest, FaultSwitches) {
     EXPECT_EQ(dosOpen("new.txt", "w"), nullptr);
     EXPECT_EQ(dosOpen("new.txt", "a"), nullptr);
     EXPECT_FALSE(fileExists("new.txt"));
+    writeFile("old.txt", "kept");
+    EXPECT_EQ(dosOpen("old.txt", "w"), nullptr);
+    DosFile* appended = dosOpen("old.txt", "a");
+    ASSERT_NE(appended, nullptr);
+    dosClose(appended);
+    EXPECT_EQ(readFile("old.txt"), "kept");
 
     setDosFault(DOS_FAULT_WRITE_HALF);
     DosFile* file = dosOpen("half.txt", "wb");

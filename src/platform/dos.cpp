@@ -189,7 +189,8 @@ DosFile* dosOpen(const char* name, const char* mode) {
     }
 
     std::string path = dosResolveName(name);
-    if ((kind == 'w' || kind == 'a') && fault() == DOS_FAULT_CREATE) return nullptr;
+    // Appending to a file that exists neither creates nor replaces it.
+    if (fault() == DOS_FAULT_CREATE && (kind == 'w' || (kind == 'a' && !pathExists(path)))) return nullptr;
     const char* cmode = kind == 'r' ? (plus ? "r+b" : "rb") : (kind == 'w' ? "wb" : "ab");
     FILE* stream = std::fopen(path.c_str(), cmode);
     if (stream == nullptr) return nullptr;
