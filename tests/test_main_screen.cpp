@@ -2,6 +2,7 @@
 // figure formatting of non-finite values.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -166,6 +167,33 @@ TEST_F(MainScreen, CalculateShowsTheIdealWeightAndRestores) {
             if (after.at(x, y) != main.at(x, y)) ++changed;
     EXPECT_EQ(changed, 0);
 }
+
+// Whatever key closes the result panel, it runs no command: Esc opens no
+// Quit panel, Enter no Edit, and F1's scan code does not reach the loop.
+class CalculateClosingKey : public MainScreen, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(CalculateClosingKey, IsConsumedByThePanel) {
+    RunResult r = run(std::string("<Space> <shot main> c ") + GetParam() +
+                      " <shot after> <Esc> <Esc>");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out.find('\a'), std::string::npos);
+    Image main = shot("main"), after = shot("after");
+    ASSERT_TRUE(main.valid() && after.valid());
+    int changed = 0;
+    for (int y = 0; y < 479; ++y)
+        for (int x = 0; x < 640; ++x)
+            if (after.at(x, y) != main.at(x, y)) ++changed;
+    EXPECT_EQ(changed, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, CalculateClosingKey,
+                         ::testing::Values("<Esc>", "<Enter>", "<F1>", "<Up>", "q"),
+                         [](const auto& info) {
+                             std::string name;
+                             for (const char* c = info.param; *c; ++c)
+                                 if (isalnum(static_cast<unsigned char>(*c))) name += *c;
+                             return name;
+                         });
 
 TEST(FigureFormat, NonFiniteValuesShowWithoutNegativeNan) {
     struct Case {

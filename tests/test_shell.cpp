@@ -5,7 +5,12 @@
 #include <algorithm>
 #include <string>
 
+#include "app/state.h"
 #include "e2e.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "ui/main_screen.h"
+#include "ui/screen_kit.h"
 
 namespace {
 
@@ -128,6 +133,29 @@ INSTANTIATE_TEST_SUITE_P(Shell, QuitKeys,
                                            QuitKey{"Q", "Q"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The graphic printout leaves the loop for start-up and comes back to its
+// continuation panel; a new driver choice there hands over again, while Esc
+// stays in the loop.
+TEST_F(ShellRun, GraphicPrintHandsOverAndComesBack) {
+    RunResult r = run("<Space> p 2 A <shot first> S B <shot second> <Esc> <shot main> x <Esc> <Esc>");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(countChar(r.out, '\a'), 1) << "x at the main screen rings once";
+    EXPECT_EQ(readFile(dir + "/fws.cfg").rfind("graphics ", 0), 0u);
+    for (const char* name : {"first", "second"}) {
+        Image panel = shot(name);
+        ASSERT_TRUE(panel.valid()) << name;
+        EXPECT_EQ(textMismatches(panel, " to begin printing", areaX(208), areaY(260), H_LEFT,
+                                 V_CENTRE, vga(14)),
+                  0)
+            << name;
+    }
+    Image main = shot("main");
+    ASSERT_TRUE(main.valid());
+    EXPECT_EQ(textMismatches(main, "Front of Center percent", areaX(360), areaY(333), H_LEFT,
+                             V_CENTRE, vga(11)),
+              0);
+}
+
 TEST_F(ShellRun, OtherAdaptersAreRefused) {
     RunResult r = run("", {{"FLETCHWISE_ADAPTER", "EGA"}});
     EXPECT_EQ(r.status, 1);
@@ -162,6 +190,61 @@ TEST_F(ShellRun, ScriptRunningOutEndsWithStatusTwo) {
     RunResult r = run("<Space>");
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("key script ended"), std::string::npos);
+}
+
+// In-process: the key reader, the text writer and the description pause.
+struct ScreenKit : ::testing::Test {
+    static void SetUpTestSuite() {
+        setenv("FLETCHWISE_VIDEO", "headless", 1);
+        int driver = GR_DETECT, mode = 0;
+        initgraph(&driver, &mode, "");
+        ASSERT_EQ(graphresult(), GR_OK);
+        screenMaxX = static_cast<int16_t>(getmaxx());
+        screenMaxY = static_cast<int16_t>(getmaxy());
+    }
+    void script(const char* keys) {
+        char error[128];
+        ASSERT_TRUE(useKeyScript(keys, error, sizeof error)) << error;
+    }
+};
+
+TEST_F(ScreenKit, ReadKeyGivesAsciiOrScanCodes) {
+    script("<F1> <Up> <Down> <PgUp> <PgDn> a A <Enter> <KpEnter> <Esc> <Tab>");
+    const uint16_t expected[] = {0x13B, 0x148, 0x150, 0x149, 0x151, 97, 65, 13, 13, 27, 9};
+    for (uint16_t code : expected) EXPECT_EQ(readKey(), code);
+}
+
+TEST_F(ScreenKit, DescriptionPauseTakesExactlyOneKeystroke) {
+    // A key without a character code arrives as 0 and its scan; both go.
+    script("<F1> x <Up> y Q z");
+    showDescriptionAndWait();
+    EXPECT_EQ(consoleReadChar(), 'x');
+    showDescriptionAndWait();
+    EXPECT_EQ(consoleReadChar(), 'y');
+    showDescriptionAndWait();
+    EXPECT_EQ(consoleReadChar(), 'z');
+}
+
+TEST_F(ScreenKit, TextLinesAdvanceTenPixelsAndKeepTrailingPercent) {
+    setviewport(0, 0, 639, 479, 1);
+    setcolor(14);
+    settextjustify(LEFT_TEXT, TOP_TEXT);
+    setfillstyle(SOLID_FILL, 0);
+    bar(0, 0, 639, 479);
+    TextCursor cursor{10, 20};
+    drawTextLine(cursor, MAIN_FIELDS[0].format, 8.0);  // "%.1f%"
+    EXPECT_EQ(cursor.y, 30);
+    drawTextLine(cursor, " ");
+    EXPECT_EQ(cursor.y, 40);
+    EXPECT_EQ(cursor.x, 10);
+    // The fourth cell holds the percent sign's glyph.
+    const uint8_t* percent = bitmapGlyph('%');
+    int bad = 0;
+    for (int row = 0; row < 8; ++row)
+        for (int col = 0; col < 8; ++col)
+            if (((percent[row] & (0x80 >> col)) != 0) != (screenPixel(10 + 24 + col, 20 + row) == 14))
+                ++bad;
+    EXPECT_EQ(bad, 0);
 }
 
 }  // namespace
