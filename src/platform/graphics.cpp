@@ -1,35 +1,535 @@
-// Placeholder until the graphics layer lands.
+// The BGI-style graphics layer over a 640x480 framebuffer of colour numbers.
 #include "platform/graphics.h"
-void initgraph(int*, int*, const char*) {}
-int graphresult() { return 0; }
-const char* grapherrormsg(int) { return ""; }
-const char* getdrivername() { return ""; }
-int getmaxx() { return 639; }
-int getmaxy() { return 479; }
-void closegraph() {}
-void cleardevice() {}
-void setviewport(int, int, int, int, int) {}
-void getviewsettings(ViewPort* v) { *v = ViewPort{0, 0, 639, 479, 1}; }
-void setcolor(int) {}
-int getcolor() { return 0; }
-void setbkcolor(int) {}
-void setpalette(int, int) {}
-void setfillstyle(int, int) {}
-void bar(int, int, int, int) {}
-void setlinestyle(int, unsigned, int) {}
-void line(int, int, int, int) {}
-void moveto(int, int) {}
-void lineto(int, int) {}
-void rectangle(int, int, int, int) {}
-void putpixel(int, int, int) {}
-int getpixel(int, int) { return 0; }
-void settextjustify(int, int) {}
-void settextstyle(int, int, int) {}
-void outtextxy(int, int, const char*) {}
-int textheight(const char*) { return 8; }
-int textwidth(const char* t) { int n = 0; while (t[n]) ++n; return 8 * n; }
-int screenPixel(int, int) { return 0; }
-int displayedColour(int c) { return c; }
-uint32_t vgaRgb(int) { return 0; }
-const uint8_t* bitmapGlyph(unsigned char) { static const uint8_t g[8] = {}; return g; }
-bool graphicsOpen() { return false; }
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/font_data.h"
+#include "platform/video.h"
+
+namespace {
+
+const uint32_t VGA_RGB[16] = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
+const char GOTHIC_FILE[] = "gothiceng.jhf";
+// Hershey units from the top of the capitals to the baseline.
+const int GOTHIC_CAP_TOP = -12;
+const int GOTHIC_BASELINE = 9;
+const int GOTHIC_FIRST_CHAR = 32;
+const int GOTHIC_GLYPHS = 96;
+// Hershey units a pixel at size 1: size 4 gives capitals 24 pixels high.
+const double GOTHIC_UNITS_PER_SIZE = 3.5;
+
+struct HersheyGlyph {
+    int left = 0;
+    int right = 0;
+    bool present = false;
+    // Vertex pairs; PEN_UP in x starts a new stroke.
+    std::vector<signed char> points;
+};
+const signed char PEN_UP = -128;
+
+struct HersheyFont {
+    HersheyGlyph glyphs[GOTHIC_GLYPHS];
+};
+
+struct Graphics {
+    bool open = false;
+    int driver = GR_VGA;
+    int mode = GR_VGA_HI;
+    int maxX = SCREEN_WIDTH - 1;
+    int maxY = SCREEN_HEIGHT - 1;
+    int result = GR_OK;
+    uint8_t palette[16];
+    ViewPort view{0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1, 1};
+    int penX = 0;
+    int penY = 0;
+    int colour = 15;
+    int fillPattern = SOLID_FILL;
+    int fillColour = 15;
+    int lineStyle = SOLID_LINE;
+    int lineThickness = 1;
+    int horizontal = LEFT_TEXT;
+    int vertical = TOP_TEXT;
+    int font = DEFAULT_FONT;
+    int direction = HORIZ_DIR;
+    int size = 1;
+    HersheyFont gothic;
+};
+
+uint8_t frame[SCREEN_WIDTH * SCREEN_HEIGHT];
+Graphics gr;
+bool paletteReady = false;
+
+void resetPalette() {
+    for (int i = 0; i < 16; ++i) gr.palette[i] = static_cast<uint8_t>(i);
+    paletteReady = true;
+}
+
+// A screen point, clipped to the viewport when clipping is on.
+inline void plot(int x, int y, int colour) {
+    if (x < 0 || y < 0 || x > gr.maxX || y > gr.maxY) return;
+    if (gr.view.clip && (x < gr.view.left || x > gr.view.right || y < gr.view.top || y > gr.view.bottom)) return;
+    frame[y * SCREEN_WIDTH + x] = static_cast<uint8_t>(colour);
+}
+
+// Clip box in screen coordinates.
+void clipBox(int& left, int& top, int& right, int& bottom) {
+    left = 0;
+    top = 0;
+    right = gr.maxX;
+    bottom = gr.maxY;
+    if (gr.view.clip) {
+        if (gr.view.left > left) left = gr.view.left;
+        if (gr.view.top > top) top = gr.view.top;
+        if (gr.view.right < right) right = gr.view.right;
+        if (gr.view.bottom < bottom) bottom = gr.view.bottom;
+    }
+}
+
+// Screen-coordinate filled box, clipped.
+void fillScreenBox(int left, int top, int right, int bottom, int colour) {
+    int cl, ct, cr, cb;
+    clipBox(cl, ct, cr, cb);
+    if (left < cl) left = cl;
+    if (top < ct) top = ct;
+    if (right > cr) right = cr;
+    if (bottom > cb) bottom = cb;
+    if (left > right || top > bottom) return;
+    for (int y = top; y <= bottom; ++y)
+        std::memset(&frame[y * SCREEN_WIDTH + left], colour, static_cast<size_t>(right - left + 1));
+}
+
+// Screen-coordinate Bresenham line, both end points drawn.
+void screenLine(int x1, int y1, int x2, int y2, int colour) {
+    if (y1 == y2) {
+        if (x1 > x2) std::swap(x1, x2);
+        fillScreenBox(x1, y1, x2, y1, colour);
+        return;
+    }
+    if (x1 == x2) {
+        if (y1 > y2) std::swap(y1, y2);
+        fillScreenBox(x1, y1, x1, y2, colour);
+        return;
+    }
+    long dx = std::labs(static_cast<long>(x2) - x1), dy = -std::labs(static_cast<long>(y2) - y1);
+    int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+    long err = dx + dy;
+    for (;;) {
+        plot(x1, y1, colour);
+        if (x1 == x2 && y1 == y2) break;
+        long e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x1 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y1 += sy;
+        }
+    }
+}
+
+void viewLine(int x1, int y1, int x2, int y2) {
+    screenLine(x1 + gr.view.left, y1 + gr.view.top, x2 + gr.view.left, y2 + gr.view.top, gr.colour);
+}
+
+// --- The gothic font ---
+
+bool readWholeFile(const std::string& path, std::string& text) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    char buffer[4096];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        text.append(buffer, got);
+        if (text.size() > (1u << 22)) break;  // no real font is that big
+    }
+    bool ok = !std::ferror(file);
+    std::fclose(file);
+    return ok;
+}
+
+// Reads the digits of a fixed-width field (blanks allowed in front).
+bool fixedNumber(const std::string& field, int& value) {
+    value = 0;
+    bool digits = false;
+    for (char c : field) {
+        if (c == ' ' && !digits) continue;
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+        digits = true;
+    }
+    return digits;
+}
+
+// Hershey .jhf: per glyph a 5-character number, a 3-character vertex count
+// (the bounds pair included), then that many pairs of letters offset from
+// 'R'; " R" lifts the pen. Long records may continue on following lines.
+// Glyphs are taken in file order from the space character on.
+bool parseHershey(const std::string& text, HersheyFont& font) {
+    font = HersheyFont{};
+    size_t at = 0, end = text.size();
+    int loaded = 0;
+    for (int index = 0; index < GOTHIC_GLYPHS && at < end; ++index) {
+        while (at < end && (text[at] == '\n' || text[at] == '\r')) ++at;
+        if (at >= end) break;
+        if (end - at < 8) return loaded > 0;
+        int number, count;
+        if (!fixedNumber(text.substr(at, 5), number) || !fixedNumber(text.substr(at + 5, 3), count)) return false;
+        at += 8;
+        std::string record;
+        size_t need = 2 * static_cast<size_t>(count);
+        while (record.size() < need && at < end) {
+            char c = text[at++];
+            if (c == '\n' || c == '\r') continue;
+            record.push_back(c);
+        }
+        if (record.size() < need || count < 1) return loaded > 0;
+        HersheyGlyph& glyph = font.glyphs[index];
+        glyph.left = record[0] - 'R';
+        glyph.right = record[1] - 'R';
+        if (glyph.right < glyph.left) return false;
+        for (size_t i = 2; i + 1 < record.size(); i += 2) {
+            if (record[i] == ' ' && record[i + 1] == 'R') {
+                glyph.points.push_back(PEN_UP);
+                glyph.points.push_back(0);
+                continue;
+            }
+            int x = record[i] - 'R', y = record[i + 1] - 'R';
+            if (x < -50 || x > 50 || y < -50 || y > 50) return false;
+            glyph.points.push_back(static_cast<signed char>(x));
+            glyph.points.push_back(static_cast<signed char>(y));
+        }
+        glyph.present = true;
+        ++loaded;
+        // Anything after the record on its line is not part of it.
+        while (at < end && text[at] != '\n') ++at;
+    }
+    return loaded > 0;
+}
+
+// GR_OK, GR_FONT_NOT_FOUND or GR_INVALID_FONT.
+int loadGothic(HersheyFont& font) {
+    std::vector<std::string> places;
+    const char* fonts = std::getenv("FLETCHWISE_FONTS");
+    if (fonts && *fonts) {
+        places.push_back(fonts);
+    } else {
+        places.push_back(".");
+#ifdef FLETCHWISE_DATADIR
+        places.push_back(FLETCHWISE_DATADIR);
+#endif
+        places.push_back("/usr/share/hershey-fonts");
+    }
+    for (const std::string& place : places) {
+        std::string text;
+        if (!readWholeFile(place + "/" + GOTHIC_FILE, text)) continue;
+        return parseHershey(text, font) ? GR_OK : GR_INVALID_FONT;
+    }
+    return GR_FONT_NOT_FOUND;
+}
+
+double gothicScale() { return gr.size / GOTHIC_UNITS_PER_SIZE; }
+
+const HersheyGlyph* gothicGlyph(unsigned char c) {
+    int index = c - GOTHIC_FIRST_CHAR;
+    if (index < 0 || index >= GOTHIC_GLYPHS || !gr.gothic.glyphs[index].present) return nullptr;
+    return &gr.gothic.glyphs[index];
+}
+
+int gothicUnitsWide(const char* text) {
+    int units = 0;
+    for (const char* p = text; *p; ++p)
+        if (const HersheyGlyph* g = gothicGlyph(static_cast<unsigned char>(*p))) units += g->right - g->left;
+    return units;
+}
+
+void drawGothic(int left, int top, const char* text) {
+    double scale = gothicScale();
+    int units = 0;
+    for (const char* p = text; *p; ++p) {
+        const HersheyGlyph* g = gothicGlyph(static_cast<unsigned char>(*p));
+        if (!g) continue;
+        bool down = false;
+        int lastX = 0, lastY = 0;
+        for (size_t i = 0; i + 1 < g->points.size(); i += 2) {
+            if (g->points[i] == PEN_UP) {
+                down = false;
+                continue;
+            }
+            int x = left + static_cast<int>(std::lround((units + g->points[i] - g->left) * scale));
+            int y = top + static_cast<int>(std::lround((g->points[i + 1] - GOTHIC_CAP_TOP) * scale));
+            if (down) screenLine(lastX, lastY, x, y, gr.colour);
+            else plot(x, y, gr.colour);
+            lastX = x;
+            lastY = y;
+            down = true;
+        }
+        units += g->right - g->left;
+    }
+}
+
+void drawBitmapText(int left, int top, const char* text) {
+    int size = gr.size;
+    for (int i = 0; text[i]; ++i) {
+        const uint8_t* rows = FONT_8X8[static_cast<unsigned char>(text[i])];
+        int cellX = left + 8 * size * i;
+        for (int row = 0; row < 8; ++row) {
+            uint8_t bits = rows[row];
+            if (!bits) continue;
+            for (int col = 0; col < 8; ++col) {
+                if (!(bits & (0x80 >> col))) continue;
+                if (size == 1) plot(cellX + col, top + row, gr.colour);
+                else fillScreenBox(cellX + col * size, top + row * size, cellX + col * size + size - 1,
+                                   top + row * size + size - 1, gr.colour);
+            }
+        }
+    }
+}
+
+void resetState() {
+    gr.view = ViewPort{0, 0, gr.maxX, gr.maxY, 1};
+    gr.penX = gr.penY = 0;
+    gr.colour = 15;
+    gr.fillPattern = SOLID_FILL;
+    gr.fillColour = 15;
+    gr.lineStyle = SOLID_LINE;
+    gr.lineThickness = 1;
+    gr.horizontal = LEFT_TEXT;
+    gr.vertical = TOP_TEXT;
+    gr.font = DEFAULT_FONT;
+    gr.direction = HORIZ_DIR;
+    gr.size = 1;
+    resetPalette();
+}
+
+}  // namespace
+
+void initgraph(int* driver, int* mode, const char*) {
+    const char* adapter = std::getenv("FLETCHWISE_ADAPTER");
+    std::string name = adapter ? adapter : "";
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (name == "EGA") {
+        gr.driver = GR_EGA, gr.mode = GR_EGA_HI, gr.maxX = 639, gr.maxY = 349;
+    } else if (name == "CGA") {
+        gr.driver = GR_CGA, gr.mode = GR_CGA_HI, gr.maxX = 639, gr.maxY = 199;
+    } else if (name == "HERC") {
+        gr.driver = GR_HERC, gr.mode = GR_HERC_MONO, gr.maxX = 719, gr.maxY = 347;
+    } else {
+        gr.driver = GR_VGA, gr.mode = GR_VGA_HI, gr.maxX = 639, gr.maxY = 479;
+    }
+    // The framebuffer is 640 wide; a wider adapter only reports its size.
+    if (gr.maxX > SCREEN_WIDTH - 1) gr.maxX = SCREEN_WIDTH - 1;
+    if (!backendOpenWindow()) {
+        gr.open = false;
+        gr.result = GR_NOT_DETECTED;
+        if (driver) *driver = GR_NOT_DETECTED;
+        return;
+    }
+    if (driver) *driver = gr.driver;
+    if (mode) *mode = gr.mode;
+    gr.open = true;
+    gr.result = GR_OK;
+    resetState();
+    std::memset(frame, 0, sizeof frame);
+    backendPresent();
+}
+
+int graphresult() {
+    int result = gr.result;
+    gr.result = GR_OK;
+    return result;
+}
+
+const char* grapherrormsg(int code) {
+    switch (code) {
+        case GR_OK: return "No error";
+        case GR_NO_INIT: return "Graphics not initialized";
+        case GR_NOT_DETECTED: return "Graphics hardware not detected";
+        case GR_FONT_NOT_FOUND: return "Font file not found";
+        case GR_INVALID_FONT: return "Invalid font file";
+        case GR_INVALID_FONT_NUM: return "Invalid font number";
+        case GR_ERROR: return "Graphics error";
+        default: return "Graphics error";
+    }
+}
+
+const char* getdrivername() {
+    switch (gr.driver) {
+        case GR_CGA: return "CGA";
+        case GR_HERC: return "HERC";
+        default: return "EGAVGA";
+    }
+}
+
+int getmaxx() { return gr.driver == GR_HERC ? 719 : gr.maxX; }
+int getmaxy() { return gr.maxY; }
+
+void closegraph() {
+    if (!gr.open) return;
+    gr.open = false;
+    backendCloseWindow();
+}
+
+void cleardevice() {
+    std::memset(frame, 0, sizeof frame);
+    gr.penX = gr.penY = 0;
+}
+
+void setviewport(int left, int top, int right, int bottom, int clip) {
+    if (left < 0 || top < 0 || right > gr.maxX || bottom > gr.maxY || left > right || top > bottom) {
+        gr.result = GR_ERROR;
+        return;
+    }
+    gr.view = ViewPort{left, top, right, bottom, clip};
+    gr.penX = gr.penY = 0;
+}
+
+void getviewsettings(ViewPort* view) {
+    if (view) *view = gr.view;
+}
+
+void setcolor(int colour) { gr.colour = colour & 15; }
+int getcolor() { return gr.colour; }
+
+void setbkcolor(int colour) {
+    if (!paletteReady) resetPalette();
+    gr.palette[0] = static_cast<uint8_t>(colour & 15);
+}
+
+void setpalette(int entry, int colour) {
+    if (!paletteReady) resetPalette();
+    if (entry < 0 || entry > 15 || colour < 0 || colour > 15) {
+        gr.result = GR_ERROR;
+        return;
+    }
+    gr.palette[entry] = static_cast<uint8_t>(colour);
+}
+
+void setfillstyle(int pattern, int colour) {
+    gr.fillPattern = pattern;
+    gr.fillColour = colour & 15;
+}
+
+void bar(int left, int top, int right, int bottom) {
+    if (left > right) std::swap(left, right);
+    if (top > bottom) std::swap(top, bottom);
+    // Only solid fills are used; the empty pattern fills with the background.
+    int colour = gr.fillPattern == 0 ? 0 : gr.fillColour;
+    fillScreenBox(left + gr.view.left, top + gr.view.top, right + gr.view.left, bottom + gr.view.top, colour);
+}
+
+void setlinestyle(int style, unsigned, int thickness) {
+    gr.lineStyle = style;
+    gr.lineThickness = thickness;
+}
+
+void line(int x1, int y1, int x2, int y2) { viewLine(x1, y1, x2, y2); }
+
+void moveto(int x, int y) {
+    gr.penX = x;
+    gr.penY = y;
+}
+
+void lineto(int x, int y) {
+    viewLine(gr.penX, gr.penY, x, y);
+    gr.penX = x;
+    gr.penY = y;
+}
+
+void rectangle(int left, int top, int right, int bottom) {
+    viewLine(left, top, right, top);
+    viewLine(right, top, right, bottom);
+    viewLine(right, bottom, left, bottom);
+    viewLine(left, bottom, left, top);
+}
+
+void putpixel(int x, int y, int colour) { plot(x + gr.view.left, y + gr.view.top, colour & 15); }
+
+int getpixel(int x, int y) { return screenPixel(x + gr.view.left, y + gr.view.top); }
+
+void settextjustify(int horizontal, int vertical) {
+    if (horizontal < LEFT_TEXT || horizontal > RIGHT_TEXT || vertical < BOTTOM_TEXT || vertical > TOP_TEXT) {
+        gr.result = GR_ERROR;
+        return;
+    }
+    gr.horizontal = horizontal;
+    gr.vertical = vertical;
+}
+
+void settextstyle(int font, int direction, int size) {
+    if (font < 0 || font > 10) {
+        gr.result = GR_INVALID_FONT_NUM;
+        return;
+    }
+    if (size < 1) size = 1;
+    if (size > 10) size = 10;
+    if (font == GOTHIC_FONT) {
+        HersheyFont loaded;
+        int result = loadGothic(loaded);
+        if (result != GR_OK) {
+            gr.result = result;
+            return;
+        }
+        gr.gothic = std::move(loaded);
+    } else if (font != DEFAULT_FONT) {
+        // Only the bitmap and gothic fonts exist.
+        gr.result = GR_FONT_NOT_FOUND;
+        return;
+    }
+    gr.font = font;
+    gr.direction = direction;
+    gr.size = size;
+}
+
+int textheight(const char*) {
+    if (gr.font == GOTHIC_FONT)
+        return static_cast<int>(std::lround((GOTHIC_BASELINE - GOTHIC_CAP_TOP) * gothicScale()));
+    return 8 * gr.size;
+}
+
+int textwidth(const char* text) {
+    if (!text) return 0;
+    if (gr.font == GOTHIC_FONT) return static_cast<int>(std::lround(gothicUnitsWide(text) * gothicScale()));
+    return 8 * gr.size * static_cast<int>(std::strlen(text));
+}
+
+void outtextxy(int x, int y, const char* text) {
+    if (!text || !*text) return;
+    int w = textwidth(text), h = textheight(text);
+    int left = x + gr.view.left, top = y + gr.view.top;
+    if (gr.horizontal == CENTER_TEXT) left -= w / 2;
+    else if (gr.horizontal == RIGHT_TEXT) left -= w;
+    if (gr.vertical == CENTER_TEXT) top -= h / 2;
+    else if (gr.vertical == BOTTOM_TEXT) top -= h;
+    if (gr.font == GOTHIC_FONT) drawGothic(left, top, text);
+    else drawBitmapText(left, top, text);
+}
+
+int screenPixel(int x, int y) {
+    if (x < 0 || y < 0 || x >= SCREEN_WIDTH || y >= SCREEN_HEIGHT) return 0;
+    return frame[y * SCREEN_WIDTH + x];
+}
+
+int displayedColour(int colourNumber) {
+    if (!paletteReady) resetPalette();
+    return gr.palette[colourNumber & 15];
+}
+
+uint32_t vgaRgb(int vgaColour) { return VGA_RGB[vgaColour & 15]; }
+
+const uint8_t* bitmapGlyph(unsigned char c) { return FONT_8X8[c]; }
+
+bool graphicsOpen() { return gr.open; }
+
+const uint8_t* graphicsFramebuffer() { return frame; }

@@ -1,9 +1,320 @@
-// Placeholder until the keyboard layer lands.
+// The BIOS keyboard service over a key script (FLETCHWISE_KEYS) and, in the
+// sdl backend, the window's keys after it; the program clock.
 #include "platform/keyboard.h"
-uint16_t biosReadKey() { return 0x011B; }
-bool biosKeyWaiting() { return false; }
-int consoleReadChar() { return 27; }
-uint32_t clockMillis() { return 0; }
-void waitMillis(uint32_t) {}
-bool useKeyScript(const char*, char*, int) { return false; }
-int keyScriptTokensLeft() { return 0; }
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/graphics.h"
+#include "platform/platform.h"
+#include "platform/screenshot.h"
+
+namespace {
+
+enum TokenKind : uint8_t { TOKEN_KEY, TOKEN_SHOT, TOKEN_AT };
+
+struct ScriptToken {
+    TokenKind kind;
+    uint16_t key;       // TOKEN_KEY: (scan << 8) | ASCII
+    uint32_t atMillis;  // TOKEN_AT
+    std::string name;   // TOKEN_SHOT
+};
+
+struct NamedKey {
+    const char* name;
+    uint16_t key;
+};
+
+inline constexpr uint16_t keyOf(int scan, int ascii) { return static_cast<uint16_t>((scan << 8) | ascii); }
+
+const NamedKey NAMED_KEYS[] = {
+    {"esc", keyOf(0x01, 27)},   {"enter", keyOf(0x1C, 13)}, {"kpenter", keyOf(0x1C, 13)},
+    {"tab", keyOf(0x0F, 9)},    {"space", keyOf(0x39, 32)}, {"bksp", keyOf(0x0E, 8)},
+    {"up", keyOf(0x48, 0)},     {"down", keyOf(0x50, 0)},   {"left", keyOf(0x4B, 0)},
+    {"right", keyOf(0x4D, 0)},  {"pgup", keyOf(0x49, 0)},   {"pgdn", keyOf(0x51, 0)},
+    {"home", keyOf(0x47, 0)},   {"end", keyOf(0x4F, 0)},    {"ins", keyOf(0x52, 0)},
+    {"del", keyOf(0x53, 0)},    {"f1", keyOf(0x3B, 0)},     {"f2", keyOf(0x3C, 0)},
+    {"f3", keyOf(0x3D, 0)},     {"f4", keyOf(0x3E, 0)},     {"f5", keyOf(0x3F, 0)},
+    {"f6", keyOf(0x40, 0)},     {"f7", keyOf(0x41, 0)},     {"f8", keyOf(0x42, 0)},
+    {"f9", keyOf(0x43, 0)},     {"f10", keyOf(0x44, 0)},    {"f11", keyOf(0x85, 0)},
+    {"f12", keyOf(0x86, 0)},    {"lt", keyOf(0x33, '<')},
+};
+
+// Scan codes of the US keyboard for the printable characters 32..126.
+const char SCAN_ROWS[][2][14] = {
+    // unshifted, shifted; index in the row + first scan code below
+    {"1234567890-=", "!@#$%^&*()_+"},
+    {"qwertyuiop[]", "QWERTYUIOP{}"},
+    {"asdfghjkl;'`", "ASDFGHJKL:\"~"},
+    {"zxcvbnm,./", "ZXCVBNM<>?"},
+};
+const int SCAN_ROW_FIRST[] = {0x02, 0x10, 0x1E, 0x2C};
+
+struct Keyboard {
+    std::vector<ScriptToken> tokens;
+    size_t next = 0;
+    int pendingScan = -1;
+    uint32_t virtualMillis = 0;
+};
+Keyboard kb;
+
+std::string lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+std::string trim(const std::string& text) {
+    size_t a = 0, b = text.size();
+    while (a < b && isBlank(text[a])) ++a;
+    while (b > a && isBlank(text[b - 1])) --b;
+    return text.substr(a, b - a);
+}
+
+bool namedKey(const std::string& name, uint16_t& key) {
+    for (const NamedKey& k : NAMED_KEYS)
+        if (name == k.name) {
+            key = k.key;
+            return true;
+        }
+    if (name.size() == 5 && name.compare(0, 4, "alt-") == 0) {
+        char c = name[4];
+        if (c >= 'a' && c <= 'z') {
+            key = keyOf(keyCodeForCharacter(static_cast<unsigned char>(c)) >> 8, 0);
+            return true;
+        }
+        if (c >= '1' && c <= '9') {
+            key = keyOf(0x78 + (c - '1'), 0);
+            return true;
+        }
+        if (c == '0') {
+            key = keyOf(0x81, 0);
+            return true;
+        }
+    }
+    return false;
+}
+
+void setError(char* error, int errorSize, const std::string& message) {
+    if (error && errorSize > 0) std::snprintf(error, static_cast<size_t>(errorSize), "%s", message.c_str());
+}
+
+bool parseScript(const char* text, std::vector<ScriptToken>& tokens, std::string& error) {
+    tokens.clear();
+    int lineNumber = 1;
+    for (const char* p = text; *p; ++p) {
+        char c = *p;
+        if (c == '\n') ++lineNumber;
+        if (isBlank(c)) continue;
+        if (c != '<') {
+            unsigned char u = static_cast<unsigned char>(c);
+            if (u < 32 || u == 127) {
+                error = "line " + std::to_string(lineNumber) + ": control character " + std::to_string(u) +
+                        " is not a key (use a <name>)";
+                return false;
+            }
+            tokens.push_back(ScriptToken{TOKEN_KEY, keyCodeForCharacter(u), 0, {}});
+            continue;
+        }
+        const char* close = std::strchr(p + 1, '>');
+        if (!close) {
+            error = "line " + std::to_string(lineNumber) + ": '<' without a closing '>' (write <lt> for the < key)";
+            return false;
+        }
+        std::string inside(p + 1, close);
+        for (char ch : inside)
+            if (ch == '\n') ++lineNumber;
+        std::string body = trim(inside);
+        std::string name = lower(body);
+        p = close;
+        uint16_t key;
+        if (name.compare(0, 4, "shot") == 0 && (name.size() == 4 || isBlank(name[4]))) {
+            std::string shotName = trim(body.substr(4));
+            if (shotName.empty()) {
+                error = "line " + std::to_string(lineNumber) + ": <shot> needs a name";
+                return false;
+            }
+            tokens.push_back(ScriptToken{TOKEN_SHOT, 0, 0, shotName});
+        } else if (name.compare(0, 2, "at") == 0 && (name.size() == 2 || isBlank(name[2]))) {
+            std::string number = trim(body.substr(2));
+            bool ok = !number.empty() && number.size() <= 10;
+            unsigned long long value = 0;
+            for (char d : number) {
+                if (d < '0' || d > '9') ok = false;
+                else value = value * 10 + static_cast<unsigned>(d - '0');
+            }
+            if (!ok || value > 0xFFFFFFFFull) {
+                error = "line " + std::to_string(lineNumber) + ": <at> needs milliseconds, not \"" + number + "\"";
+                return false;
+            }
+            tokens.push_back(ScriptToken{TOKEN_AT, 0, static_cast<uint32_t>(value), {}});
+        } else if (namedKey(name, key)) {
+            tokens.push_back(ScriptToken{TOKEN_KEY, key, 0, {}});
+        } else {
+            error = "line " + std::to_string(lineNumber) + ": unknown key <" + body + ">";
+            return false;
+        }
+    }
+    return true;
+}
+
+void takeShot(const std::string& name) {
+    const char* dir = std::getenv("FLETCHWISE_SHOTS");
+    std::string path = (dir && *dir) ? std::string(dir) + "/" : std::string();
+    path += name + ".png";
+    if (!writeScreenshot(path.c_str())) std::fprintf(stderr, "cannot write screenshot %s\n", path.c_str());
+}
+
+[[noreturn]] void scriptEnded() {
+    closegraph();
+    std::fflush(stdout);
+    std::fputs("key script ended\n", stderr);
+    exitProgram(2);
+}
+
+// Runs the directives in front of the next script key. A read waits for an
+// <at> time (a headless read jumps the virtual clock to it); a test does not.
+// True with the key when one is available; false when the script is used up
+// or (for a test) the next key's time has not come.
+bool nextScriptKey(bool read, bool take, uint16_t* key) {
+    while (kb.next < kb.tokens.size()) {
+        const ScriptToken& token = kb.tokens[kb.next];
+        if (token.kind == TOKEN_SHOT) {
+            std::string name = token.name;
+            ++kb.next;
+            takeShot(name);
+            continue;
+        }
+        if (token.kind == TOKEN_AT) {
+            if (clockMillis() >= token.atMillis) {
+                ++kb.next;
+                continue;
+            }
+            if (!read) return false;
+            if (headlessVideo()) {
+                kb.virtualMillis = token.atMillis;
+                continue;
+            }
+            backendPresent();
+            while (clockMillis() < token.atMillis) {
+                uint32_t left = token.atMillis - clockMillis();
+                backendPump(static_cast<int>(left < 20 ? left : 20));
+            }
+            continue;
+        }
+        *key = token.key;
+        if (take) ++kb.next;
+        return true;
+    }
+    return false;
+}
+
+bool scriptFinished() { return kb.next >= kb.tokens.size(); }
+
+}  // namespace
+
+uint16_t keyCodeForCharacter(unsigned char c) {
+    if (c == ' ') return keyOf(0x39, ' ');
+    for (int row = 0; row < 4; ++row)
+        for (int shifted = 0; shifted < 2; ++shifted)
+            if (const char* at = std::strchr(SCAN_ROWS[row][shifted], c); at && c)
+                return keyOf(SCAN_ROW_FIRST[row] + static_cast<int>(at - SCAN_ROWS[row][shifted]), c);
+    if (c == '\\' || c == '|') return keyOf(0x2B, c);
+    if (c == '`' || c == '~') return keyOf(0x29, c);
+    return keyOf(0, c);
+}
+
+uint16_t biosReadKey() {
+    backendPresent();
+    uint16_t key = 0;
+    if (nextScriptKey(true, true, &key)) return key;
+    if (headlessVideo()) scriptEnded();
+    while (!backendTakeKey(&key)) backendPump(50);
+    return key;
+}
+
+bool biosKeyWaiting() {
+    backendPresent();
+    uint16_t key = 0;
+    if (nextScriptKey(false, false, &key)) return true;
+    if (!scriptFinished() || headlessVideo()) return false;
+    backendPump(0);
+    return backendPeekKey(&key);
+}
+
+int consoleReadChar() {
+    if (kb.pendingScan >= 0) {
+        int scan = kb.pendingScan;
+        kb.pendingScan = -1;
+        return scan;
+    }
+    uint16_t key = biosReadKey();
+    int ascii = key & 0xFF;
+    if (ascii == 0) kb.pendingScan = key >> 8;
+    return ascii;
+}
+
+bool useKeyScript(const char* text, char* error, int errorSize) {
+    std::vector<ScriptToken> tokens;
+    std::string message;
+    if (!parseScript(text ? text : "", tokens, message)) {
+        setError(error, errorSize, message);
+        return false;
+    }
+    kb.tokens = std::move(tokens);
+    kb.next = 0;
+    kb.pendingScan = -1;
+    kb.virtualMillis = 0;
+    setError(error, errorSize, "");
+    return true;
+}
+
+bool loadKeyScriptFile(const char* path, char* error, int errorSize) {
+    FILE* file = std::fopen(path, "rb");
+    if (!file) {
+        setError(error, errorSize, std::string("cannot read key script ") + path);
+        return false;
+    }
+    std::string text;
+    char buffer[4096];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
+    bool readError = std::ferror(file);
+    std::fclose(file);
+    if (readError || text.find('\0') != std::string::npos) {
+        setError(error, errorSize, std::string("cannot read key script ") + path);
+        return false;
+    }
+    char message[256];
+    if (!useKeyScript(text.c_str(), message, sizeof message)) {
+        setError(error, errorSize, std::string("key script ") + path + ", " + message);
+        return false;
+    }
+    setError(error, errorSize, "");
+    return true;
+}
+
+int keyScriptTokensLeft() { return static_cast<int>(kb.tokens.size() - kb.next); }
+
+uint32_t clockMillis() { return headlessVideo() ? kb.virtualMillis : realMillis(); }
+
+void waitMillis(uint32_t ms) {
+    if (headlessVideo()) {
+        kb.virtualMillis += ms;
+        return;
+    }
+    backendPresent();
+    uint32_t until = realMillis() + ms;
+    for (;;) {
+        uint32_t now = realMillis();
+        if (static_cast<int32_t>(until - now) <= 0) break;
+        uint32_t left = until - now;
+        backendPump(static_cast<int>(left < 10 ? left : 10));
+    }
+}

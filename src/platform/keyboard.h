@@ -17,6 +17,10 @@ int consoleReadChar();
 // Replaces the key source with a script in the FLETCHWISE_KEYS syntax (for
 // tests and tools). False, with a message in error, on a syntax error.
 bool useKeyScript(const char* text, char* error, int errorSize);
+// The key script file of FLETCHWISE_KEYS; false, with a message, when it
+// cannot be read or has a syntax error. The virtual clock starts again at 0
+// with each new script.
+bool loadKeyScriptFile(const char* path, char* error, int errorSize);
 // Keys and directives of the script not yet taken.
 int keyScriptTokensLeft();
 // Milliseconds since start: virtual in headless runs, real in sdl runs.

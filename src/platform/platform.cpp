@@ -1,8 +1,78 @@
-// Placeholder until the platform start lands.
+// Start and end of the platform layer: settings check, key script, the
+// floating-point environment, exit and the bell.
 #include "platform/platform.h"
+
+#include <cfenv>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-void startPlatform() {}
-void maskFloatingPointExceptions() {}
-void exitProgram(int status) { std::fflush(stdout); std::exit(status); }
-void ringBell() { std::putchar(7); }
+#include <cstring>
+#include <string>
+#include <strings.h>
+
+#include "platform/backend.h"
+#include "platform/keyboard.h"
+
+namespace {
+
+const auto CLOCK_START = std::chrono::steady_clock::now();
+
+bool oneOf(const char* value, std::initializer_list<const char*> allowed) {
+    for (const char* a : allowed)
+        if (strcasecmp(value, a) == 0) return true;
+    return false;
+}
+
+[[noreturn]] void refuse(const std::string& message) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "fletchwise: %s\n", message.c_str());
+    std::exit(2);
+}
+
+}  // namespace
+
+bool headlessVideo() {
+    const char* video = std::getenv("FLETCHWISE_VIDEO");
+    return video && strcasecmp(video, "headless") == 0;
+}
+
+uint32_t realMillis() {
+    auto elapsed = std::chrono::steady_clock::now() - CLOCK_START;
+    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+}
+
+void startPlatform() {
+    const char* video = std::getenv("FLETCHWISE_VIDEO");
+    if (video && *video && !oneOf(video, {"sdl", "headless"}))
+        refuse(std::string("FLETCHWISE_VIDEO must be sdl or headless, not \"") + video + "\"");
+    const char* adapter = std::getenv("FLETCHWISE_ADAPTER");
+    if (adapter && *adapter && !oneOf(adapter, {"VGA", "EGA", "CGA", "HERC"}))
+        refuse(std::string("FLETCHWISE_ADAPTER must be VGA, EGA, CGA or HERC, not \"") + adapter + "\"");
+    const char* keys = std::getenv("FLETCHWISE_KEYS");
+    if (keys && *keys) {
+        char error[512];
+        if (!loadKeyScriptFile(keys, error, sizeof error)) refuse(error);
+    } else {
+        useKeyScript("", nullptr, 0);
+    }
+}
+
+void maskFloatingPointExceptions() {
+    std::feclearexcept(FE_ALL_EXCEPT);
+#if defined(__GLIBC__)
+    fedisableexcept(FE_ALL_EXCEPT);
+#endif
+}
+
+void exitProgram(int status) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    backendShutdown();
+    std::exit(status);
+}
+
+void ringBell() {
+    std::fputc(7, stdout);
+    std::fflush(stdout);
+    backendBeep();
+}

@@ -1,3 +1,85 @@
-// Placeholder until screenshots land.
+// PNG screenshots of the screen in force, in the colours it shows.
 #include "platform/screenshot.h"
-bool writeScreenshot(const char*) { return false; }
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/graphics.h"
+#include "platform/video.h"
+
+namespace {
+
+inline uint8_t sixToEight(uint8_t c) { return static_cast<uint8_t>(((c & 63) << 2) | ((c & 63) >> 4)); }
+
+// RGB rows of the screen in force.
+void captureScreen(std::vector<uint8_t>& rgb, int& width, int& height) {
+    if (mcgaActive()) {
+        width = MCGA_WIDTH;
+        height = MCGA_HEIGHT;
+        rgb.resize(static_cast<size_t>(width) * height * 3);
+        const uint8_t* pixels = mcgaPixels();
+        const uint8_t* palette = mcgaPaletteComponents();
+        for (int i = 0; i < width * height; ++i) {
+            const uint8_t* entry = palette + pixels[i] * 3;
+            rgb[i * 3] = sixToEight(entry[0]);
+            rgb[i * 3 + 1] = sixToEight(entry[1]);
+            rgb[i * 3 + 2] = sixToEight(entry[2]);
+        }
+        return;
+    }
+    width = SCREEN_WIDTH;
+    height = SCREEN_HEIGHT;
+    rgb.resize(static_cast<size_t>(width) * height * 3);
+    uint32_t shown[16];
+    for (int i = 0; i < 16; ++i) shown[i] = vgaRgb(displayedColour(i));
+    const uint8_t* frame = graphicsFramebuffer();
+    for (int i = 0; i < width * height; ++i) {
+        uint32_t c = shown[frame[i] & 15];
+        rgb[i * 3] = static_cast<uint8_t>(c >> 16);
+        rgb[i * 3 + 1] = static_cast<uint8_t>(c >> 8);
+        rgb[i * 3 + 2] = static_cast<uint8_t>(c);
+    }
+}
+
+// Kept free of C++ objects with destructors: libpng reports errors by longjmp.
+bool writePng(FILE* file, const uint8_t* rgb, int width, int height, png_bytep* rows) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    for (int y = 0; y < height; ++y) rows[y] = const_cast<png_bytep>(rgb + static_cast<size_t>(y) * width * 3);
+    png_set_rows(png, info, rows);
+    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+}  // namespace
+
+bool writeScreenshot(const char* path) {
+    if (!path) return false;
+    std::vector<uint8_t> rgb;
+    int width = 0, height = 0;
+    captureScreen(rgb, width, height);
+    std::vector<png_bytep> rows(static_cast<size_t>(height));
+    FILE* file = std::fopen(path, "wb");
+    if (!file) return false;
+    bool ok = writePng(file, rgb.data(), width, height, rows.data());
+    if (std::fclose(file) != 0) ok = false;
+    if (!ok) std::remove(path);
+    return ok;
+}

@@ -1,0 +1,38 @@
+// Internal seams of the platform layer: which display backend is in use,
+// the window of the sdl backend, and raw access to the screens for it and
+// for screenshots. Only src/platform uses this header.
+#pragma once
+
+#include <cstdint>
+
+// FLETCHWISE_VIDEO=headless (any case): memory only, no window.
+bool headlessVideo();
+
+// Opens the window (once); true at once when headless. False when the
+// display cannot be reached.
+bool backendOpenWindow();
+// Closes the window; a later backendOpenWindow opens a new one.
+void backendCloseWindow();
+// Shows the screen of the mode in force; nothing when headless.
+void backendPresent();
+// Takes real key events into the backend's queue; a closed window ends the
+// program. Waits up to waitMs for an event first.
+void backendPump(int waitMs);
+// The oldest real key, (scan << 8) | ASCII; false when none is queued.
+bool backendPeekKey(uint16_t* key);
+bool backendTakeKey(uint16_t* key);
+// A short beep through the sdl backend's audio, when it has any.
+void backendBeep();
+// Ends everything of SDL before exit.
+void backendShutdown();
+
+// The 640x480 framebuffer of colour numbers, row after row.
+const uint8_t* graphicsFramebuffer();
+// True while mode 0x13 is in force.
+bool mcgaActive();
+// 256 entries of three components 0..63.
+const uint8_t* mcgaPaletteComponents();
+// The BIOS key of a character typed on a US keyboard: (scan << 8) | ASCII.
+uint16_t keyCodeForCharacter(unsigned char c);
+// ms since the real clock started.
+uint32_t realMillis();
