@@ -1,0 +1,293 @@
+// The File screen end to end: Save, Open, Delete and the list, through the
+// real binary and SAVEFWS.DTA in a scratch directory.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e.h"
+
+namespace {
+
+const std::string CANNOT_OPEN = "\n*** Cannot open file ***\n";
+const char LIST_MESSAGE[] = "Up & Down arrow keys     PgUp     PgDn     Esc to abort...";
+const char MAIN_MENU_TEXT[] =
+    " elp     dit     alculate     eight     ake     ile     rint     bout     uit";
+const char MAIN_MENU_KEYS[] =
+    "H       E       C            W         M       F       P        A        Q   ";
+const char MENU_TEXT[] = " ave           pen           elete";
+const char MENU_KEYS[] = "S             O             D     ";
+
+// The list window's corner on the screen.
+constexpr int WINDOW_X = 102, WINDOW_Y = 83;
+
+// Screen y of a list row that sits at window y 15 + 15 * (row - 1).
+int rowScreenY(int row) { return WINDOW_Y + 15 + 15 * (row - 1); }
+
+// The key script that types text as it stands.
+std::string typed(const std::string& text) {
+    std::string script;
+    for (char c : text) {
+        if (c == ' ') script += "<Space>";
+        else if (c == '<') script += "<lt>";
+        else script += c;
+    }
+    return script + " ";
+}
+
+std::string withCrLf(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+// One record of the file with the given description and 21 value lines.
+std::string record(const std::string& description, const std::vector<std::string>& values) {
+    std::string text = description + "\n";
+    for (const std::string& v : values) text += v + "\n";
+    return withCrLf(text);
+}
+
+const std::vector<std::string> DEFAULT_VALUES = {
+    "8", "14.5625", "27.450001", "394", "0.875", "0.125", "0", "0", "0", "0", "0",
+    "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"};
+
+// Record 2 of the three-record fixture: F.O.C. 10 % and every Make value set.
+const std::vector<std::string> SECOND_VALUES = {
+    "10", "14.5625", "27.450001", "394", "0.875", "0.125", "9.5", "28.25", "11", "0.75", "0.5",
+    "0.625", "7.25", "2", "1.5", "1.125", "3.5", "10", "0.375", "0.25", "0.0625"};
+
+std::string threeRecords() {
+    std::vector<std::string> third = DEFAULT_VALUES;
+    third[3] = "420";
+    return record("first arrow", DEFAULT_VALUES) + record("second arrow", SECOND_VALUES) +
+           record("third arrow", third);
+}
+
+struct FileScreen : ::testing::Test {
+    std::string dir;
+    RunResult result;
+    void SetUp() override {
+        dir = makeScratchDir(std::string("file_screen_") +
+                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    }
+    void library(const std::string& contents) { writeFile(dir + "/SAVEFWS.DTA", contents); }
+    std::string library() { return readFile(dir + "/SAVEFWS.DTA"); }
+    // Runs the script after the title panel's key; it ends at the main screen
+    // with the quit confirmation.
+    void run(const std::string& script) {
+        result = runFletchwise(dir, "<Space> " + script + " <Esc> <Esc>");
+        EXPECT_EQ(result.status, 1) << result.err;
+    }
+    Image shot(const std::string& name) {
+        Image image = loadPng(dir + "/" + name + ".png");
+        EXPECT_TRUE(image.valid()) << name;
+        return image;
+    }
+};
+
+// Description of a list row, black from window x 38, and nothing after it.
+int rowTextMismatches(const Image& image, int row, const std::string& text) {
+    int y = rowScreenY(row);
+    int bad = textMismatches(image, text, WINDOW_X + 38, y, H_LEFT, V_CENTRE, vga(0));
+    int end = WINDOW_X + 38 + 8 * static_cast<int>(text.size());
+    bad += countNot(image, end, y - 4, WINDOW_X + 436, y + 3, vga(3));
+    return bad;
+}
+
+int rowNumberMismatches(const Image& image, int row, const std::string& number) {
+    return textMismatches(image, number, WINDOW_X + 26, rowScreenY(row), H_RIGHT, V_CENTRE, vga(4));
+}
+
+// The name in the bottom bar while showDescriptionAndWait waits.
+int statusNameMismatches(const Image& image, const std::string& name) {
+    return textMismatches(image, name, 320, 474, H_CENTRE, V_CENTRE, vga(0));
+}
+
+int menuLineMismatches(const Image& image) {
+    return textMismatches(image, MENU_TEXT, areaX(320), areaY(379), H_CENTRE, V_CENTRE, vga(0)) +
+           textMismatches(image, MENU_KEYS, areaX(320), areaY(379), H_CENTRE, V_CENTRE, vga(4));
+}
+
+int statusBarMismatches(const Image& image, const std::string& message) {
+    return textMismatches(image, message, 319, 470, H_CENTRE, V_TOP, vga(4));
+}
+
+int differentBelow(const Image& a, const Image& b, int top) {
+    int diff = 0;
+    for (int y = top; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            if (a.at(x, y) != b.at(x, y)) ++diff;
+    return diff;
+}
+
+TEST_F(FileScreen, SaveOnAnEmptyLibraryListsAndNamesTheSetUp) {
+    run("f <shot empty> s " + typed("Hunter 2216") + "<shot typing> <Enter> <shot saved> <Esc> "
+        "c <shot calc> x");
+    EXPECT_EQ(library(), record("Hunter 2216", DEFAULT_VALUES));
+
+    Image empty = shot("empty"), typing = shot("typing"), saved = shot("saved"), calc = shot("calc");
+    // The list of a missing library: numbers only, after the message.
+    EXPECT_EQ(result.out.substr(0, CANNOT_OPEN.size()), CANNOT_OPEN);
+    EXPECT_EQ(rowNumberMismatches(empty, 1, "1"), 0);
+    EXPECT_EQ(rowNumberMismatches(empty, 18, "18"), 0);
+    EXPECT_EQ(rowTextMismatches(empty, 1, ""), 0);
+    EXPECT_EQ(menuLineMismatches(empty), 0);
+    EXPECT_EQ(statusBarMismatches(empty, LIST_MESSAGE), 0);
+
+    // The entry: the prompt and the characters from x 139 on line 364.
+    EXPECT_EQ(textMismatches(typing, "*** Enter a description for the arrow ***", areaX(320),
+                             areaY(379), H_CENTRE, V_CENTRE, vga(14)), 0);
+    EXPECT_EQ(textMismatches(typing, "Hunter 2216", areaX(139 - 4), areaY(364), H_LEFT, V_CENTRE,
+                             vga(15)), 0);
+    EXPECT_EQ(statusBarMismatches(typing, "Esc to abort..."), 0);
+
+    EXPECT_EQ(rowTextMismatches(saved, 1, "Hunter 2216"), 0);
+    EXPECT_EQ(menuLineMismatches(saved), 0);
+    EXPECT_EQ(statusBarMismatches(saved, LIST_MESSAGE), 0);
+    EXPECT_EQ(countNot(saved, areaX(120), areaY(357), areaX(520), areaY(369), vga(3)), 0);
+
+    EXPECT_EQ(statusNameMismatches(calc, "Hunter 2216"), 0);
+}
+
+TEST_F(FileScreen, DescriptionsAreStoredAndShownAsTyped) {
+    // 48 characters with a '%', quotes and '<'; the 49th and a '~' are ignored.
+    const std::string text = "50% \"carbon\" 'easton' <x>, shaft_A 100%d %s %n!}";
+    ASSERT_EQ(text.size(), 48u);
+    run("f s " + typed(text.substr(0, 10)) + "~ " + typed(text.substr(10)) + "Z <shot typed> "
+        "<Enter> <shot saved> <Esc> c <shot calc> x");
+    EXPECT_EQ(library(), record(text, DEFAULT_VALUES));
+    Image typedShot = shot("typed"), saved = shot("saved"), calc = shot("calc");
+    EXPECT_EQ(textMismatches(typedShot, text, areaX(135), areaY(364), H_LEFT, V_CENTRE, vga(15)), 0);
+    EXPECT_EQ(countNot(typedShot, areaX(135 + 8 * 48), areaY(360), areaX(519), areaY(367), vga(8)), 0);
+    EXPECT_EQ(rowTextMismatches(saved, 1, text), 0);
+    EXPECT_EQ(statusNameMismatches(calc, text), 0);
+}
+
+TEST_F(FileScreen, BackspaceAndEscInTheDescription) {
+    // Esc stores nothing; Backspace on an empty field does nothing.
+    library(threeRecords());
+    run("f s abc <Esc> s <Bksp> <Bksp> ab <Bksp> d <Enter> <shot saved> <Esc>");
+    EXPECT_EQ(library(), threeRecords() + record("ad", DEFAULT_VALUES));
+    EXPECT_EQ(rowTextMismatches(shot("saved"), 4, "ad"), 0);
+}
+
+TEST_F(FileScreen, OpenLoadsTheRecordShowsItsWeightAndLeaves) {
+    library(threeRecords());
+    run("f o 2 <Enter> <shot panel> x <shot after> f s copy <Enter> <Esc>");
+    // Saving the opened set-up again gives back all 21 values of record 2.
+    EXPECT_EQ(library(), threeRecords() + record("copy", SECOND_VALUES));
+
+    Image panel = shot("panel"), after = shot("after");
+    EXPECT_EQ(textMismatches(panel, "Ideal point weight", areaX(148), areaY(340), H_CENTRE,
+                             V_CENTRE, vga(0)), 0);
+    EXPECT_EQ(textMismatches(panel, "153 Grains", areaX(148), areaY(370), H_CENTRE, V_CENTRE,
+                             vga(14)), 0);
+    EXPECT_EQ(textMismatches(panel, "Press any key to continue", areaX(148), areaY(400), H_CENTRE,
+                             V_CENTRE, vga(4)), 0);
+    EXPECT_EQ(statusNameMismatches(panel, "second arrow"), 0);
+    // Back at the main screen with the loaded F.O.C. and the menu bar.
+    EXPECT_EQ(textMismatches(after, "10.0%", areaX(355), areaY(333), H_RIGHT, V_CENTRE, vga(14)), 0);
+    EXPECT_EQ(textMismatches(after, MAIN_MENU_TEXT, 320, 474, H_CENTRE, V_CENTRE, vga(0)) +
+                  textMismatches(after, MAIN_MENU_KEYS, 320, 474, H_CENTRE, V_CENTRE, vga(4)),
+              0);
+    EXPECT_EQ(countNot(after, 150, 103, 250, 115, vga(1)), 0) << "the File window is gone";
+}
+
+TEST_F(FileScreen, OpenRepromptsOnNumbersOutsideTheLibrary) {
+    library(threeRecords());
+    run("f o 0 <Enter> <shot zero> -1 <Enter> 4 <Enter> 3.5 <Enter> <shot reprompt> <Esc> "
+        "<shot back> <Esc> <shot main> c <shot calc> x");
+    EXPECT_EQ(library(), threeRecords());
+    Image zero = shot("zero"), reprompt = shot("reprompt"), back = shot("back"), main = shot("main"),
+          calc = shot("calc");
+    for (const Image* image : {&zero, &reprompt}) {
+        EXPECT_EQ(textMismatches(*image, "Enter a number to open", areaX(320), areaY(379),
+                                 H_CENTRE, V_CENTRE, vga(14)), 0);
+        // A fresh, empty number box.
+        EXPECT_EQ(countNot(*image, areaX(287), areaY(359), areaX(353), areaY(367), vga(8)), 0);
+        EXPECT_EQ(statusBarMismatches(*image, "Esc to abort..."), 0);
+    }
+    EXPECT_EQ(menuLineMismatches(back), 0);
+    EXPECT_EQ(statusBarMismatches(back, LIST_MESSAGE), 0);
+    EXPECT_EQ(countNot(back, areaX(284), areaY(357), areaX(355), areaY(369), vga(3)), 0);
+    EXPECT_EQ(rowTextMismatches(back, 2, "second arrow"), 0);
+    // Nothing was loaded: the defaults and no title.
+    EXPECT_EQ(textMismatches(main, "8.0%", areaX(355), areaY(333), H_RIGHT, V_CENTRE, vga(14)), 0);
+    EXPECT_EQ(statusNameMismatches(calc, "*** Untitled ***"), 0);
+}
+
+TEST_F(FileScreen, DeleteTakesTheRecordOnlyWhenConfirmed) {
+    library(threeRecords());
+    run("f d 2 <Esc> <shot kept> d 2 <Enter> <shot deleted> <Esc>");
+    std::vector<std::string> third = DEFAULT_VALUES;
+    third[3] = "420";
+    EXPECT_EQ(library(), record("first arrow", DEFAULT_VALUES) + record("third arrow", third));
+    Image kept = shot("kept"), deleted = shot("deleted");
+    EXPECT_EQ(rowTextMismatches(kept, 2, "second arrow"), 0);
+    EXPECT_EQ(rowTextMismatches(kept, 3, "third arrow"), 0);
+    EXPECT_EQ(rowTextMismatches(deleted, 2, "third arrow"), 0);
+    EXPECT_EQ(rowTextMismatches(deleted, 3, ""), 0);
+    EXPECT_EQ(menuLineMismatches(deleted), 0);
+}
+
+TEST_F(FileScreen, ScrollingMovesRowsAndStopsAtTheTop) {
+    std::string forty;
+    for (int k = 1; k <= 40; ++k) forty += record("arrow " + std::to_string(k), DEFAULT_VALUES);
+    library(forty);
+    run("f <shot start> <PgUp> <Up> <shot top> <PgDn> <shot page> <Down> <shot down> <PgUp> <PgUp> "
+        "<Down> <Down> <Down> <Up> <Up> <Up> <shot back> x <shot bell> <Esc>");
+    Image start = shot("start"), top = shot("top"), page = shot("page"), down = shot("down"),
+          back = shot("back"), bell = shot("bell");
+    EXPECT_EQ(rowNumberMismatches(start, 1, "1"), 0);
+    EXPECT_EQ(rowTextMismatches(start, 1, "arrow 1"), 0);
+    EXPECT_EQ(countDifferent(start, top), 0);
+    // PgDn moves 17 rows: record 18 takes row 1, and 19 row 2 after Down.
+    EXPECT_EQ(rowNumberMismatches(page, 1, "18"), 0);
+    EXPECT_EQ(rowTextMismatches(page, 1, "arrow 18"), 0);
+    EXPECT_EQ(rowNumberMismatches(down, 1, "19"), 0);
+    EXPECT_EQ(rowTextMismatches(down, 1, "arrow 19"), 0);
+    // Rows that stood on the window's top line leave marks there: the
+    // list's fill starts one line lower. Below it the view is as it was.
+    EXPECT_EQ(differentBelow(start, back, WINDOW_Y + 1), 0);
+    // Another key only rings the bell.
+    EXPECT_EQ(countDifferent(back, bell), 0);
+    EXPECT_NE(result.out.find('\a'), std::string::npos);
+}
+
+TEST_F(FileScreen, NumbersEndAt200AndFurtherRecordsHaveNoNumber) {
+    std::string many;
+    for (int k = 1; k <= 202; ++k) many += record("r" + std::to_string(k), DEFAULT_VALUES);
+    library(many);
+    // 11 pages and 11 rows put record 199 on row 1.
+    std::string keys = "f ";
+    for (int i = 0; i < 11; ++i) keys += "<PgDn> ";
+    for (int i = 0; i < 11; ++i) keys += "<Down> ";
+    run(keys + "<shot end> <Esc>");
+    Image end = shot("end");
+    EXPECT_EQ(rowNumberMismatches(end, 1, "199"), 0);
+    EXPECT_EQ(rowNumberMismatches(end, 2, "200"), 0);
+    EXPECT_EQ(rowNumberMismatches(end, 3, "   "), 0);
+    EXPECT_EQ(rowTextMismatches(end, 3, "r201"), 0);
+    EXPECT_EQ(rowTextMismatches(end, 4, "r202"), 0);
+}
+
+TEST_F(FileScreen, AConfirmedEditMakesTheSetUpUntitled) {
+    run("f s " + typed("Named one") + "<Enter> <Esc> c <shot named> x <Enter> 9 <Enter> c "
+        "<shot untitled> x");
+    EXPECT_EQ(statusNameMismatches(shot("named"), "Named one"), 0);
+    EXPECT_EQ(statusNameMismatches(shot("untitled"), "*** Untitled ***"), 0);
+}
+
+TEST_F(FileScreen, AFailedDeleteKeepsTheLibrary) {
+    library(threeRecords());
+    result = runFletchwise(dir, "<Space> f d 2 <Enter> <Esc> <Esc> <Esc>",
+                           {{"FLETCHWISE_TEST_FAULT", "write-half"}});
+    EXPECT_EQ(result.status, 1) << result.err;
+    EXPECT_EQ(library(), threeRecords());
+}
+
+}  // namespace
