@@ -1,0 +1,140 @@
+// FLI decoding speed: a 64-frame 320x200 file of byte-run and line-delta
+// frames, against copying 64,000 bytes a frame (the floor any player pays).
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "intro/fli_decode.h"
+#include "intro/fli_player.h"
+
+namespace {
+
+inline constexpr int FRAMES = 64;
+
+void appendU16(std::string& out, unsigned value) {
+    out += static_cast<char>(value & 0xFF);
+    out += static_cast<char>((value >> 8) & 0xFF);
+}
+
+void appendU32(std::string& out, uint32_t value) {
+    appendU16(out, value & 0xFFFF);
+    appendU16(out, value >> 16);
+}
+
+std::string chunk(unsigned type, const std::string& payload) {
+    std::string out;
+    appendU32(out, static_cast<uint32_t>(payload.size() + 6));
+    appendU16(out, type);
+    return out + payload;
+}
+
+std::string frame(const std::vector<std::string>& chunks) {
+    std::string body;
+    for (const std::string& c : chunks) body += c;
+    std::string out;
+    appendU32(out, static_cast<uint32_t>(body.size() + 16));
+    appendU16(out, FLI_FRAME_MAGIC);
+    appendU16(out, static_cast<unsigned>(chunks.size()));
+    out.append(8, '\0');
+    return out + body;
+}
+
+// Every 8th frame a byte-run key frame of mixed runs and literals, between
+// them line deltas over a moving band of 40 lines with copies and repeats.
+std::string benchFile() {
+    std::string body;
+    for (int f = 0; f < FRAMES; ++f) {
+        std::vector<std::string> chunks;
+        if (f % 8 == 0) {
+            std::string palette;
+            appendU16(palette, 1);
+            palette += '\0';
+            palette += '\0';  // all 256 entries
+            for (int i = 0; i < 768; ++i) palette += static_cast<char>((i + f) & 63);
+            chunks.push_back(chunk(FLI_COLOR, palette));
+            std::string brun;
+            for (int y = 0; y < FLI_HEIGHT; ++y) {
+                brun += '\0';
+                for (int x = 0; x < FLI_WIDTH;) {
+                    // 32 repeated, then 32 literal bytes
+                    brun += static_cast<char>(32);
+                    brun += static_cast<char>(y + f);
+                    brun += static_cast<char>(-32);
+                    for (int i = 0; i < 32; ++i) brun += static_cast<char>(x + i + y);
+                    x += 64;
+                }
+            }
+            chunks.push_back(chunk(FLI_BRUN, brun));
+        } else {
+            std::string lc;
+            int first = (f * 13) % 160;
+            appendU16(lc, static_cast<unsigned>(first));
+            appendU16(lc, 40);
+            for (int y = 0; y < 40; ++y) {
+                lc += static_cast<char>(10);  // packets
+                for (int p = 0; p < 10; ++p) {
+                    lc += static_cast<char>(8);  // skip
+                    if (p % 2) {
+                        lc += static_cast<char>(-16);
+                        lc += static_cast<char>(f + p);
+                    } else {
+                        lc += static_cast<char>(16);
+                        for (int i = 0; i < 16; ++i) lc += static_cast<char>(i * p + y);
+                    }
+                }
+            }
+            chunks.push_back(chunk(FLI_LC, lc));
+        }
+        body += frame(chunks);
+    }
+    std::string header;
+    appendU32(header, static_cast<uint32_t>(FLI_HEADER_BYTES + body.size()));
+    appendU16(header, FLI_FILE_MAGIC);
+    appendU16(header, FRAMES);
+    appendU16(header, FLI_WIDTH);
+    appendU16(header, FLI_HEIGHT);
+    appendU16(header, 8);
+    appendU16(header, 0);
+    appendU16(header, 5);
+    header.resize(FLI_HEADER_BYTES, '\0');
+    return header + body;
+}
+
+void BM_DecodeFli(benchmark::State& state) {
+    std::string file = benchFile();
+    std::vector<uint8_t> pixels(FLI_SCREEN_BYTES), palette(FLI_PALETTE_BYTES);
+    FliCanvas canvas;
+    canvas.pixels = pixels.data();
+    canvas.palette = palette.data();
+    for (auto _ : state) {
+        int result = fliDecodeAll(reinterpret_cast<const uint8_t*>(file.data()), file.size(), &canvas,
+                                  nullptr, nullptr);
+        if (result != FLI_OK) state.SkipWithError("decode failed");
+        benchmark::DoNotOptimize(pixels.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["frames_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * FRAMES, benchmark::Counter::kIsRate);
+    state.counters["file_bytes"] = static_cast<double>(file.size());
+}
+BENCHMARK(BM_DecodeFli);
+
+void BM_CopyFloor(benchmark::State& state) {
+    std::vector<uint8_t> source(static_cast<size_t>(FLI_SCREEN_BYTES) * FRAMES);
+    for (size_t i = 0; i < source.size(); ++i) source[i] = static_cast<uint8_t>(i * 31);
+    std::vector<uint8_t> pixels(FLI_SCREEN_BYTES);
+    for (auto _ : state) {
+        for (int f = 0; f < FRAMES; ++f) {
+            std::memcpy(pixels.data(), source.data() + static_cast<size_t>(f) * FLI_SCREEN_BYTES, FLI_SCREEN_BYTES);
+            benchmark::DoNotOptimize(pixels.data());
+            benchmark::ClobberMemory();
+        }
+    }
+    state.counters["frames_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * FRAMES, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_CopyFloor);
+
+}  // namespace
