@@ -1,0 +1,179 @@
+// Key scripts: the BIOS codes of each key, console reads, directives and the
+// virtual clock of headless runs.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "e2e.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+
+namespace {
+
+class Keys : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("FLETCHWISE_VIDEO", "headless", 1);
+        unsetenv("FLETCHWISE_ADAPTER");
+        int driver = GR_DETECT, mode = 0;
+        initgraph(&driver, &mode, "");
+        ASSERT_EQ(graphresult(), GR_OK);
+    }
+    void TearDown() override { closegraph(); }
+
+    void script(const char* text) {
+        char error[200];
+        ASSERT_TRUE(useKeyScript(text, error, sizeof error)) << error;
+    }
+};
+
+struct KeyCase {
+    const char* token;
+    uint16_t bios;  // (scan << 8) | ASCII
+};
+
+class KeyCodes : public Keys, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(KeyCodes, TokenGivesTheBiosKey) {
+    script(GetParam().token);
+    EXPECT_EQ(biosReadKey(), GetParam().bios) << GetParam().token;
+    EXPECT_EQ(keyScriptTokensLeft(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, KeyCodes,
+    ::testing::Values(KeyCase{"<F1>", 0x3B00}, KeyCase{"<F10>", 0x4400}, KeyCase{"<F11>", 0x8500},
+                      KeyCase{"<F12>", 0x8600}, KeyCase{"<Up>", 0x4800}, KeyCase{"<Down>", 0x5000},
+                      KeyCase{"<Left>", 0x4B00}, KeyCase{"<Right>", 0x4D00}, KeyCase{"<PgUp>", 0x4900},
+                      KeyCase{"<PgDn>", 0x5100}, KeyCase{"<Home>", 0x4700}, KeyCase{"<End>", 0x4F00},
+                      KeyCase{"<Ins>", 0x5200}, KeyCase{"<Del>", 0x5300}, KeyCase{"<Esc>", 0x011B},
+                      KeyCase{"<Enter>", 0x1C0D}, KeyCase{"<Tab>", 0x0F09}, KeyCase{"<Space>", 0x3920},
+                      KeyCase{"<Bksp>", 0x0E08}, KeyCase{"<Alt-B>", 0x3000}, KeyCase{"<alt-z>", 0x2C00},
+                      KeyCase{"<Alt-1>", 0x7800}, KeyCase{"<Alt-0>", 0x8100}, KeyCase{"<lt>", 0x333C},
+                      KeyCase{"a", 0x1E61}, KeyCase{"A", 0x1E41}, KeyCase{"q", 0x1071}, KeyCase{"1", 0x0231},
+                      KeyCase{"0", 0x0B30}, KeyCase{".", 0x342E}, KeyCase{"-", 0x0C2D}, KeyCase{">", 0x343E},
+                      KeyCase{"/", 0x352F}, KeyCase{"\\", 0x2B5C}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST_F(Keys, EnterAndKeypadEnterBothReadAs13) {
+    script("<Enter><KpEnter>");
+    EXPECT_EQ(biosReadKey() & 0xFF, 13);
+    EXPECT_EQ(biosReadKey() & 0xFF, 13);
+}
+
+TEST_F(Keys, NamesAreCaseInsensitiveAndWhitespaceIsIgnored) {
+    script(" <ESC>\t<esc>\n<eSc>  a b\r\nc ");
+    EXPECT_EQ(keyScriptTokensLeft(), 6);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(biosReadKey(), 0x011B);
+    EXPECT_EQ(consoleReadChar(), 'a');
+    EXPECT_EQ(consoleReadChar(), 'b');
+    EXPECT_EQ(consoleReadChar(), 'c');
+}
+
+TEST_F(Keys, ConsoleReadGivesZeroThenTheScanCode) {
+    script("<Alt-B><F1>x");
+    EXPECT_EQ(consoleReadChar(), 0);
+    EXPECT_EQ(consoleReadChar(), 0x30);
+    EXPECT_EQ(consoleReadChar(), 0);
+    EXPECT_EQ(consoleReadChar(), 0x3B);
+    EXPECT_EQ(consoleReadChar(), 'x');
+}
+
+TEST_F(Keys, WaitingDoesNotTakeTheKey) {
+    script("z");
+    EXPECT_TRUE(biosKeyWaiting());
+    EXPECT_TRUE(biosKeyWaiting());
+    EXPECT_EQ(keyScriptTokensLeft(), 1);
+    EXPECT_EQ(biosReadKey(), 0x2C7A);
+    EXPECT_FALSE(biosKeyWaiting()) << "a used-up script has no key waiting";
+}
+
+TEST_F(Keys, AtHoldsKeysUntilTheClockReachesIt) {
+    script("a<at 100>b<at 50>c");
+    EXPECT_EQ(clockMillis(), 0u);
+    EXPECT_TRUE(biosKeyWaiting());
+    EXPECT_EQ(biosReadKey() & 0xFF, 'a');
+    EXPECT_FALSE(biosKeyWaiting());
+    waitMillis(60);
+    EXPECT_FALSE(biosKeyWaiting()) << "a test never moves the clock";
+    EXPECT_EQ(clockMillis(), 60u);
+    waitMillis(40);
+    EXPECT_TRUE(biosKeyWaiting());
+    EXPECT_EQ(biosReadKey() & 0xFF, 'b');
+    EXPECT_TRUE(biosKeyWaiting()) << "a time already passed holds nothing back";
+    EXPECT_EQ(biosReadKey() & 0xFF, 'c');
+    EXPECT_EQ(clockMillis(), 100u);
+}
+
+TEST_F(Keys, ReadJumpsTheVirtualClockToTheNextKey) {
+    script("<at 500>y<at 2500>z");
+    EXPECT_EQ(biosReadKey() & 0xFF, 'y');
+    EXPECT_EQ(clockMillis(), 500u);
+    EXPECT_EQ(consoleReadChar(), 'z');
+    EXPECT_EQ(clockMillis(), 2500u);
+}
+
+TEST_F(Keys, ShotIsTakenWhenTheProgramNextAsksForKeys) {
+    std::string dir = makeScratchDir("keyboard_shots");
+    setenv("FLETCHWISE_SHOTS", dir.c_str(), 1);
+    script("a<shot first><at 100><shot later>b");
+    EXPECT_EQ(biosReadKey() & 0xFF, 'a');
+    EXPECT_FALSE(fileExists(dir + "/first.png"));
+    setcolor(14);
+    putpixel(3, 4, 14);
+    EXPECT_FALSE(biosKeyWaiting());
+    EXPECT_TRUE(fileExists(dir + "/first.png"));
+    EXPECT_FALSE(fileExists(dir + "/later.png")) << "held back by <at>";
+    EXPECT_EQ(biosReadKey() & 0xFF, 'b');
+    Image later = loadPng(dir + "/later.png");
+    ASSERT_TRUE(later.valid());
+    EXPECT_EQ(later.at(3, 4), 0xFFFF55u);
+    unsetenv("FLETCHWISE_SHOTS");
+}
+
+TEST_F(Keys, SyntaxErrorsAreReportedAndKeepTheOldScript) {
+    const char* bad[] = {"<Foo>", "ab<", "<at>", "<at 12x>", "<at 99999999999>", "<shot>", "<Alt-%>",
+                         "<F13>", "a\x01"};
+    script("k");
+    for (const char* text : bad) {
+        char error[200] = "";
+        EXPECT_FALSE(useKeyScript(text, error, sizeof error)) << text;
+        EXPECT_STRNE(error, "") << text;
+    }
+    EXPECT_EQ(keyScriptTokensLeft(), 1);
+    EXPECT_FALSE(useKeyScript("<nope>", nullptr, 0));
+}
+
+TEST_F(Keys, ScriptFileErrorsNameTheProblem) {
+    std::string dir = makeScratchDir("keyboard_files");
+    char error[300];
+    EXPECT_FALSE(loadKeyScriptFile((dir + "/missing.txt").c_str(), error, sizeof error));
+    EXPECT_NE(std::string(error).find("missing.txt"), std::string::npos);
+    writeFile(dir + "/bad.txt", "ab\n<Bogus>");
+    EXPECT_FALSE(loadKeyScriptFile((dir + "/bad.txt").c_str(), error, sizeof error));
+    EXPECT_NE(std::string(error).find("line 2"), std::string::npos) << error;
+    writeFile(dir + "/good.txt", "<Up>");
+    EXPECT_TRUE(loadKeyScriptFile((dir + "/good.txt").c_str(), error, sizeof error));
+    EXPECT_EQ(biosReadKey(), 0x4800);
+}
+
+using KeysDeathTest = Keys;
+
+TEST_F(KeysDeathTest, HeadlessReadPastTheScriptEndsTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    script("a");
+    EXPECT_EXIT(
+        {
+            biosReadKey();
+            consoleReadChar();
+        },
+        ::testing::ExitedWithCode(2), "key script ended");
+    std::string dir = makeScratchDir("keyboard_death");
+    setenv("FLETCHWISE_SHOTS", dir.c_str(), 1);
+    script("<shot gone>");
+    EXPECT_EXIT(biosReadKey(), ::testing::ExitedWithCode(2), "key script ended");
+    unsetenv("FLETCHWISE_SHOTS");
+}
+
+}  // namespace
