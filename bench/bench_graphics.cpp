@@ -1,0 +1,64 @@
+// Drawing speed on the headless framebuffer.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+#include "platform/graphics.h"
+
+namespace {
+
+void openHeadless() {
+    setenv("FLETCHWISE_VIDEO", "headless", 1);
+    unsetenv("FLETCHWISE_ADAPTER");
+    int driver = GR_DETECT, mode = 0;
+    initgraph(&driver, &mode, "");
+}
+
+void BM_Cleardevice(benchmark::State& state) {
+    openHeadless();
+    for (auto _ : state) {
+        cleardevice();
+        benchmark::DoNotOptimize(screenPixel(320, 240));
+    }
+}
+BENCHMARK(BM_Cleardevice);
+
+void BM_FullScreenBar(benchmark::State& state) {
+    openHeadless();
+    setfillstyle(SOLID_FILL, 7);
+    for (auto _ : state) {
+        bar(0, 0, 639, 479);
+        benchmark::DoNotOptimize(screenPixel(320, 240));
+    }
+}
+BENCHMARK(BM_FullScreenBar);
+
+// 1000 lines in all directions across a clipped drawing area.
+void BM_ThousandLines(benchmark::State& state) {
+    openHeadless();
+    setviewport(1, 13, 638, 466, 1);
+    setcolor(10);
+    for (auto _ : state) {
+        for (int i = 0; i < 1000; ++i) {
+            int a = (i * 37) % 640, b = (i * 91) % 480;
+            line(a, b, 639 - b, 479 - (a % 480));
+        }
+        benchmark::DoNotOptimize(screenPixel(320, 240));
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_ThousandLines);
+
+void BM_BitmapText40(benchmark::State& state) {
+    openHeadless();
+    settextjustify(CENTER_TEXT, CENTER_TEXT);
+    setcolor(14);
+    const char* text = "Balance position without point 14.562 in";  // 40 characters
+    for (auto _ : state) {
+        outtextxy(320, 240, text);
+        benchmark::DoNotOptimize(screenPixel(320, 240));
+    }
+}
+BENCHMARK(BM_BitmapText40);
+
+}  // namespace
