@@ -460,3 +460,20 @@ TEST_F(LibraryFileTest, AFailedRewriteKeepsTheOldFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LibraryFileTest, AFailedAppendLeavesNoPartRecord) {
+    std::string all = withCrLf(recordText("a", 1) + recordText("b", 2));
+    library(all);
+    setDosFault(DOS_FAULT_WRITE_HALF);
+    saveAs("half");
+    setDosFault(DOS_FAULT_NONE);
+    EXPECT_EQ(library(), all);
+    // The next save still lands on a record boundary.
+    saveAs("whole");
+    EXPECT_EQ(count(), 3);
+    EXPECT_EQ(description(3), "whole");
+}
+
+}  // namespace

@@ -234,11 +234,8 @@ void appendLibraryRecord() {
         record += formatLibraryNumber(*recordQuantity(i));
         record += '\n';
     }
-    // One write, so the record goes out whole or the write reports failure.
-    DosFile* file = dosOpen(LIBRARY_FILE_NAME, "a");
-    if (file == nullptr) return;
-    dosWrite(file, record.data(), record.size());
-    dosClose(file);
+    // The record goes out whole or not at all, so later records stay aligned.
+    dosAppendFile(LIBRARY_FILE_NAME, record, true);
 }
 
 void countLibraryRecords() {

@@ -326,6 +326,21 @@ bool dosReplaceFile(const char* name, const std::string& contents, bool textMode
     return ok;
 }
 
+bool dosAppendFile(const char* name, const std::string& contents, bool textMode) {
+    if (name == nullptr || name[0] == '\0' || printerPortOfName(name) >= 0) return false;
+    DosFile* file = dosOpen(name, "ab");
+    if (file == nullptr) return false;
+    long oldLength = -1;
+    if (std::fseek(file->stream, 0, SEEK_END) == 0) oldLength = std::ftell(file->stream);
+    std::string bytes = textMode ? toTextLineEnds(contents.data(), contents.size()) : contents;
+    bool ok = oldLength >= 0 && writeBytes(file->stream, false, bytes.data(), bytes.size());
+    if (std::fflush(file->stream) != 0) ok = false;
+    // A half-written record would shift every record appended after it.
+    if (!ok && oldLength >= 0 && ::ftruncate(::fileno(file->stream), oldLength) != 0) ok = false;
+    if (!dosClose(file)) ok = false;
+    return ok;
+}
+
 // Names longer than 12 characters cannot be given back in the 8.3 record and
 // are skipped rather than cut, since a cut name would not open.
 bool dosFindFirst(const char* pattern, char name[13]) {

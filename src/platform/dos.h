@@ -34,6 +34,10 @@ bool dosReadFile(const char* name, bool textMode, std::string& contents);
 // write leaves the old file whole. False on failure.
 bool dosReplaceFile(const char* name, const std::string& contents, bool textMode);
 
+// Appends to the file (created when missing) in one piece: when not all of it
+// can be written, the file is cut back to its old length. False on failure.
+bool dosAppendFile(const char* name, const std::string& contents, bool textMode);
+
 // The name a file of this name has on disk (exact, else case-insensitive
 // match), or the name as given when none exists.
 std::string dosResolveName(const char* name);

@@ -129,37 +129,24 @@ RunResult runFletchwise(const std::string& dir, const std::string& script, const
 
 Image loadPng(const std::string& path) {
     Image image;
-    FILE* file = fopen(path.c_str(), "rb");
-    if (!file) return image;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        fclose(file);
-        return Image{};
+    std::string bytes = readFile(path);
+    if (bytes.empty()) return image;
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) return image;
+    png.format = PNG_FORMAT_RGB;
+    std::vector<png_byte> pixels(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr)) {
+        png_image_free(&png);
+        return image;
     }
-    png_init_io(png, file);
-    png_read_info(png, info);
-    png_set_expand(png);
-    png_set_strip_16(png);
-    png_set_strip_alpha(png);
-    png_set_gray_to_rgb(png);
-    png_read_update_info(png, info);
-    int w = static_cast<int>(png_get_image_width(png, info));
-    int h = static_cast<int>(png_get_image_height(png, info));
-    std::vector<png_byte> row(png_get_rowbytes(png, info));
-    image.width = w;
-    image.height = h;
-    image.rgb.resize(static_cast<size_t>(w) * h);
-    for (int y = 0; y < h; ++y) {
-        png_read_row(png, row.data(), nullptr);
-        for (int x = 0; x < w; ++x) {
-            image.rgb[static_cast<size_t>(y) * w + x] =
-                (uint32_t(row[x * 3]) << 16) | (uint32_t(row[x * 3 + 1]) << 8) | row[x * 3 + 2];
-        }
+    image.width = static_cast<int>(png.width);
+    image.height = static_cast<int>(png.height);
+    image.rgb.resize(static_cast<size_t>(image.width) * image.height);
+    for (size_t i = 0; i < image.rgb.size(); ++i) {
+        image.rgb[i] = (uint32_t(pixels[i * 3]) << 16) | (uint32_t(pixels[i * 3 + 1]) << 8) |
+                       pixels[i * 3 + 2];
     }
-    png_destroy_read_struct(&png, &info, nullptr);
-    fclose(file);
     return image;
 }
 
