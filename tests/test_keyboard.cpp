@@ -177,3 +177,37 @@ TEST_F(KeysDeathTest, HeadlessReadPastTheScriptEndsTheProgram) {
 }
 
 }  // namespace
+
+// The real binary refuses bad settings before drawing anything.
+TEST(KeyScriptStart, BadSettingsEndTheProgramWithStatusTwo) {
+    struct Case {
+        const char* name;
+        const char* script;
+        EnvList env;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"unknown_key", "a<Nope>", {}, "<Nope>"},
+        {"unknown_video", "a", {{"FLETCHWISE_VIDEO", "vga"}}, "FLETCHWISE_VIDEO"},
+        {"unknown_adapter", "a", {{"FLETCHWISE_ADAPTER", "MDA"}}, "FLETCHWISE_ADAPTER"},
+        {"missing_script", "a", {{"FLETCHWISE_KEYS", "/nonexistent/keys.txt"}}, "/nonexistent/keys.txt"},
+    };
+    for (const Case& c : cases) {
+        std::string dir = makeScratchDir(std::string("keyboard_start_") + c.name);
+        RunResult run = runFletchwise(dir, c.script, c.env, 20000);
+        EXPECT_EQ(run.status, 2) << c.name;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << ": " << run.err;
+        EXPECT_EQ(run.out, "") << c.name;
+    }
+}
+
+TEST(KeyScriptStart, ShotThenEndOfScript) {
+    std::string dir = makeScratchDir("keyboard_start_end");
+    RunResult run = runFletchwise(dir, "<shot title>", {}, 20000);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "key script ended\n");
+    Image title = loadPng(dir + "/title.png");
+    ASSERT_TRUE(title.valid());
+    EXPECT_EQ(title.width, 640);
+    EXPECT_EQ(title.height, 480);
+}

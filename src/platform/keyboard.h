@@ -15,7 +15,8 @@ bool biosKeyWaiting();
 // scan code on the next call for a key without one.
 int consoleReadChar();
 // Replaces the key source with a script in the FLETCHWISE_KEYS syntax (for
-// tests and tools). False, with a message in error, on a syntax error.
+// tests and tools); the virtual clock starts again at 0. False, with a
+// message in error, on a syntax error (the old script stays).
 bool useKeyScript(const char* text, char* error, int errorSize);
 // The key script file of FLETCHWISE_KEYS; false, with a message, when it
 // cannot be read or has a syntax error. The virtual clock starts again at 0
