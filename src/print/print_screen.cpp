@@ -1,188 +1,29 @@
-// The black-and-white print screen: the main screen's drawing in colours
-// that survive a black-and-white printout, on a white background.
-#include <cstring>
-
+// The black-and-white print screen: the main screen's schematic and field
+// list in colours that survive a black-and-white printout, on a white
+// background, under its own title bar, strip and frame.
 #include "app/state.h"
-#include "calc/balance.h"
 #include "platform/graphics.h"
 #include "print/print_command.h"
 #include "ui/main_screen.h"
 #include "ui/screen_kit.h"
 
-namespace {
-
-constexpr int FIELD_LABEL_X = 360;
-constexpr int FIELD_FIGURE_X = 355;
-constexpr int MARKER_LEFT = 358;
-constexpr int MARKER_RIGHT = 599;
-
-// One horizontal or vertical piece of pixel art.
-struct Stroke {
-    int colour;
-    int x1, y1, x2, y2;
-};
-
-// The arrow, drawn in this order: colour-5 lines, light grey, white, dark
-// grey. The point is a field point tapering to its tip at (40, 174); the
-// nock has a string groove cut into its back end.
-constexpr Stroke ARROW[] = {
-    // colour 5: point's lower edge, collar, nock joint and lower edge, groove bottom, shadow
-    {5, 45, 176, 69, 176},
-    {5, 50, 177, 69, 177},
-    {5, 67, 170, 67, 177},
-    {5, 68, 170, 68, 177},
-    {5, 69, 170, 69, 177},
-    {5, 564, 170, 564, 177},
-    {5, 565, 177, 588, 177},
-    {5, 586, 173, 586, 174},
-    {5, 53, 178, 587, 178},
-    // light grey: point's upper face, shaft rows, nock highlight
-    {7, 46, 171, 66, 171},
-    {7, 44, 172, 66, 172},
-    {7, 41, 173, 66, 173},
-    {7, 70, 170, 563, 170},
-    {7, 70, 174, 563, 174},
-    {7, 70, 175, 563, 175},
-    {7, 565, 171, 591, 171},
-    // white: the shaft's lit rows
-    {15, 70, 171, 563, 171},
-    {15, 70, 172, 563, 172},
-    {15, 70, 173, 563, 173},
-    // dark grey: point's upper edge and shaded underside, shaft shade, nock body
-    {8, 47, 170, 66, 170},
-    {8, 44, 171, 45, 171},
-    {8, 42, 172, 43, 172},
-    {8, 40, 174, 66, 174},
-    {8, 42, 175, 66, 175},
-    {8, 70, 176, 563, 176},
-    {8, 70, 177, 563, 177},
-    {8, 565, 170, 588, 170},
-    {8, 590, 170, 593, 170},
-    {8, 565, 172, 593, 172},
-    {8, 565, 173, 585, 173},
-    {8, 565, 174, 585, 174},
-    {8, 565, 175, 593, 175},
-    {8, 565, 176, 591, 176},
-};
-
-// The upper vane's rows from 170 upwards; the lower vane mirrors it.
-constexpr int VANE_ROWS[19][2] = {
-    {446, 551}, {447, 550}, {449, 549}, {452, 548}, {456, 548}, {459, 547}, {462, 546},
-    {465, 546}, {468, 545}, {472, 545}, {476, 544}, {480, 543}, {484, 542}, {488, 542},
-    {493, 541}, {498, 540}, {504, 538}, {510, 536}, {519, 528},
-};
-
-struct Marker {
-    int x, y, colour;
-};
-// The markers in the print's greys: point balance light grey, F.O.C.
-// balance dark grey, balance without point black.
-constexpr Marker MARKERS[] = {
-    {339, 179, COLOUR_DARK},       {62, 179, COLOUR_LIGHT_GREY}, {278, 179, COLOUR_DARK_GREY},
-    {36, 278, COLOUR_LIGHT_GREY},  {36, 288, COLOUR_DARK_GREY},  {36, 298, COLOUR_DARK},
-};
-
-struct Extension {
-    int x, top, bottom;
-};
-constexpr Extension EXTENSIONS[] = {
-    {39, 17, 134},   {39, 150, 163},  {39, 185, 261},  {62, 130, 163},  {62, 185, 224},
-    {66, 50, 163},   {278, 130, 163}, {278, 185, 224}, {317, 130, 163}, {317, 185, 261},
-    {339, 100, 134}, {339, 150, 163}, {339, 185, 224}, {594, 17, 163},  {594, 185, 261},
-};
-
-struct DimensionPiece {
-    int y, left, right;
-};
-constexpr DimensionPiece DIMENSIONS[] = {
-    {29, 39, 281},   {29, 351, 594},  {62, 66, 295},   {62, 365, 594},  {88, 30, 39},
-    {88, 66, 75},    {112, 66, 168},  {112, 238, 339}, {142, 53, 62},   {142, 66, 135},
-    {142, 205, 278}, {142, 317, 326}, {212, 62, 135},  {212, 205, 278}, {212, 308, 317},
-    {212, 339, 348}, {249, 39, 143},  {249, 213, 317}, {249, 317, 421}, {249, 491, 592},
-};
-
-struct Arrowhead {
-    int x, y;
-    bool pointsLeft;
-};
-constexpr Arrowhead ARROWHEADS[20] = {
-    {40, 29, true},   {593, 29, false}, {67, 62, true},   {593, 62, false}, {38, 88, false},
-    {67, 88, true},   {67, 112, true},  {338, 112, false}, {61, 142, false}, {67, 142, true},
-    {277, 142, false}, {318, 142, true}, {63, 212, true},  {277, 212, false}, {316, 212, false},
-    {340, 212, true}, {40, 249, true},  {316, 249, false}, {318, 249, true},  {593, 249, false},
-};
-
-void drawMarker(const Marker& m) {
-    setcolor(m.colour);
-    moveto(m.x, m.y);
-    lineto(m.x + 4, m.y + 4);
-    lineto(m.x - 4, m.y + 4);
-    lineto(m.x, m.y);
-    lineto(m.x, m.y + 3);
-    lineto(m.x + 2, m.y + 3);
-    lineto(m.x, m.y + 1);
-    lineto(m.x - 2, m.y + 3);
-    lineto(m.x, m.y + 3);
-}
-
-void drawArrowhead(const Arrowhead& a) {
-    int back = a.pointsLeft ? 3 : -3, mid = a.pointsLeft ? 2 : -2;
-    moveto(a.x + back, a.y - 3);
-    lineto(a.x + back, a.y + 3);
-    lineto(a.x, a.y);
-    lineto(a.x + mid, a.y - 2);
-    lineto(a.x + mid, a.y + 2);
-}
-
-void writeFigure(int x, int y, int justify, const char* format, float value) {
-    settextjustify(justify, CENTER_TEXT);
-    TextCursor cursor{static_cast<int16_t>(x), static_cast<int16_t>(y)};
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    drawTextLine(cursor, format, shownValue(value));
-#pragma GCC diagnostic pop
-}
-
-void drawFigures() {
-    const BalanceResults& r = balanceResults;
-    const ArrowSetup& a = arrowSetup;
-    setcolor(COLOUR_DARK);
-    writeFigure(316, 30, CENTER_TEXT, "%.3f", r.totalLength);
-    writeFigure(330, 63, CENTER_TEXT, "%.3f", a.lengthWithoutPoint);
-    writeFigure(203, 113, CENTER_TEXT, "%.3f", a.balanceWithoutPoint);
-    writeFigure(172, 143, CENTER_TEXT, "%.3f", r.focBalancePosition);
-    writeFigure(170, 213, CENTER_TEXT, "%.3f", r.pointLeverArm);
+// Point balance light grey, F.O.C. balance dark grey, balance without point
+// black; the marker bar in the background's white, so no field shows marked.
+const SchematicColours PRINT_COLOURS = {
+    .background = COLOUR_WHITE,
+    .figures = COLOUR_DARK,
+    .vanes = COLOUR_LIGHT_GREY,
+    .markerPoint = COLOUR_LIGHT_GREY,
+    .markerFoc = COLOUR_DARK_GREY,
+    .markerNoPoint = COLOUR_DARK,
+    .dimension = COLOUR_DARK,
+    .markerBar = COLOUR_WHITE,
+    .labels = COLOUR_DARK,
     // Two pixels further left than on the main screen.
-    writeFigure(47, 143, RIGHT_TEXT, "%.3f", a.pointBalance);
-    writeFigure(81, 89, LEFT_TEXT, "%.3f", a.pointLength);
-    writeFigure(178, 250, CENTER_TEXT, "%.3f", r.halfLength);
-    writeFigure(456, 250, CENTER_TEXT, "%.3f", r.halfLength);
-    writeFigure(332, 143, LEFT_TEXT, "%.3f", r.focDistance);
-    writeFigure(354, 213, LEFT_TEXT, "%.3f", r.centreToBalance);
+    .pointBalanceFigureX = 47,
+};
 
-    for (int n = 1; n <= 6; ++n)
-        writeFigure(FIELD_FIGURE_X, MAIN_FIELDS[n - 1].y, RIGHT_TEXT, MAIN_FIELDS[n - 1].format,
-                    mainFieldValue(n));
-}
-
-void drawArrow() {
-    for (const Stroke& s : ARROW) {
-        setcolor(s.colour);
-        line(s.x1, s.y1, s.x2, s.y2);
-    }
-    setcolor(COLOUR_LIGHT_GREY);
-    for (int row = 0; row < 19; ++row) {
-        line(VANE_ROWS[row][0], 170 - row, VANE_ROWS[row][1], 170 - row);
-        line(VANE_ROWS[row][0], 177 + row, VANE_ROWS[row][1], 177 + row);
-    }
-}
-
-void drawDimensions() {
-    setcolor(COLOUR_DARK);
-    for (const Extension& e : EXTENSIONS) line(e.x, e.top, e.x, e.bottom);
-    for (const DimensionPiece& d : DIMENSIONS) line(d.left, d.y, d.right, d.y);
-    for (const Arrowhead& a : ARROWHEADS) drawArrowhead(a);
-}
+namespace {
 
 // Title bar, bottom strip and frame in dark grey.
 void drawPrintFrame() {
@@ -211,24 +52,6 @@ void drawPrintFrame() {
 
 void drawPrintScreen() {
     drawPrintFrame();
-    computeBalance();
-    setlinestyle(SOLID_LINE, 0, 1);
-    setbkcolor(COLOUR_WHITE);
-    setpalette(COLOUR_DARK, 0);
-
-    drawFigures();
-    drawArrow();
-    for (const Marker& m : MARKERS) drawMarker(m);
-    drawDimensions();
-
-    // The marker bar in the background's white, so no field shows marked.
-    setfillstyle(SOLID_FILL, COLOUR_WHITE);
-    bar(MARKER_LEFT, MAIN_FIELDS[0].y - 5, MARKER_RIGHT, MAIN_FIELDS[0].y + 4);
-    setcolor(COLOUR_DARK);
-    settextjustify(LEFT_TEXT, CENTER_TEXT);
-    for (int n = 1; n <= 6; ++n) outtextxy(FIELD_LABEL_X, MAIN_FIELDS[n - 1].y, MAIN_FIELDS[n - 1].label);
-    TextCursor legend{45, 280};
-    drawTextLine(legend, "Balance position of point");
-    drawTextLine(legend, "F.O.C. balance position");
-    drawTextLine(legend, "Balance position without point");
+    drawSchematic(PRINT_COLOURS);
+    drawFieldList(PRINT_COLOURS);
 }

@@ -1,5 +1,6 @@
 // The main screen: title bar and frame, the arrow schematic with its
-// dimension lines and figures, the field list and the menu bar.
+// dimension lines and figures, the field list and the menu bar. The
+// schematic and field list take their colours, so the print screen shares them.
 #include "ui/main_screen.h"
 
 #include <cstring>
@@ -104,12 +105,15 @@ constexpr int VANE_ROWS[19][2] = {
     {493, 541}, {498, 540}, {504, 538}, {510, 536}, {519, 528},
 };
 
+// A marker's colour is one of the three balance positions' colours.
 struct Marker {
-    int x, y, colour;
+    int x, y;
+    int SchematicColours::*colour;
 };
 constexpr Marker MARKERS[] = {
-    {339, 179, COLOUR_LIGHT_BLUE}, {62, 179, COLOUR_YELLOW}, {278, 179, COLOUR_LIGHT_MAGENTA},
-    {36, 278, COLOUR_YELLOW},      {36, 288, COLOUR_LIGHT_MAGENTA}, {36, 298, COLOUR_LIGHT_BLUE},
+    {339, 179, &SchematicColours::markerNoPoint}, {62, 179, &SchematicColours::markerPoint},
+    {278, 179, &SchematicColours::markerFoc},     {36, 278, &SchematicColours::markerPoint},
+    {36, 288, &SchematicColours::markerFoc},      {36, 298, &SchematicColours::markerNoPoint},
 };
 
 struct Extension {
@@ -142,8 +146,8 @@ constexpr Arrowhead ARROWHEADS[20] = {
     {340, 212, true}, {40, 249, true},  {316, 249, false}, {318, 249, true},  {593, 249, false},
 };
 
-void drawMarker(const Marker& m) {
-    setcolor(m.colour);
+void drawMarker(const Marker& m, const SchematicColours& colours) {
+    setcolor(colours.*m.colour);
     moveto(m.x, m.y);
     lineto(m.x + 4, m.y + 4);
     lineto(m.x - 4, m.y + 4);
@@ -173,16 +177,16 @@ void writeFigure(int x, int y, int justify, const char* format, float value) {
 #pragma GCC diagnostic pop
 }
 
-void drawFigures() {
+void drawFigures(const SchematicColours& colours) {
     const BalanceResults& r = balanceResults;
     const ArrowSetup& a = arrowSetup;
-    setcolor(COLOUR_YELLOW);
+    setcolor(colours.figures);
     writeFigure(316, 30, CENTER_TEXT, "%.3f", r.totalLength);
     writeFigure(330, 63, CENTER_TEXT, "%.3f", a.lengthWithoutPoint);
     writeFigure(203, 113, CENTER_TEXT, "%.3f", a.balanceWithoutPoint);
     writeFigure(172, 143, CENTER_TEXT, "%.3f", r.focBalancePosition);
     writeFigure(170, 213, CENTER_TEXT, "%.3f", r.pointLeverArm);
-    writeFigure(49, 143, RIGHT_TEXT, "%.3f", a.pointBalance);
+    writeFigure(colours.pointBalanceFigureX, 143, RIGHT_TEXT, "%.3f", a.pointBalance);
     writeFigure(81, 89, LEFT_TEXT, "%.3f", a.pointLength);
     writeFigure(178, 250, CENTER_TEXT, "%.3f", r.halfLength);
     writeFigure(456, 250, CENTER_TEXT, "%.3f", r.halfLength);
@@ -194,20 +198,20 @@ void drawFigures() {
                     mainFieldValue(n));
 }
 
-void drawArrow() {
+void drawArrow(const SchematicColours& colours) {
     for (const Stroke& s : ARROW) {
         setcolor(s.colour);
         line(s.x1, s.y1, s.x2, s.y2);
     }
-    setcolor(COLOUR_BROWN);
+    setcolor(colours.vanes);
     for (int row = 0; row < 19; ++row) {
         line(VANE_ROWS[row][0], 170 - row, VANE_ROWS[row][1], 170 - row);
         line(VANE_ROWS[row][0], 177 + row, VANE_ROWS[row][1], 177 + row);
     }
 }
 
-void drawDimensions() {
-    setcolor(COLOUR_LIGHT_GREEN);
+void drawDimensions(const SchematicColours& colours) {
+    setcolor(colours.dimension);
     for (const Extension& e : EXTENSIONS) line(e.x, e.top, e.x, e.bottom);
     for (const DimensionPiece& d : DIMENSIONS) line(d.left, d.y, d.right, d.y);
     for (const Arrowhead& a : ARROWHEADS) drawArrowhead(a);
@@ -219,13 +223,47 @@ void markerBar(int n, int colour) {
     bar(MARKER_LEFT, y - 5, MARKER_RIGHT, y + 4);
 }
 
-void writeLabel(int n) {
-    setcolor(COLOUR_LIGHT_CYAN);
+void writeLabel(int n, int colour) {
+    setcolor(colour);
     settextjustify(LEFT_TEXT, CENTER_TEXT);
     outtextxy(FIELD_LABEL_X, MAIN_FIELDS[n - 1].y, MAIN_FIELDS[n - 1].label);
 }
 
 }  // namespace
+
+const SchematicColours MAIN_COLOURS = {
+    .background = COLOUR_BACKGROUND_BLUE,
+    .figures = COLOUR_YELLOW,
+    .vanes = COLOUR_BROWN,
+    .markerPoint = COLOUR_YELLOW,
+    .markerFoc = COLOUR_LIGHT_MAGENTA,
+    .markerNoPoint = COLOUR_LIGHT_BLUE,
+    .dimension = COLOUR_LIGHT_GREEN,
+    .markerBar = COLOUR_RED,
+    .labels = COLOUR_LIGHT_CYAN,
+    .pointBalanceFigureX = 49,
+};
+
+void drawSchematic(const SchematicColours& colours) {
+    computeBalance();
+    setlinestyle(SOLID_LINE, 0, 1);
+    setbkcolor(colours.background);
+    setpalette(COLOUR_DARK, 0);
+
+    drawFigures(colours);
+    drawArrow(colours);
+    for (const Marker& m : MARKERS) drawMarker(m, colours);
+    drawDimensions(colours);
+}
+
+void drawFieldList(const SchematicColours& colours) {
+    markerBar(1, colours.markerBar);
+    for (int n = 1; n <= 6; ++n) writeLabel(n, colours.labels);
+    TextCursor legend{45, 280};
+    drawTextLine(legend, "Balance position of point");
+    drawTextLine(legend, "F.O.C. balance position");
+    drawTextLine(legend, "Balance position without point");
+}
 
 void drawMenuBar(int left, int right) {
     setviewport(0, 0, screenMaxX, screenMaxY, 1);
@@ -238,29 +276,14 @@ void drawMenuBar(int left, int right) {
 
 void drawFieldLabel(int n, bool marked) {
     markerBar(n, marked ? COLOUR_RED : COLOUR_BACKGROUND_BLUE);
-    writeLabel(n);
+    writeLabel(n, COLOUR_LIGHT_CYAN);
 }
 
 void drawMainScreen() {
     programFlags.currentField = 1;
     setviewport(0, 0, screenMaxX, screenMaxY, 1);
     drawWindowFrame("FLETCHWISE PLUS");
-    computeBalance();
-    setlinestyle(SOLID_LINE, 0, 1);
-    setbkcolor(COLOUR_BACKGROUND_BLUE);
-    setpalette(COLOUR_DARK, 0);
-
-    drawFigures();
-    drawArrow();
-    for (const Marker& m : MARKERS) drawMarker(m);
-    drawDimensions();
-
+    drawSchematic(MAIN_COLOURS);
     if (programFlags.hideMenuBar == 0) drawMenuBar(0, 639);
-
-    markerBar(1, COLOUR_RED);
-    for (int n = 1; n <= 6; ++n) writeLabel(n);
-    TextCursor legend{45, 280};
-    drawTextLine(legend, "Balance position of point");
-    drawTextLine(legend, "F.O.C. balance position");
-    drawTextLine(legend, "Balance position without point");
+    drawFieldList(MAIN_COLOURS);
 }

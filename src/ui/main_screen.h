@@ -12,6 +12,29 @@ extern const MainField MAIN_FIELDS[6];
 // The ArrowSetup member of field n (1..6).
 float& mainFieldValue(int n);
 
+// The colours the arrow schematic and the field list are drawn in: the main
+// screen's, and the black-and-white print screen's.
+struct SchematicColours {
+    int background;           // setbkcolor
+    int figures;              // schematic and field figures
+    int vanes;
+    int markerPoint;          // balance position of point
+    int markerFoc;            // F.O.C. balance position
+    int markerNoPoint;        // balance position without point
+    int dimension;            // extension and dimension lines, arrowheads
+    int markerBar;            // the first field's bar
+    int labels;               // field labels and the marker legend
+    int pointBalanceFigureX;  // right end of the point balance figure
+};
+extern const SchematicColours MAIN_COLOURS;
+extern const SchematicColours PRINT_COLOURS;
+
+// Computes the balance, sets the background and black, then draws the
+// figures, field figures, arrow, markers and dimension lines.
+void drawSchematic(const SchematicColours& colours);
+// The first field's marker bar, the field labels and the marker legend.
+void drawFieldList(const SchematicColours& colours);
+
 // Draws the whole main screen; sets currentField to 1 and runs computeBalance.
 void drawMainScreen();
 // The menu bar in screen coordinates: fills (left, 468)-(right, 478) light
