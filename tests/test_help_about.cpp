@@ -142,9 +142,10 @@ TEST_F(HelpViewer, LongFilePagesAndReopensAtTheTop) {
 
 TEST_F(HelpViewer, ScrollingFarDownNeverWrapsToTheTop) {
     help(numberedFile(40));
-    // Enough pages to run a 16-bit position past -32768 without a bound.
+    // 114 pages take a 16-bit position just past -32768, where an unbounded
+    // one would wrap round to the first page.
     std::string script = "<Space> h <shot open>";
-    for (int i = 0; i < 120; ++i) script += " <PgDn>";
+    for (int i = 0; i < 114; ++i) script += " <PgDn>";
     script += " <Up> <shot up> <Down> <Down> <shot down>";
     for (int i = 0; i < 40; ++i) script += " <PgUp>";
     script += " <shot back> <Esc> <Esc> <Esc>";
