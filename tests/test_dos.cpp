@@ -149,7 +149,7 @@ TEST_F(DosTest, FindFirstNextIsSortedCaseInsensitiveAndRegularOnly) {
     std::string found;
     char name[13];
     for (bool ok = dosFindFirst("*.FLI", name); ok; ok = dosFindNext(name)) found += std::string(name) + ",";
-    EXPECT_EQ(found, "A.FLI,C.Fli,b.fli,");
+    EXPECT_EQ(found, "A.FLI,b.fli,C.Fli,");
     EXPECT_FALSE(dosFindNext(name));
     EXPECT_FALSE(dosFindFirst("*.XYZ", name));
 }
@@ -225,7 +225,7 @@ TEST_F(DosTest, ReplaceFileKeepsTheOldFileUnderFaults) {
     char name[13];
     std::string all;
     for (bool ok = dosFindFirst("*", name); ok; ok = dosFindNext(name)) all += std::string(name) + ",";
-    EXPECT_EQ(all, "Library.DTA,fresh.cfg,");
+    EXPECT_EQ(all, "fresh.cfg,Library.DTA,");
 }
 
 TEST(DosVersion, ParsedFromTheEnvironment) {

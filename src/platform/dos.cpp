@@ -360,7 +360,12 @@ bool dosFindFirst(const char* pattern, char name[13]) {
         findState.names.emplace_back(entry->d_name);
     }
     ::closedir(listing);
-    std::sort(findState.names.begin(), findState.names.end());
+    // As the upper-case names of the original platform sort; byte order breaks ties.
+    std::sort(findState.names.begin(), findState.names.end(),
+              [](const std::string& a, const std::string& b) {
+                  int folded = strcasecmp(a.c_str(), b.c_str());
+                  return folded != 0 ? folded < 0 : a < b;
+              });
     return copyFoundName(name);
 }
 
