@@ -111,6 +111,23 @@ TEST_F(PrintRun, MakeAndEditValuesAndNegativeNumbers) {
     EXPECT_NE(report.find("\t0.000\tPlacement of nock\r\n\r\n\r\n\r\n"), std::string::npos) << report;
 }
 
+TEST_F(PrintRun, TitledSetUpWithMakeValuesIsSentWhole) {
+    // Make fields 1 and 2, then Save under a description with a '%', then print.
+    RunResult r = run("<Space> M E 9 <Enter> <Down> E 29 <Enter> <Esc>"
+                      " F S Easton<Space>2312<Space>%s <Enter> <Esc> P 1 P <Esc> <Esc>");
+    EXPECT_EQ(r.status, 1) << r.err;
+    std::string expected = defaultReport();
+    expected.replace(0, std::string("\t\t*** Untitled ***\n").size(), "\tEaston 2312 %s\n");
+    auto setValue = [&expected](const std::string& from, const std::string& to) {
+        size_t at = expected.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        expected.replace(at, from.size(), to);
+    };
+    setValue("\t0.000\tWeight of shaft per inch", "\t9.000\tWeight of shaft per inch");
+    setValue("\t0.000\tLength of shaft", "\t29.000\tLength of shaft");
+    EXPECT_EQ(lpt(1), crlf(expected));
+}
+
 TEST_F(PrintRun, PortFileContentsChooseThePort) {
     struct Case {
         const char* contents;  // null: no port.cfg
