@@ -282,6 +282,26 @@ TEST_F(FileScreen, AConfirmedEditMakesTheSetUpUntitled) {
     EXPECT_EQ(statusNameMismatches(shot("untitled"), "*** Untitled ***"), 0);
 }
 
+TEST_F(FileScreen, OnlyConfirmedValuesMakeASavedSetUpUntitled) {
+    struct Case {
+        const char* keys;  // run at the main screen after the Save
+        const char* name;  // what Calculate then shows
+    };
+    const Case cases[] = {
+        {"m <Enter> 0 <Enter> <Esc>", "*** Untitled ***"},  // the same value, confirmed
+        {"m <Enter> 5 <Esc> <Esc>", "Named one"},
+        {"w 100 <Enter> 15 <Enter> 12 <Enter> 0.5 <Enter> y", "*** Untitled ***"},
+        {"w 100 <Enter> 15 <Enter> 12 <Enter> 0.5 <Enter> n", "Named one"},
+        {"<Enter> 5 <Esc>", "Named one"},
+        {"h <Esc> a x <Tab> <Up> <Down>", "Named one"},
+    };
+    for (const Case& c : cases) {
+        dir = makeScratchDir("file_title_" + std::to_string(&c - cases));
+        run("f s " + typed("Named one") + "<Enter> <Esc> " + c.keys + " c <shot calc> x");
+        EXPECT_EQ(statusNameMismatches(shot("calc"), c.name), 0) << c.keys;
+    }
+}
+
 TEST_F(FileScreen, AFailedDeleteKeepsTheLibrary) {
     library(threeRecords());
     result = runFletchwise(dir, "<Space> f d 2 <Enter> <Esc> <Esc> <Esc>",
