@@ -117,18 +117,9 @@ void drawContinuationPanel() {
     drawTextLine(textCursor, "be restored when it is finished");
     drawTextLine(textCursor, " ");
     drawTextLine(textCursor, " ");
-    settextjustify(LEFT_TEXT, CENTER_TEXT);
-    setcolor(COLOUR_YELLOW);
-    textCursor.x = 200;
-    textCursor.y = 260;
-    drawTextLine(textCursor, "P to begin printing");
-    drawTextLine(textCursor, "S to select a new printer driver");
-    drawTextLine(textCursor, "ESC to abort");
-    setcolor(COLOUR_RED);
-    textCursor.y = 260;
-    drawTextLine(textCursor, "P");
-    drawTextLine(textCursor, "S");
-    drawTextLine(textCursor, "ESC");
+    const char* const hints[] = {"P to begin printing", "S to select a new printer driver", "ESC to abort"};
+    const char* const keys[] = {"P", "S", "ESC"};
+    drawKeyHints(200, 260, hints, keys, 3);
 }
 
 void showContinuationError() {

@@ -36,18 +36,9 @@ void drawConfirmationPanel() {
     drawTextLine(textCursor, "paper and is ON LINE");
     drawTextLine(textCursor, " ");
     drawTextLine(textCursor, " ");
-    settextjustify(LEFT_TEXT, CENTER_TEXT);
-    setcolor(COLOUR_YELLOW);
-    textCursor.x = 235;
-    textCursor.y = 225;
-    drawTextLine(textCursor, "P to begin printing");
-    drawTextLine(textCursor, "S to select another port");
-    drawTextLine(textCursor, "ESC to abort");
-    setcolor(COLOUR_RED);
-    textCursor.y = 225;
-    drawTextLine(textCursor, "P");
-    drawTextLine(textCursor, "S");
-    drawTextLine(textCursor, "ESC");
+    const char* const hints[] = {"P to begin printing", "S to select another port", "ESC to abort"};
+    const char* const keys[] = {"P", "S", "ESC"};
+    drawKeyHints(235, 225, hints, keys, 3);
 }
 
 // The port panel; true when a port was chosen and saved.

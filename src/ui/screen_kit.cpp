@@ -73,6 +73,11 @@ void drawPanel(int left, int top, int right, int bottom, const PanelStyle& style
                const char* edgeOrder) {
     setfillstyle(SOLID_FILL, style.face);
     bar(left, top, right, bottom);
+    drawPanelEdges(left, top, right, bottom, style, edgeOrder);
+}
+
+void drawPanelEdges(int left, int top, int right, int bottom, const PanelStyle& style,
+                    const char* edgeOrder) {
     for (const char* edge = edgeOrder; *edge; ++edge) {
         bool topOrLeft = *edge == 'T' || *edge == 'L';
         bool lit = style.sunken ? !topOrLeft : topOrLeft;
@@ -90,18 +95,17 @@ void drawPanel(int left, int top, int right, int bottom, const PanelStyle& style
     }
 }
 
-void drawResultBox() {
-    setfillstyle(SOLID_FILL, COLOUR_LIGHT_GREY);
-    bar(25, 325, 270, 410);
-    setcolor(COLOUR_DARK);
-    rectangle(25, 325, 270, 410);
-    line(26, 409, 269, 409);
-    line(269, 409, 269, 326);
-    setcolor(COLOUR_WHITE);
-    line(25, 409, 25, 325);
-    line(26, 408, 26, 325);
-    line(270, 325, 25, 325);
-    line(26, 326, 269, 326);
+void drawResultBox() { drawPanel(25, 325, 270, 410, RAISED_WINDOW, "LBRT"); }
+
+void drawKeyHints(int x, int y, const char* const lines[], const char* const labels[], int count) {
+    settextjustify(LEFT_TEXT, CENTER_TEXT);
+    setcolor(COLOUR_YELLOW);
+    textCursor.x = static_cast<int16_t>(x);
+    textCursor.y = static_cast<int16_t>(y);
+    for (int i = 0; i < count; ++i) drawTextLine(textCursor, "%s", lines[i]);
+    setcolor(COLOUR_RED);
+    textCursor.y = static_cast<int16_t>(y);
+    for (int i = 0; i < count; ++i) drawTextLine(textCursor, "%s", labels[i]);
 }
 
 void drawHotText(int x, int y, const char* text, const char* mask, int bodyColour) {

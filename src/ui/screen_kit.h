@@ -66,6 +66,13 @@ inline constexpr PanelStyle ENTRY_BOX_2{COLOUR_DARK_GREY, COLOUR_WHITE, COLOUR_D
 inline constexpr PanelStyle TEXT_WELL{COLOUR_CYAN, COLOUR_WHITE, COLOUR_DARK, 1, true};
 void drawPanel(int left, int top, int right, int bottom, const PanelStyle& style,
                const char* edgeOrder);
+// The edges alone, over whatever is already there (the face is not used).
+void drawPanelEdges(int left, int top, int right, int bottom, const PanelStyle& style,
+                    const char* edgeOrder);
+
+// Key hints left-aligned from (x, y), one a line in yellow, then each line's
+// key label over its start in red.
+void drawKeyHints(int x, int y, const char* const lines[], const char* const labels[], int count);
 
 // The result box at (25, 325)-(270, 410) of Edit, Calculate and File's Open:
 // outline in colour 5 with inner bottom and right lines, white top and left.
