@@ -1,0 +1,145 @@
+// Drives the real program headless with a key script made from the input
+// bytes, in a scratch directory with a small library, the help file, port.cfg
+// and a file printer. A run must end with status 1 (Quit) or 2 (key script
+// ended); a signal, a sanitizer report or a run past the time limit is a
+// finding.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// Every key the program acts on somewhere, the command letters and digits
+// often; one byte picks one token.
+const char* const TOKENS[] = {
+    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ".", "-", "<Enter>", "<Esc>", "<Bksp>",
+    "<Up>", "<Down>", "<Left>", "<Right>", "<PgUp>", "<PgDn>", "<Tab>", "<Space>", "<Home>", "<End>",
+    "<Del>", "<Ins>", "<F1>", "h", "e", "c", "w", "m", "f", "p", "a", "q", "H", "E", "C", "W", "M",
+    "F", "P", "A", "Q", "s", "o", "d", "S", "O", "D", "y", "n", "r", "x", "<lt>", "}", "~", "/",
+    "<F2>", "<F10>", "<Alt-X>", "z",
+};
+constexpr size_t TOKEN_COUNT = sizeof TOKENS / sizeof TOKENS[0];
+constexpr int RUN_LIMIT_MS = 20000;
+
+std::string scratch;
+std::string HELP_TEXT;
+
+void writeFile(const std::string& path, const std::string& contents) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) std::abort();
+    std::fwrite(contents.data(), 1, contents.size(), file);
+    std::fclose(file);
+}
+
+std::string readFile(const std::string& path) {
+    std::string text;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return text;
+    char buffer[4096];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
+    std::fclose(file);
+    return text;
+}
+
+std::string libraryRecord(const char* description, int seed) {
+    std::string text = std::string(description) + "\r\n";
+    for (int i = 0; i < 21; ++i) text += std::to_string((seed * 7 + i * 3) % 40) + ".25\r\n";
+    return text;
+}
+
+// The directory every run starts from.
+void resetScratch() {
+    writeFile(scratch + "/SAVEFWS.DTA", libraryRecord("First arrow", 1) + libraryRecord("2nd", 2) +
+                                            libraryRecord("  spaces", 3));
+    writeFile(scratch + "/fws.hlp", HELP_TEXT);
+    writeFile(scratch + "/port.cfg", "LPT1");
+    std::remove((scratch + "/fws.cfg").c_str());
+    writeFile(scratch + "/lpt1.out", "");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    char dir[] = "/tmp/fletchwise-fuzz-program-XXXXXX";
+    if (mkdtemp(dir) == nullptr) std::abort();
+    scratch = dir;
+    HELP_TEXT = readFile(FLETCHWISE_SOURCE_DIR "/data/fws.hlp");
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > 4000) return -1;  // keeps every run short
+    resetScratch();
+    std::string script;
+    for (size_t i = 0; i < size; ++i) {
+        script += TOKENS[data[i] % TOKEN_COUNT];
+        script += ' ';
+    }
+    std::string keys = scratch + "/keys.txt";
+    writeFile(keys, script);
+
+    int errPipe[2];
+    if (pipe(errPipe) != 0) std::abort();
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(scratch.c_str()) != 0) _exit(127);
+        int devnull = open("/dev/null", O_RDWR);
+        dup2(devnull, 0);
+        dup2(devnull, 1);
+        dup2(errPipe[1], 2);
+        close(errPipe[0]);
+        setenv("FLETCHWISE_VIDEO", "headless", 1);
+        setenv("FLETCHWISE_KEYS", keys.c_str(), 1);
+        setenv("FLETCHWISE_SHOTS", scratch.c_str(), 1);
+        setenv("FLETCHWISE_LPT1", (scratch + "/lpt1.out").c_str(), 1);
+        setenv("FLETCHWISE_LPT1_STATUS", "0x90", 1);
+        for (const char* port : {"FLETCHWISE_LPT2", "FLETCHWISE_LPT3", "FLETCHWISE_LPT4"})
+            setenv(port, "/dev/null", 1);
+        // Sanitizer reports get their own status, apart from Quit's 1.
+        setenv("ASAN_OPTIONS", "exitcode=99:detect_leaks=1", 1);
+        setenv("UBSAN_OPTIONS", "halt_on_error=1:exitcode=99:print_stacktrace=1", 1);
+        execl(FLETCHWISE_BINARY, FLETCHWISE_BINARY, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(errPipe[1]);
+    std::string err;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(RUN_LIMIT_MS);
+    bool timedOut = false;
+    for (;;) {
+        long left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
+                        .count();
+        if (left <= 0) {
+            timedOut = true;
+            kill(pid, SIGKILL);
+            break;
+        }
+        pollfd fd = {errPipe[0], POLLIN, 0};
+        if (poll(&fd, 1, static_cast<int>(left)) <= 0) continue;
+        char buffer[4096];
+        ssize_t got = read(errPipe[0], buffer, sizeof buffer);
+        if (got <= 0) break;
+        if (err.size() < 65536) err.append(buffer, static_cast<size_t>(got));
+    }
+    close(errPipe[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    bool clean = !timedOut && WIFEXITED(status) && (WEXITSTATUS(status) == 1 || WEXITSTATUS(status) == 2) &&
+                 err.find("runtime error") == std::string::npos;
+    if (!clean) {
+        std::fprintf(stderr, "program run failed (%s, status %d):\n%s\n", timedOut ? "timed out" : "ended",
+                     WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status), err.c_str());
+        std::abort();
+    }
+    return 0;
+}
