@@ -73,18 +73,7 @@ void centredLines(int colour, std::initializer_list<const char*> lines) {
 void drawScreen() {
     drawStatusBar(LIST_HINT);
 
-    setfillstyle(SOLID_FILL, COLOUR_LIGHT_GREY);
-    bar(100, 25, 540, 430);
-    setcolor(COLOUR_WHITE);
-    line(100, 25, 100, 430);
-    line(100, 25, 540, 25);
-    line(101, 26, 539, 26);
-    line(101, 26, 101, 429);
-    setcolor(COLOUR_DARK);
-    line(100, 430, 540, 430);
-    line(540, 25, 540, 430);
-    line(101, 429, 539, 429);
-    line(539, 26, 539, 429);
+    drawPanel(100, 25, 540, 430, RAISED_WINDOW, "LTBR");
 
     textCursor.x = 320;
     textCursor.y = 40;
@@ -103,20 +92,7 @@ void drawScreen() {
 }
 
 // The sunken results box with its white bottom and right edges.
-void drawResultsBox() {
-    setfillstyle(SOLID_FILL, COLOUR_DARK_GREY);
-    bar(140, 339, 500, 403);
-    setcolor(COLOUR_WHITE);
-    line(140, 403, 500, 403);
-    line(500, 403, 500, 339);
-    line(141, 402, 499, 402);
-    line(499, 402, 499, 340);
-    setcolor(COLOUR_DARK);
-    line(140, 403, 140, 339);
-    line(140, 339, 500, 339);
-    line(141, 402, 141, 340);
-    line(141, 340, 499, 340);
-}
+void drawResultsBox() { drawPanel(140, 339, 500, 403, ENTRY_BOX_2, "BRLT"); }
 
 // Solves and shows the results. True when P placed them (the command ends).
 bool calculate() {
@@ -156,20 +132,7 @@ bool calculate() {
     return false;
 }
 
-void drawEditBox() {
-    setfillstyle(SOLID_FILL, COLOUR_DARK_GREY);
-    bar(273, 370, 367, 386);
-    setcolor(COLOUR_WHITE);
-    line(273, 386, 367, 386);
-    line(367, 386, 367, 370);
-    line(274, 385, 366, 385);
-    line(366, 385, 366, 371);
-    setcolor(COLOUR_DARK);
-    line(273, 386, 273, 370);
-    line(273, 370, 367, 370);
-    line(274, 385, 274, 371);
-    line(274, 371, 366, 371);
-}
+void drawEditBox() { drawPanel(273, 370, 367, 386, ENTRY_BOX_2, "BRLT"); }
 
 void editField(int k) {
     drawEditBox();

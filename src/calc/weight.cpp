@@ -20,20 +20,7 @@ constexpr int BOX_LEFT = 273;
 constexpr int BOX_RIGHT = 367;
 constexpr int BOX_HEIGHT = 16;
 
-void drawWeightPanel() {
-    setfillstyle(SOLID_FILL, COLOUR_LIGHT_GREY);
-    bar(90, 60, 550, 385);
-    setcolor(COLOUR_DARK);
-    line(90, 385, 550, 385);
-    line(91, 384, 549, 384);
-    line(550, 385, 550, 60);
-    line(549, 384, 549, 61);
-    setcolor(COLOUR_WHITE);
-    line(90, 385, 90, 60);
-    line(91, 384, 91, 61);
-    line(90, 60, 550, 60);
-    line(91, 61, 549, 61);
-}
+void drawWeightPanel() { drawPanel(90, 60, 550, 385, RAISED_WINDOW, "BRLT"); }
 
 // Text lines in colour at the shared cursor, centred both ways.
 void writeLines(int colour, std::initializer_list<const char*> lines) {
@@ -47,14 +34,7 @@ void writeLines(int colour, std::initializer_list<const char*> lines) {
 // False when the entry ended with Esc.
 bool readNumber(float& into) {
     const int top = textCursor.y;
-    setfillstyle(SOLID_FILL, COLOUR_DARK_GREY);
-    bar(BOX_LEFT, top, BOX_RIGHT, top + BOX_HEIGHT);
-    setcolor(COLOUR_DARK);
-    line(BOX_LEFT, top, BOX_RIGHT, top);
-    line(BOX_LEFT, top, BOX_LEFT, top + BOX_HEIGHT);
-    setcolor(COLOUR_WHITE);
-    line(BOX_LEFT, top + BOX_HEIGHT, BOX_RIGHT, top + BOX_HEIGHT);
-    line(BOX_RIGHT, top, BOX_RIGHT, top + BOX_HEIGHT);
+    drawPanel(BOX_LEFT, top, BOX_RIGHT, top + BOX_HEIGHT, ENTRY_BOX_1, "TLBR");
 
     setcolor(COLOUR_WHITE);
     textCursor.x = ENTRY_CURSOR_X;
