@@ -16,15 +16,7 @@ constexpr int FIGURE_LEFT = 270;
 constexpr int FIGURE_RIGHT = 355;
 
 // The sunken box the digits appear in.
-void drawEntryBox() {
-    setfillstyle(SOLID_FILL, COLOUR_DARK_GREY);
-    bar(100, 370, 195, 386);
-    setcolor(COLOUR_DARK);
-    rectangle(100, 370, 195, 386);
-    setcolor(COLOUR_WHITE);
-    line(100, 386, 195, 386);
-    line(195, 370, 195, 386);
-}
+void drawEntryBox() { drawPanel(100, 370, 195, 386, ENTRY_BOX_1, "LTBR"); }
 
 // Rewrites field n's figure over a blue patch.
 void repaintFigure(int n) {

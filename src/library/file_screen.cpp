@@ -42,11 +42,6 @@ void fill(int left, int top, int right, int bottom, int colour) {
     bar(left, top, right, bottom);
 }
 
-void drawLine(int x1, int y1, int x2, int y2, int colour) {
-    setcolor(colour);
-    line(x1, y1, x2, y2);
-}
-
 void drawMenuLine() {
     settextjustify(CENTER_TEXT, CENTER_TEXT);
     drawHotText(320, 379, MENU_TEXT, MENU_KEYS, COLOUR_DARK);
@@ -60,11 +55,7 @@ void drawPrompt(const char* prompt) {
 }
 
 void drawNumberBox() {
-    fill(285, 357, 355, 369, COLOUR_DARK_GREY);
-    drawLine(285, 369, 285, 358, COLOUR_DARK);
-    drawLine(285, 357, 355, 357, COLOUR_DARK);
-    drawLine(285, 369, 355, 369, COLOUR_WHITE);
-    drawLine(355, 369, 355, 357, COLOUR_WHITE);
+    drawPanel(285, 357, 355, 369, ENTRY_BOX_1, "LTBR");
 }
 
 // Prompt, box and entry; the number typed, with entryText emptied again.
@@ -101,11 +92,7 @@ void saveRecord() {
     settextjustify(CENTER_TEXT, CENTER_TEXT);
     drawStatusBar(ABORT_MESSAGE);
     drawPrompt("*** Enter a description for the arrow ***");
-    fill(120, 357, 520, 369, COLOUR_DARK_GREY);
-    drawLine(120, 357, 120, 369, COLOUR_DARK);
-    drawLine(120, 357, 520, 357, COLOUR_DARK);
-    drawLine(120, 369, 520, 369, COLOUR_WHITE);
-    drawLine(520, 369, 520, 357, COLOUR_WHITE);
+    drawPanel(120, 357, 520, 369, ENTRY_BOX_1, "LTBR");
     setcolor(COLOUR_WHITE);
     settextjustify(CENTER_TEXT, CENTER_TEXT);
     textCursor.x = 131;
@@ -162,21 +149,8 @@ bool openRecord() {
 
 void drawFileWindow() {
     drawStatusBar(LIST_MESSAGE);
-    fill(90, 60, 550, 385, COLOUR_LIGHT_GREY);
-    drawLine(90, 385, 550, 385, COLOUR_DARK);
-    drawLine(91, 384, 549, 384, COLOUR_DARK);
-    drawLine(550, 385, 550, 60, COLOUR_DARK);
-    drawLine(549, 384, 549, 61, COLOUR_DARK);
-    drawLine(90, 385, 90, 60, COLOUR_WHITE);
-    drawLine(91, 384, 91, 61, COLOUR_WHITE);
-    drawLine(90, 60, 550, 60, COLOUR_WHITE);
-    drawLine(91, 61, 549, 61, COLOUR_WHITE);
-    // The text well.
-    drawLine(102, 372, 538, 372, COLOUR_WHITE);
-    fill(102, 70, 538, 371, COLOUR_CYAN);
-    drawLine(538, 371, 538, 70, COLOUR_WHITE);
-    drawLine(102, 371, 102, 70, COLOUR_DARK);
-    drawLine(102, 70, 538, 70, COLOUR_DARK);
+    drawPanel(90, 60, 550, 385, RAISED_WINDOW, "BRLT");
+    drawPanel(102, 70, 538, 372, TEXT_WELL, "LBRT");
     drawMenuLine();
 }
 
