@@ -6,17 +6,21 @@
 #include "ui/main_screen.h"
 #include "ui/screen_kit.h"
 
-void drawIdealPointWeightPanel() {
-    drawResultBox();
+void drawIdealPointWeightLines(int y, int figureColour) {
     settextjustify(CENTER_TEXT, CENTER_TEXT);
     textCursor.x = 148;
-    textCursor.y = 340;
+    textCursor.y = static_cast<int16_t>(y);
     setcolor(COLOUR_DARK);
     drawTextLine(textCursor, "Ideal point weight");
     drawTextLine(textCursor, "for this configuration is");
-    setcolor(COLOUR_YELLOW);
+    setcolor(figureColour);
     drawTextLine(textCursor, " ");
     drawTextLine(textCursor, "%.0f Grains", shownValue(balanceResults.idealPointWeight));
+}
+
+void drawIdealPointWeightPanel() {
+    drawResultBox();
+    drawIdealPointWeightLines(340, COLOUR_YELLOW);
     setcolor(COLOUR_RED);
     drawTextLine(textCursor, " ");
     drawTextLine(textCursor, " ");

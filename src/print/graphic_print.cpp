@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/state.h"
+#include "calc/ideal_weight.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/printer.h"
@@ -138,23 +139,9 @@ void showContinuationError() {
 
 // The unfilled bevelled box round the print screen's result.
 void drawPrintResultBox() {
-    setcolor(COLOUR_DARK);
-    rectangle(25, 325, 270, 410);
-    line(26, 409, 269, 409);
-    line(269, 409, 269, 326);
-    setcolor(COLOUR_LIGHT_GREY);
-    line(25, 409, 25, 325);
-    line(270, 325, 25, 325);
-    line(26, 408, 26, 325);
-    line(26, 326, 269, 326);
-    settextjustify(CENTER_TEXT, CENTER_TEXT);
-    setcolor(COLOUR_DARK);
-    textCursor.x = 148;
-    textCursor.y = 352;
-    drawTextLine(textCursor, "Ideal point weight");
-    drawTextLine(textCursor, "for this configuration is");
-    drawTextLine(textCursor, " ");
-    drawTextLine(textCursor, "%.0f Grains", shownValue(balanceResults.idealPointWeight));
+    const PanelStyle printBox{COLOUR_WHITE, COLOUR_LIGHT_GREY, COLOUR_DARK, 2, false};
+    drawPanelEdges(25, 325, 270, 410, printBox, "LBRT");
+    drawIdealPointWeightLines(352, COLOUR_DARK);
 }
 
 void drawPrintDescription() {
