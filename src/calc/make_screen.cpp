@@ -64,12 +64,6 @@ void writeValue(int k) {
     drawTextLine(cursor, "%.4f", shownValue(makeField(makeSetup, k)));
 }
 
-void centredLines(int colour, std::initializer_list<const char*> lines) {
-    setcolor(colour);
-    settextjustify(CENTER_TEXT, CENTER_TEXT);
-    for (const char* text : lines) drawTextLine(textCursor, "%s", text);
-}
-
 void drawScreen() {
     drawStatusBar(LIST_HINT);
 
@@ -77,7 +71,7 @@ void drawScreen() {
 
     textCursor.x = 320;
     textCursor.y = 40;
-    centredLines(COLOUR_YELLOW, {"This will determine arrow weight & balance",
+    drawCentredLines(COLOUR_YELLOW, {"This will determine arrow weight & balance",
                                  "position of a hypothetical arrow without",
                                  "a point to aid in arrow making.", "", ""});
 
@@ -107,14 +101,14 @@ bool calculate() {
     const MakeResults& r = makeResults;
     const float shownBalance = static_cast<float>(static_cast<long double>(r.shaftBalance) +
                                                   r.insertProtrusion);
-    centredLines(COLOUR_WHITE, {"The balance position of the entire", "arrow without a point is:"});
+    drawCentredLines(COLOUR_WHITE, {"The balance position of the entire", "arrow without a point is:"});
     setcolor(COLOUR_YELLOW);
     drawTextLine(textCursor, "%.4f", shownValue(shownBalance));
-    centredLines(COLOUR_WHITE, {"The total weight of the entire", "arrow without a point is:"});
+    drawCentredLines(COLOUR_WHITE, {"The total weight of the entire", "arrow without a point is:"});
     setcolor(COLOUR_YELLOW);
     drawTextLine(textCursor, "%.4f", shownValue(r.makeTotalWeight));
     textCursor.y = static_cast<int16_t>(textCursor.y - 5);
-    centredLines(COLOUR_YELLOW, {" ", "Press P to place these numbers into the main screen.",
+    drawCentredLines(COLOUR_YELLOW, {" ", "Press P to place these numbers into the main screen.",
                                  "Press any other key to continue..."});
 
     const uint16_t key = readKey();
@@ -139,7 +133,7 @@ void editField(int k) {
     drawStatusBar("Esc to abort...");
     textCursor.x = 320;
     textCursor.y = 350;
-    centredLines(COLOUR_YELLOW, {"Enter", MAKE_FIELDS[k - 1].label});
+    drawCentredLines(COLOUR_YELLOW, {"Enter", MAKE_FIELDS[k - 1].label});
     setcolor(COLOUR_WHITE);
     textCursor.x = 290;
     enterNumber();

@@ -24,10 +24,8 @@ void drawWeightPanel() { drawPanel(90, 60, 550, 385, RAISED_WINDOW, "BRLT"); }
 
 // Text lines in colour at the shared cursor, centred both ways.
 void writeLines(int colour, std::initializer_list<const char*> lines) {
-    setcolor(colour);
-    settextjustify(CENTER_TEXT, CENTER_TEXT);
     textCursor.x = TEXT_X;
-    for (const char* text : lines) drawTextLine(textCursor, "%s", text);
+    drawCentredLines(colour, lines);
 }
 
 // A sunken box just under the prompt, then one number typed into it.

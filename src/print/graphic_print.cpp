@@ -39,15 +39,11 @@ namespace {
 void showVersionRefusal() {
     setfillstyle(SOLID_FILL, COLOUR_LIGHT_GREY);
     bar(182, 152, 458, 258);
-    settextjustify(CENTER_TEXT, CENTER_TEXT);
-    setcolor(COLOUR_YELLOW);
     textCursor.x = 320;
     textCursor.y = 175;
-    drawTextLine(textCursor, "Only DOS version 5 is supported");
-    drawTextLine(textCursor, "for Graphics printout");
-    for (int i = 0; i < 4; ++i) drawTextLine(textCursor, " ");
-    setcolor(COLOUR_RED);
-    drawTextLine(textCursor, "Press any key to continue");
+    drawCentredLines(COLOUR_YELLOW,
+                     {"Only DOS version 5 is supported", "for Graphics printout", " ", " ", " ", " "});
+    drawCentredLines(COLOUR_RED, {"Press any key to continue"});
     readKey();
 }
 
@@ -102,22 +98,14 @@ GraphicStart driverPanelThenStart() {
 
 void drawContinuationPanel() {
     drawPanel(100, 120, 540, 310, RAISED_WINDOW, "RBTL");
-    settextjustify(CENTER_TEXT, CENTER_TEXT);
     textCursor.x = 320;
     textCursor.y = 150;
-    setcolor(COLOUR_YELLOW);
-    drawTextLine(textCursor, "Make sure your printer has");
-    drawTextLine(textCursor, "paper and is ON LINE");
-    drawTextLine(textCursor, " ");
-    drawTextLine(textCursor, " ");
-    setcolor(COLOUR_DARK);
-    drawTextLine(textCursor, "Your screen will temporarily turn to black &");
-    drawTextLine(textCursor, "white while it is being sent to the printer.");
-    drawTextLine(textCursor, "Depending on the speed of your computer it");
-    drawTextLine(textCursor, "could take a while.  The screen will");
-    drawTextLine(textCursor, "be restored when it is finished");
-    drawTextLine(textCursor, " ");
-    drawTextLine(textCursor, " ");
+    drawCentredLines(COLOUR_YELLOW, {"Make sure your printer has", "paper and is ON LINE", " ", " "});
+    drawCentredLines(COLOUR_DARK, {"Your screen will temporarily turn to black &",
+                                   "white while it is being sent to the printer.",
+                                   "Depending on the speed of your computer it",
+                                   "could take a while.  The screen will",
+                                   "be restored when it is finished", " ", " "});
     const char* const hints[] = {"P to begin printing", "S to select a new printer driver", "ESC to abort"};
     const char* const keys[] = {"P", "S", "ESC"};
     drawKeyHints(200, 260, hints, keys, 3);
@@ -126,14 +114,9 @@ void drawContinuationPanel() {
 void showContinuationError() {
     setfillstyle(SOLID_FILL, COLOUR_LIGHT_GREY);
     bar(102, 122, 538, 308);
-    settextjustify(CENTER_TEXT, CENTER_TEXT);
-    setcolor(COLOUR_RED);
     textCursor.x = 320;
     textCursor.y = 194;
-    drawTextLine(textCursor, "I/O error on your printer port");
-    drawTextLine(textCursor, " ");
-    drawTextLine(textCursor, " ");
-    drawTextLine(textCursor, "press any key to continue");
+    drawCentredLines(COLOUR_RED, {"I/O error on your printer port", " ", " ", "press any key to continue"});
     readKey();
 }
 

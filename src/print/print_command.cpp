@@ -30,12 +30,7 @@ void drawConfirmationPanel() {
     textCursor.x = 324;
     textCursor.y = 165;
     drawTextLine(textCursor, "About to print on port %s", printerPortName);
-    setcolor(COLOUR_DARK);
-    drawTextLine(textCursor, " ");
-    drawTextLine(textCursor, "Make sure your printer has");
-    drawTextLine(textCursor, "paper and is ON LINE");
-    drawTextLine(textCursor, " ");
-    drawTextLine(textCursor, " ");
+    drawCentredLines(COLOUR_DARK, {" ", "Make sure your printer has", "paper and is ON LINE", " ", " "});
     const char* const hints[] = {"P to begin printing", "S to select another port", "ESC to abort"};
     const char* const keys[] = {"P", "S", "ESC"};
     drawKeyHints(235, 225, hints, keys, 3);
@@ -74,13 +69,9 @@ void runPortPanel() {
 
 void showPortError() {
     refillInside();
-    settextjustify(CENTER_TEXT, CENTER_TEXT);
-    setcolor(COLOUR_RED);
     textCursor.x = 320;
     textCursor.y = 194;
-    drawTextLine(textCursor, "I/O error on your printer port");
-    drawTextLine(textCursor, " ");
-    drawTextLine(textCursor, "press any key to continue");
+    drawCentredLines(COLOUR_RED, {"I/O error on your printer port", " ", "press any key to continue"});
     readKey();
 }
 

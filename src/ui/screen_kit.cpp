@@ -97,6 +97,12 @@ void drawPanelEdges(int left, int top, int right, int bottom, const PanelStyle& 
 
 void drawResultBox() { drawPanel(25, 325, 270, 410, RAISED_WINDOW, "LBRT"); }
 
+void drawCentredLines(int colour, std::initializer_list<const char*> lines) {
+    setcolor(colour);
+    settextjustify(CENTER_TEXT, CENTER_TEXT);
+    for (const char* text : lines) drawTextLine(textCursor, "%s", text);
+}
+
 void drawKeyHints(int x, int y, const char* const lines[], const char* const labels[], int count) {
     settextjustify(LEFT_TEXT, CENTER_TEXT);
     setcolor(COLOUR_YELLOW);

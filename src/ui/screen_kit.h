@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "app/text_state.h"
 
@@ -69,6 +70,9 @@ void drawPanel(int left, int top, int right, int bottom, const PanelStyle& style
 // The edges alone, over whatever is already there (the face is not used).
 void drawPanelEdges(int left, int top, int right, int bottom, const PanelStyle& style,
                     const char* edgeOrder);
+
+// Lines centred both ways at the shared text cursor, in one colour.
+void drawCentredLines(int colour, std::initializer_list<const char*> lines);
 
 // Key hints left-aligned from (x, y), one a line in yellow, then each line's
 // key label over its start in red.
