@@ -49,6 +49,14 @@ int takeChar(LibraryReader& reader) {
     return c;
 }
 
+// The library opened for reading; false, having said so, when it cannot be.
+bool openLibraryReader(LibraryReader& reader) {
+    reader.file = dosOpen(LIBRARY_FILE_NAME, "r");
+    if (reader.file != nullptr) return true;
+    reportCannotOpen();
+    return false;
+}
+
 // Reads until `count` line ends have gone by; false at the end of the file.
 bool skipLines(LibraryReader& reader, long count) {
     while (count > 0) {
@@ -255,13 +263,8 @@ void countLibraryRecords() {
 }
 
 void readLibraryDescription() {
-    DosFile* file = dosOpen(LIBRARY_FILE_NAME, "r");
-    if (file == nullptr) {
-        reportCannotOpen();
-        return;
-    }
     LibraryReader reader;
-    reader.file = file;
+    if (!openLibraryReader(reader)) return;
     long skip = libraryRecordNumber > 1 ? static_cast<long>(libraryRecordNumber - 1) * LIBRARY_RECORD_LINES : 0;
     std::memset(arrowDescription, 0, sizeof arrowDescription);
     if (skipLines(reader, skip)) {
@@ -270,17 +273,12 @@ void readLibraryDescription() {
             if (stored < DESCRIPTION_SIZE - 1) arrowDescription[stored++] = static_cast<char>(c);
         }
     }
-    dosClose(file);
+    dosClose(reader.file);
 }
 
 void readLibraryRecord(int n) {
-    DosFile* file = dosOpen(LIBRARY_FILE_NAME, "r");
-    if (file == nullptr) {
-        reportCannotOpen();
-        return;
-    }
     LibraryReader reader;
-    reader.file = file;
+    if (!openLibraryReader(reader)) return;
     // Record numbers below 1 name no record; nothing is loaded.
     if (n >= 1 && skipLines(reader, static_cast<long>(n - 1) * LIBRARY_RECORD_LINES + 1)) {
         for (int i = 0; i < RECORD_QUANTITIES; ++i) {
@@ -289,7 +287,7 @@ void readLibraryRecord(int n) {
             *recordQuantity(i) = value;
         }
     }
-    dosClose(file);
+    dosClose(reader.file);
 }
 
 void deleteLibraryRecord(int n) {
