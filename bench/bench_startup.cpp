@@ -1,0 +1,77 @@
+// Start-up of the real binary, headless, to its first main screen: once with
+// the title panel (no animation) and once playing an FLI intro first. Each
+// run's script ends at the first read of the command loop (status 2). Wall
+// time per run, and the child's peak resident memory as a counter.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string makeDir(const std::string& name, bool withIntro) {
+    fs::path dir = fs::temp_directory_path() / ("fletchwise-bench-startup-" + name + "-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::copy_file(FLETCHWISE_SOURCE_DIR "/data/fws.hlp", dir / "fws.hlp");
+    if (withIntro) fs::copy_file(FLETCHWISE_SOURCE_DIR "/tests/fixtures/fli/sound.fli", dir / "INTRO.FLI");
+    FILE* keys = std::fopen((dir / "keys.txt").c_str(), "wb");
+    if (keys == nullptr) std::abort();
+    // The title panel waits for one key; after an intro the key is not read.
+    std::fputs(withIntro ? "" : "<Space>", keys);
+    std::fclose(keys);
+    return dir.string();
+}
+
+// One run; false unless it ended with "key script ended".
+bool runOnce(const std::string& dir, long& maxRssKb) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(dir.c_str()) != 0) _exit(127);
+        int devnull = open("/dev/null", O_RDWR);
+        dup2(devnull, 0);
+        dup2(devnull, 1);
+        dup2(devnull, 2);
+        setenv("FLETCHWISE_VIDEO", "headless", 1);
+        setenv("FLETCHWISE_KEYS", "keys.txt", 1);
+        execl(FLETCHWISE_BINARY, FLETCHWISE_BINARY, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid) return false;
+    maxRssKb = usage.ru_maxrss;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 2;
+}
+
+void startup(benchmark::State& state, bool withIntro) {
+    std::string dir = makeDir(withIntro ? "intro" : "title", withIntro);
+    long peak = 0;
+    for (auto _ : state) {
+        long rss = 0;
+        if (!runOnce(dir, rss)) {
+            state.SkipWithError("the run did not end at the first main screen");
+            break;
+        }
+        if (rss > peak) peak = rss;
+    }
+    state.counters["peak_rss_kb"] = static_cast<double>(peak);
+    fs::remove_all(dir);
+}
+
+void BM_StartupToMainScreen(benchmark::State& state) { startup(state, false); }
+void BM_StartupWithIntro(benchmark::State& state) { startup(state, true); }
+
+BENCHMARK(BM_StartupToMainScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartupWithIntro)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
