@@ -1,0 +1,95 @@
+// Screen kit drawing helpers on the headless framebuffer: panel edges over
+// what is there, key hints with their labels, centred line blocks.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "app/state.h"
+#include "platform/graphics.h"
+#include "platform/video.h"
+#include "ui/screen_kit.h"
+
+namespace {
+
+class ScreenKit : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("FLETCHWISE_VIDEO", "headless", 1);
+        unsetenv("FLETCHWISE_ADAPTER");
+        int driver = GR_DETECT, mode = 0;
+        initgraph(&driver, &mode, "");
+        ASSERT_EQ(graphresult(), GR_OK);
+        setviewport(0, 0, getmaxx(), getmaxy(), 1);
+        setTextStyleChecked(DEFAULT_FONT, HORIZ_DIR, 1);
+    }
+    void TearDown() override {
+        setVideoMode(VIDEO_MODE_TEXT);
+        closegraph();
+    }
+    // How many pixels of the rectangle have the colour.
+    int countColour(int left, int top, int right, int bottom, int colour) {
+        int count = 0;
+        for (int y = top; y <= bottom; ++y)
+            for (int x = left; x <= right; ++x)
+                if (getpixel(x, y) == colour) ++count;
+        return count;
+    }
+};
+
+TEST_F(ScreenKit, PanelEdgesLeaveTheInsideAndTheLastEdgeOwnsTheCorners) {
+    setfillstyle(SOLID_FILL, COLOUR_CYAN);
+    bar(10, 10, 60, 40);
+    const PanelStyle style{COLOUR_WHITE, COLOUR_LIGHT_GREY, COLOUR_DARK, 2, false};
+    drawPanelEdges(10, 10, 60, 40, style, "LBRT");
+    EXPECT_EQ(countColour(12, 12, 58, 38, COLOUR_CYAN), 47 * 27);
+    EXPECT_EQ(getpixel(10, 40), COLOUR_DARK);        // bottom after left
+    EXPECT_EQ(getpixel(60, 10), COLOUR_LIGHT_GREY);  // top after right
+    EXPECT_EQ(getpixel(11, 39), COLOUR_DARK);
+    EXPECT_EQ(getpixel(59, 11), COLOUR_LIGHT_GREY);
+    EXPECT_EQ(getpixel(10, 10), COLOUR_LIGHT_GREY);
+    EXPECT_EQ(getpixel(60, 40), COLOUR_DARK);
+    EXPECT_EQ(getpixel(35, 11), COLOUR_LIGHT_GREY);
+    EXPECT_EQ(getpixel(59, 25), COLOUR_DARK);
+}
+
+TEST_F(ScreenKit, DrawPanelIsAFaceUnderItsEdges) {
+    drawPanel(100, 100, 200, 150, ENTRY_BOX_1, "LTBR");
+    EXPECT_EQ(countColour(101, 101, 199, 149, COLOUR_DARK_GREY), 99 * 49);
+    EXPECT_EQ(getpixel(100, 150), COLOUR_WHITE);  // sunken: bottom lit, drawn after left
+    EXPECT_EQ(getpixel(200, 100), COLOUR_WHITE);
+    EXPECT_EQ(getpixel(100, 100), COLOUR_DARK);
+}
+
+TEST_F(ScreenKit, KeyHintsPutEachLabelInRedOverItsLine) {
+    const char* const lines[] = {"P to begin", "ESC to go"};
+    const char* const labels[] = {"P", "ESC"};
+    drawKeyHints(100, 200, lines, labels, 2);
+    const int step = textheight("H") + 2;
+    const int cell = textwidth("H");
+    // Labels cover the first letters; the rest of each line is yellow.
+    EXPECT_GT(countColour(100, 195, 100 + cell - 1, 204, COLOUR_RED), 0);
+    EXPECT_EQ(countColour(100, 195, 100 + cell - 1, 204, COLOUR_YELLOW), 0);
+    EXPECT_GT(countColour(100 + 2 * cell, 195, 100 + 10 * cell, 204, COLOUR_YELLOW), 0);
+    EXPECT_EQ(countColour(100 + cell, 195, 100 + 10 * cell, 204, COLOUR_RED), 0);
+    EXPECT_GT(countColour(100, 195 + step, 100 + 3 * cell - 1, 204 + step, COLOUR_RED), 0);
+    EXPECT_EQ(countColour(100, 195 + step, 100 + 3 * cell - 1, 204 + step, COLOUR_YELLOW), 0);
+    // The cursor ends below the labels, as after the lines.
+    EXPECT_EQ(textCursor.x, 100);
+    EXPECT_EQ(textCursor.y, 200 + 2 * step);
+}
+
+TEST_F(ScreenKit, CentredLinesMoveTheCursorDownALineEach) {
+    textCursor.x = 320;
+    textCursor.y = 100;
+    drawCentredLines(COLOUR_YELLOW, {"AB", " ", "CD"});
+    const int step = textheight("H") + 2;
+    EXPECT_EQ(textCursor.y, 100 + 3 * step);
+    EXPECT_GT(countColour(310, 95, 330, 104, COLOUR_YELLOW), 0);
+    EXPECT_EQ(countColour(300, 95 + step, 340, 104 + step, COLOUR_YELLOW), 0);
+    EXPECT_GT(countColour(310, 95 + 2 * step, 330, 104 + 2 * step, COLOUR_YELLOW), 0);
+    // Centred on x: nothing drawn well to either side.
+    EXPECT_EQ(countColour(0, 90, 300, 130, COLOUR_YELLOW), 0);
+    EXPECT_EQ(countColour(340, 90, 639, 130, COLOUR_YELLOW), 0);
+}
+
+}  // namespace
