@@ -16,7 +16,7 @@ const char* const ABOUT_MESSAGE = "Press any key to continue...";
 
 // Centred in the lower part of the panel, one line every 10 pixels.
 const char* const CONTACT_LINES[] = {
-    "FLETCHWISE PLUS version " FLETCHWISE_VERSION,
+    ("FLETCHWISE PLUS version " FLETCHWISE_VERSION),
     "Arrow balance and point weight calculator",
     " ",
     "Kept in the fletchwise source repository",
