@@ -12,15 +12,6 @@
 
 namespace {
 
-std::string withCrLf(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n') out += '\r';
-        out += c;
-    }
-    return out;
-}
-
 std::string record(const std::string& description, int seed) {
     std::string text = description + "\n";
     for (int i = 0; i < 21; ++i) text += std::to_string(seed + i) + ".25\n";

@@ -35,15 +35,6 @@ std::string typed(const std::string& text) {
     return script + " ";
 }
 
-std::string withCrLf(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n') out += '\r';
-        out += c;
-    }
-    return out;
-}
-
 // One record of the file with the given description and 21 value lines.
 std::string record(const std::string& description, const std::vector<std::string>& values) {
     std::string text = description + "\n";

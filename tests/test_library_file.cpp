@@ -184,15 +184,6 @@ std::string recordText(const std::string& description, int base) {
     return text;
 }
 
-std::string withCrLf(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n') out += '\r';
-        out += c;
-    }
-    return out;
-}
-
 float quantity(int index) {
     const float* arrow[] = {&arrowSetup.focPercent, &arrowSetup.balanceWithoutPoint,
                             &arrowSetup.lengthWithoutPoint, &arrowSetup.weightWithoutPoint,

@@ -24,16 +24,6 @@ const char* const MAKE_LABELS[15] = {
     "Placement of fletching",   "Weight of fletching glue", "Weight of nock",
     "Length of nock",           "Balance position of nock", "Placement of nock"};
 
-// The report with every line end as the printer receives it.
-std::string crlf(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n') out += '\r';
-        out += c;
-    }
-    return out;
-}
-
 std::string defaultReport() {
     std::string r =
         "\t\t*** Untitled ***\n"
@@ -82,7 +72,7 @@ EnvList allPorts(const char* status) {
 TEST_F(PrintRun, DefaultReportIsSentWholeWithCrLf) {
     RunResult r = run("<Space> P <shot menu> 1 <shot confirm> P <Esc> <Esc>");
     EXPECT_EQ(r.status, 1) << r.err;
-    EXPECT_EQ(lpt(1), crlf(defaultReport()));
+    EXPECT_EQ(lpt(1), withCrLf(defaultReport()));
     EXPECT_EQ(lpt(2) + lpt(3) + lpt(4), "");
 
     Image menu = shot("menu");
@@ -125,7 +115,7 @@ TEST_F(PrintRun, TitledSetUpWithMakeValuesIsSentWhole) {
     };
     setValue("\t0.000\tWeight of shaft per inch", "\t9.000\tWeight of shaft per inch");
     setValue("\t0.000\tLength of shaft", "\t29.000\tLength of shaft");
-    EXPECT_EQ(lpt(1), crlf(expected));
+    EXPECT_EQ(lpt(1), withCrLf(expected));
 }
 
 TEST_F(PrintRun, PortFileContentsChooseThePort) {
@@ -150,7 +140,7 @@ TEST_F(PrintRun, PortPanelStoresTheChoiceAndEscReturnsToTheConfirmation) {
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_EQ(readFile(dir + "/port.cfg"), "LPT3");
     EXPECT_EQ(lpt(1), "");
-    EXPECT_EQ(lpt(3), crlf(defaultReport()));
+    EXPECT_EQ(lpt(3), withCrLf(defaultReport()));
 
     Image ports = shot("ports");
     ASSERT_TRUE(ports.valid());
@@ -171,7 +161,7 @@ TEST_F(PrintRun, AnyReadyPortPrintsOnTheNamedPort) {
     env[3].second = "0x90";  // only LPT4 is ready
     RunResult r = run("<Space> P 1 P <Esc> <Esc>", env);
     EXPECT_EQ(r.status, 1) << r.err;
-    EXPECT_EQ(lpt(2), crlf(defaultReport()));
+    EXPECT_EQ(lpt(2), withCrLf(defaultReport()));
     EXPECT_EQ(lpt(4), "");
 }
 

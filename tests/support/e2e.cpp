@@ -42,6 +42,16 @@ std::string readFile(const std::string& path) {
 
 bool fileExists(const std::string& path) { return fs::exists(path); }
 
+std::string withCrLf(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+
 static void drain(int fd, std::string& into) {
     char buf[4096];
     ssize_t n = read(fd, buf, sizeof buf);

@@ -18,6 +18,8 @@ std::string makeScratchDir(const std::string& name);
 void writeFile(const std::string& path, const std::string& contents);
 std::string readFile(const std::string& path);
 bool fileExists(const std::string& path);
+// Text with every LF as CR LF, as text mode writes it to disk or a printer.
+std::string withCrLf(const std::string& text);
 
 using EnvList = std::vector<std::pair<std::string, std::string>>;
 
