@@ -40,6 +40,9 @@ struct FaultCase {
     ScreenText shown;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
+
 const FaultCase CASES[] = {
     {"SaveWriteHalf", "write-half", true, nullptr, nullptr, "<Space> f s Half <Enter> <shot fault> <Esc>", nullptr,
      {"", 0, 0, 0}},
