@@ -15,6 +15,7 @@ struct BalanceCase {
     ArrowSetup setup;
     BalanceResults expected;  // worked by hand
 };
+void PrintTo(const BalanceCase& c, std::ostream* out) { *out << c.name; }
 
 ArrowSetup makeSetupOf(float foc, float balance, float length, float weight, float pointBalance,
                        float pointLength) {

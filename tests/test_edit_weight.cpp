@@ -119,6 +119,7 @@ struct FormatCase {
     const char* typed;
     const char* shown;
 };
+void PrintTo(const FormatCase& c, std::ostream* out) { *out << c.name; }
 
 class EditFormats : public Session, public ::testing::WithParamInterface<FormatCase> {};
 
@@ -224,6 +225,7 @@ struct RefusalCase {
     const char* name;
     const char* keys;
 };
+void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.name; }
 
 class WeightRefused : public Session, public ::testing::WithParamInterface<RefusalCase> {};
 

@@ -59,6 +59,7 @@ struct ClipCase {
     int insideX, insideY;       // last screen pixel drawn
     int outsideX, outsideY;     // first screen pixel beyond the edge
 };
+void PrintTo(const ClipCase& c, std::ostream* out) { *out << c.edge; }
 
 class ClipEdge : public Graphics, public ::testing::WithParamInterface<ClipCase> {};
 
@@ -159,6 +160,7 @@ struct JustifyCase {
     int horizontal, vertical;
     int left, top;  // expected cell corner for "AB" at (200, 100)
 };
+void PrintTo(const JustifyCase& c, std::ostream* out) { *out << c.horizontal << "/" << c.vertical; }
 
 class TextPlacement : public Graphics, public ::testing::WithParamInterface<JustifyCase> {};
 
@@ -365,6 +367,7 @@ struct AdapterCase {
     int driver, mode, maxX, maxY;
     const char* name;
 };
+void PrintTo(const AdapterCase& c, std::ostream* out) { *out << c.name; }
 
 class Adapter : public ::testing::TestWithParam<AdapterCase> {
 protected:

@@ -32,6 +32,7 @@ struct KeyCase {
     const char* token;
     uint16_t bios;  // (scan << 8) | ASCII
 };
+void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.token; }
 
 class KeyCodes : public Keys, public ::testing::WithParamInterface<KeyCase> {};
 

@@ -68,6 +68,7 @@ struct EntryCase {
     bool confirmed;
     float value;        // entryTextValue()
 };
+void PrintTo(const EntryCase& c, std::ostream* out) { *out << c.name; }
 
 class NumberEntryKeys : public NumberEntry, public ::testing::WithParamInterface<EntryCase> {};
 

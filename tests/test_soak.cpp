@@ -78,6 +78,7 @@ struct SoakCase {
     int keys;
     bool quitAtEnd;
 };
+void PrintTo(const SoakCase& c, std::ostream* out) { *out << c.name; }
 
 class Soak : public ::testing::TestWithParam<SoakCase> {};
 

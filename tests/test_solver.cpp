@@ -45,6 +45,7 @@ struct SolverCase {
     double balance, weight, length, protrusion;
     double tolerance;
 };
+void PrintTo(const SolverCase& c, std::ostream* out) { *out << c.name; }
 
 class SolverTable : public ::testing::TestWithParam<SolverCase> {};
 
@@ -125,6 +126,7 @@ struct RunawayCase {
     const char* name;
     Components input;
 };
+void PrintTo(const RunawayCase& c, std::ostream* out) { *out << c.name; }
 
 class SolverRunaway : public ::testing::TestWithParam<RunawayCase> {};
 
