@@ -189,6 +189,24 @@ TEST_F(HelpViewer, LinesAfterTheThousandthAreNeverShown) {
     EXPECT_EQ(notCyanRows(last, 103, 301), 0);
 }
 
+TEST_F(HelpViewer, FarDownStopsAPageAndALinePastTheThousandthLine) {
+    help(numberedFile(1005));
+    // 40 pages reach the lowest position, 10293 pixels above the top; from
+    // there 31 lines up bring the 1000th line to the top of the window.
+    std::string script = "<Space> h";
+    for (int i = 0; i < 40; ++i) script += " <PgDn>";
+    script += " <shot bottom>";
+    for (int i = 0; i < 31; ++i) script += " <Up>";
+    script += " <shot up> <Esc> <Esc> <Esc>";
+    RunResult r = run(script);
+    EXPECT_EQ(r.status, 1);
+    Image bottom = shot("bottom"), up = shot("up");
+    ASSERT_TRUE(up.valid());
+    EXPECT_EQ(notCyanRows(bottom, 1, 301), 0);
+    EXPECT_EQ(pageFrom(up, 1000, 1000, 7), 0);
+    EXPECT_EQ(notCyanRows(up, 13, 301), 0);
+}
+
 TEST_F(HelpViewer, OtherKeysBeepAndKeepThePage) {
     help(numberedFile(40));
     RunResult r = run(

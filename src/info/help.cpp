@@ -22,9 +22,9 @@ constexpr int MAX_LINES = 1000;
 constexpr int LINE_STEP = 10;
 constexpr int PAGE_STEP = 290;  // 29 lines: the old page's last line tops the new one
 constexpr int16_t TOP_LIMIT = 7;
-// Past the 1000th line the window is empty, so scrolling further only risks
-// wrapping the 16-bit position round to the top of the text.
-constexpr int16_t BOTTOM_LIMIT = TOP_LIMIT - LINE_STEP * MAX_LINES - PAGE_STEP;
+// A page and a line past the 1000th line the window is long empty, so
+// scrolling further only risks wrapping the 16-bit position round to the top.
+constexpr int16_t BOTTOM_LIMIT = TOP_LIMIT - LINE_STEP * (MAX_LINES + 1) - PAGE_STEP;
 constexpr int TEXT_X = 15;
 
 // The text window in screen coordinates: the cyan well inside its dark edges.
