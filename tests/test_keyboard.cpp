@@ -133,9 +133,18 @@ TEST_F(Keys, ShotIsTakenWhenTheProgramNextAsksForKeys) {
     unsetenv("FLETCHWISE_SHOTS");
 }
 
+TEST_F(Keys, ControlAndHighCharactersAreTheirOwnKeys) {
+    script("a\x01\x1a\x7f\xe9");
+    EXPECT_EQ(biosReadKey(), 0x1E61);  // 'a'
+    EXPECT_EQ(biosReadKey(), 0x1E01);  // Ctrl+A
+    EXPECT_EQ(biosReadKey(), 0x2C1A);  // Ctrl+Z
+    EXPECT_EQ(biosReadKey(), 0x0E7F);  // Ctrl+Backspace
+    EXPECT_EQ(consoleReadChar(), 0xE9);
+}
+
 TEST_F(Keys, SyntaxErrorsAreReportedAndKeepTheOldScript) {
     const char* bad[] = {"<Foo>", "ab<", "<at>", "<at 12x>", "<at 99999999999>", "<shot>", "<Alt-%>",
-                         "<F13>", "a\x01"};
+                         "<F13>"};
     script("k");
     for (const char* text : bad) {
         char error[200] = "";

@@ -114,12 +114,11 @@ bool parseScript(const char* text, std::vector<ScriptToken>& tokens, std::string
         if (isBlank(c)) continue;
         if (c != '<') {
             unsigned char u = static_cast<unsigned char>(c);
-            if (u < 32 || u == 127) {
-                error = "line " + std::to_string(lineNumber) + ": control character " + std::to_string(u) +
-                        " is not a key (use a <name>)";
-                return false;
-            }
-            tokens.push_back(ScriptToken{TOKEN_KEY, keyCodeForCharacter(u), 0, {}});
+            uint16_t key = keyCodeForCharacter(u);
+            // A control character is the key of that character, as Ctrl+letter gives it.
+            if (u >= 1 && u <= 26) key = keyOf(keyCodeForCharacter(static_cast<unsigned char>('a' + u - 1)) >> 8, u);
+            if (u == 127) key = keyOf(0x0E, u);
+            tokens.push_back(ScriptToken{TOKEN_KEY, key, 0, {}});
             continue;
         }
         const char* close = std::strchr(p + 1, '>');
