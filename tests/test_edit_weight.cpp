@@ -2,6 +2,7 @@
 // real binary.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include "e2e.h"
@@ -246,6 +247,103 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"EscThird", "100<Enter>15<Enter> 12<Esc>"},
                       RefusalCase{"EscFourth", "100<Enter>15<Enter>12<Enter> <Esc>"}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+
+struct Pixel {
+    const char* what;
+    int x, y;  // drawing-area point
+    int colour;
+};
+
+int pixelMismatches(const Image& image, const Pixel* pixels, size_t count) {
+    int bad = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const Pixel& p = pixels[i];
+        if (image.at(areaX(p.x), areaY(p.y)) != vga(p.colour)) {
+            ++bad;
+            ADD_FAILURE() << p.what << " at " << p.x << "," << p.y;
+        }
+    }
+    return bad;
+}
+
+// The result box of Edit and Calculate: a colour-5 outline with inner bottom
+// and right lines, then white left and top edges over it.
+const Pixel RESULT_BOX[] = {
+    {"top-left corner", 25, 325, 15},     {"top-right corner", 270, 325, 15},
+    {"bottom-left corner", 25, 410, 0},   {"bottom-right corner", 270, 410, 0},
+    {"left above the corner", 25, 409, 15}, {"right below the corner", 270, 326, 0},
+    {"inner top-left", 26, 326, 15},      {"inner top-right", 269, 326, 15},
+    {"inner bottom-left", 26, 409, 0},    {"inner bottom-right", 269, 409, 0},
+    {"inner left", 26, 408, 15},          {"inner top at the outline", 26, 325, 15},
+    {"bottom inner", 150, 409, 0},        {"right inner", 269, 380, 0},
+    {"face", 30, 330, 7},                 {"outside", 24, 380, 1},
+};
+// Edit's entry box: a colour-5 outline, then white bottom and right edges.
+const Pixel EDIT_ENTRY_BOX[] = {
+    {"box top-left", 100, 370, 0},        {"box top-right", 195, 370, 15},
+    {"box bottom-left", 100, 386, 15},    {"box bottom-right", 195, 386, 15},
+    {"box left", 100, 378, 0},            {"box right", 195, 378, 15},
+    {"box face", 190, 378, 8},            {"box face inside the left edge", 101, 371, 8},
+};
+
+struct PanelCase {
+    const char* name;
+    const char* key;
+    bool entryBox;
+};
+void PrintTo(const PanelCase& c, std::ostream* out) { *out << c.name; }
+
+class ResultBox : public Session, public ::testing::WithParamInterface<PanelCase> {};
+
+TEST_P(ResultBox, EdgesAreDrawnInOrder) {
+    run(std::string(GetParam().key) + " <shot panel> <Esc>");
+    Image panel = shot("panel");
+    EXPECT_EQ(pixelMismatches(panel, RESULT_BOX, std::size(RESULT_BOX)), 0);
+    if (GetParam().entryBox) {
+        EXPECT_EQ(pixelMismatches(panel, EDIT_ENTRY_BOX, std::size(EDIT_ENTRY_BOX)), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, ResultBox,
+                         ::testing::Values(PanelCase{"Edit", "<Enter>", true},
+                                           PanelCase{"Calculate", "c", false}),
+                         [](const ::testing::TestParamInfo<PanelCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(Session, EditRepaintsTheWholeFigureArea) {
+    // "394.00 g" is wider than "1.00 g": none of it may stay left of the new figure.
+    run("<Tab><Tab><Tab> <Enter> 1 <Enter> <shot after>");
+    Image after = shot("after");
+    EXPECT_EQ(figureMismatches(after, 4, "1.00 g"), 0);
+    EXPECT_EQ(countNot(after, areaX(270), areaY(373), areaX(355 - 6 * 8 - 1), areaY(383), vga(1)),
+              0);
+}
+
+// The Weight panel is dark bottom and right, its lit edges drawn last; the
+// entry boxes are sunken with one-pixel edges, white bottom and right last.
+const Pixel WEIGHT_PANEL[] = {
+    {"top-left corner", 90, 60, 15},      {"top-right corner", 550, 60, 15},
+    {"bottom-left corner", 90, 385, 15},  {"bottom-right corner", 550, 385, 0},
+    {"inner top-left", 91, 61, 15},       {"inner top-right", 549, 61, 15},
+    {"inner bottom-left", 91, 384, 15},   {"inner bottom-right", 549, 384, 0},
+    {"top", 300, 60, 15},                 {"top inner", 300, 61, 15},
+    {"left", 90, 200, 15},                {"left inner", 91, 200, 15},
+    {"bottom", 300, 385, 0},              {"bottom inner", 300, 384, 0},
+    {"right", 550, 200, 0},               {"right inner", 549, 200, 0},
+    {"face", 93, 370, 7},                 {"outside", 89, 200, 1},
+    {"box top-left", 273, 130, 0},        {"box top-right", 367, 130, 15},
+    {"box bottom-left", 273, 146, 15},    {"box bottom-right", 367, 146, 15},
+    {"box top", 280, 130, 0},             {"box left", 273, 138, 0},
+    {"box bottom", 280, 146, 15},         {"box right", 367, 138, 15},
+    {"box face", 274, 131, 8},            {"box face right", 366, 145, 8},
+};
+
+TEST_F(Session, WeightPanelAndBoxHaveTheirEdgesInDrawingOrder) {
+    run("w <shot ask> <Esc>");
+    Image ask = shot("ask");
+    EXPECT_EQ(pixelMismatches(ask, WEIGHT_PANEL, std::size(WEIGHT_PANEL)), 0);
+}
 
 TEST_F(Session, EqualBalancePositionsGiveAnInfiniteWeight) {
     run("w 100<Enter>12<Enter>12<Enter>0.5<Enter> <shot result> y <shot main>");

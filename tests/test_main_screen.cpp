@@ -75,6 +75,17 @@ const Sample PICTURE_SAMPLES[] = {
     {"field 1 marker", 598, 333, 4},    {"field 2 no marker", 598, 347, 1},
 };
 
+// Title bar, frame and the space under it, in screen coordinates.
+const Sample FRAME_SAMPLES[] = {
+    {"title bar lit top", 5, 0, 15},      {"title bar lit top right", 639, 0, 15},
+    {"title bar face", 5, 1, 7},          {"title bar face low", 630, 11, 7},
+    {"frame top-left is colour 5", 0, 12, 0}, {"frame top-right is colour 5", 639, 12, 0},
+    {"frame left", 0, 13, 15},            {"frame right", 639, 13, 15},
+    {"frame bottom-left", 0, 467, 15},    {"frame bottom", 320, 467, 15},
+    {"frame bottom-right", 639, 467, 15}, {"inside the frame", 1, 466, 1},
+    {"below the menu bar", 320, 479, 1},
+};
+
 struct MainScreen : ::testing::Test {
     std::string dir;
     RunResult run(const std::string& script) {
@@ -104,6 +115,7 @@ TEST_F(MainScreen, DefaultSetUpIsDrawn) {
             << l.text;
     for (const Sample& s : PICTURE_SAMPLES)
         EXPECT_EQ(main.at(areaX(s.x), areaY(s.y)), vga(s.colour)) << s.what;
+    for (const Sample& s : FRAME_SAMPLES) EXPECT_EQ(main.at(s.x, s.y), vga(s.colour)) << s.what;
 
     EXPECT_EQ(textMismatches(main, "FLETCHWISE PLUS", 319, 3, H_CENTRE, V_TOP, vga(0)), 0);
     EXPECT_EQ(main.at(100, 5), vga(7));
@@ -136,6 +148,11 @@ TEST_F(MainScreen, CalculateShowsTheIdealWeightAndRestores) {
                              V_CENTRE, vga(4)),
               0);
     EXPECT_EQ(textMismatches(calc, "*** Untitled ***", 320, 474, H_CENTRE, V_CENTRE, vga(0)), 0);
+    // The status bar under it: a white line at 467, light grey to the bottom.
+    EXPECT_EQ(countNot(calc, 0, 467, 639, 467, vga(15)), 0);
+    EXPECT_EQ(countNot(calc, 0, 468, 639, 469, vga(7)), 0);
+    EXPECT_EQ(countNot(calc, 0, 479, 639, 479, vga(7)), 0);
+    EXPECT_EQ(countNot(calc, 0, 468, 255, 479, vga(7)), 0);
     // Result box: white top and left, dark bottom and right, two pixels each.
     EXPECT_EQ(calc.at(panelLeft, 380), vga(15));
     EXPECT_EQ(calc.at(panelLeft + 1, 380), vga(15));

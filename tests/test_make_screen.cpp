@@ -2,6 +2,7 @@
 // highlight, editing, the results panel and placing into the main screen.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include "e2e.h"
@@ -180,6 +181,92 @@ TEST_F(Make, ValuesStayBetweenCommandsAndZerosPlaceZeros) {
     EXPECT_EQ(mainFigure(main, 347, "0.000"), 0);
     EXPECT_EQ(mainFigure(main, 363, "0.000"), 0);
     EXPECT_EQ(mainFigure(main, 378, "0.00 g"), 0);
+}
+
+struct Pixel {
+    const char* what;
+    int x, y;  // drawing-area point
+    int colour;
+};
+
+int pixelMismatches(const Image& image, const Pixel* pixels, size_t count, const char* shotName) {
+    int bad = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const Pixel& p = pixels[i];
+        if (image.at(areaX(p.x), areaY(p.y)) != vga(p.colour)) {
+            ++bad;
+            ADD_FAILURE() << shotName << ": " << p.what << " at " << p.x << "," << p.y;
+        }
+    }
+    return bad;
+}
+
+// The panel is lit top and left, its shadowed edges drawn last; the two dark
+// boxes are sunken, their colour-5 top and left edges drawn last.
+const Pixel PANEL_EDGES[] = {
+    {"top-left corner", 100, 25, 15},     {"top-right corner", 540, 25, 0},
+    {"bottom-left corner", 100, 430, 0},  {"bottom-right corner", 540, 430, 0},
+    {"inner top-left", 101, 26, 15},      {"inner top-right", 539, 26, 0},
+    {"inner bottom-left", 101, 429, 0},   {"inner bottom-right", 539, 429, 0},
+    {"top", 300, 25, 15},                 {"top inner", 300, 26, 15},
+    {"left", 100, 200, 15},               {"left inner", 101, 200, 15},
+    {"bottom", 300, 430, 0},              {"bottom inner", 300, 429, 0},
+    {"right", 540, 200, 0},               {"right inner", 539, 200, 0},
+    {"face", 102, 200, 7},                {"outside", 99, 200, 1},
+};
+const Pixel RESULT_BOX_EDGES[] = {
+    {"top-left corner", 140, 339, 0},     {"top-right corner", 500, 339, 0},
+    {"bottom-left corner", 140, 403, 0},  {"bottom-right corner", 500, 403, 15},
+    {"inner top-left", 141, 340, 0},      {"inner top-right", 499, 340, 0},
+    {"inner bottom-left", 141, 402, 0},   {"inner bottom-right", 499, 402, 15},
+    {"top", 300, 339, 0},                 {"top inner", 300, 340, 0},
+    {"left", 140, 370, 0},                {"left inner", 141, 370, 0},
+    {"bottom", 300, 403, 15},             {"bottom inner", 300, 402, 15},
+    {"right", 500, 370, 15},              {"right inner", 499, 370, 15},
+    {"face", 145, 345, 8},                {"cleared above", 120, 341, 7},
+    {"cleared below", 120, 424, 7},
+};
+const Pixel EDIT_BOX_EDGES[] = {
+    {"top-left corner", 273, 370, 0},     {"top-right corner", 367, 370, 0},
+    {"bottom-left corner", 273, 386, 0},  {"bottom-right corner", 367, 386, 15},
+    {"inner top-left", 274, 371, 0},      {"inner top-right", 366, 371, 0},
+    {"inner bottom-left", 274, 385, 0},   {"inner bottom-right", 366, 385, 15},
+    {"top", 320, 370, 0},                 {"top inner", 320, 371, 0},
+    {"left", 273, 378, 0},                {"left inner", 274, 378, 0},
+    {"bottom", 320, 386, 15},             {"bottom inner", 320, 385, 15},
+    {"right", 367, 378, 15},              {"right inner", 366, 378, 15},
+    {"face", 360, 378, 8},
+};
+
+TEST_F(Make, PanelAndBoxesHaveTheirEdgesInDrawingOrder) {
+    run("m <shot open> <Enter> <shot edit> <Esc> c <shot result> <Esc> <Esc>");
+    Image open = shot("open"), edit = shot("edit"), res = shot("result");
+    EXPECT_EQ(pixelMismatches(open, PANEL_EDGES, std::size(PANEL_EDGES), "open"), 0);
+    EXPECT_EQ(pixelMismatches(edit, EDIT_BOX_EDGES, std::size(EDIT_BOX_EDGES), "edit"), 0);
+    EXPECT_EQ(pixelMismatches(res, RESULT_BOX_EDGES, std::size(RESULT_BOX_EDGES), "result"), 0);
+    // The results take the bottom bar empty; the list's hint is gone.
+    EXPECT_EQ(countNot(res, 0, 468, 639, 479, vga(7)), 0);
+}
+
+TEST_F(Make, EditPromptAndTypedDigitsStandUnderTheList) {
+    run("m <Down> <Enter> 92 <shot typing> <Esc> <Esc>");
+    Image typing = shot("typing");
+    EXPECT_EQ(centred(typing, "Enter", 350, 14), 0);
+    EXPECT_EQ(centred(typing, "length of shaft", 360, 14), 0);
+    EXPECT_EQ(textMismatches(typing, "9", areaX(298), areaY(379), H_CENTRE, V_CENTRE, vga(15)), 0);
+    EXPECT_EQ(textMismatches(typing, "2", areaX(306), areaY(379), H_CENTRE, V_CENTRE, vga(15)), 0);
+    EXPECT_EQ(textMismatches(typing, "Esc to abort...", 319, 470, H_CENTRE, V_TOP, vga(4)), 0);
+}
+
+TEST_F(Make, ConfirmedEditRepaintsTheWholeValue) {
+    // A long value first, then a short one: nothing of the long one may stay.
+    run("m <Enter>12345678<Enter> <shot long> <Enter>1<Enter> <shot short> <Esc>");
+    Image longShot = shot("long"), shortShot = shot("short");
+    EXPECT_EQ(valueMismatches(longShot, 1, "12345678.0000"), 0);
+    EXPECT_EQ(valueMismatches(shortShot, 1, "1.0000"), 0);
+    EXPECT_EQ(countNot(shortShot, areaX(110), areaY(85), areaX(240 - 6 * 8 - 1), areaY(95), vga(7)),
+              0);
+    EXPECT_EQ(highlighted(shortShot), 1);
 }
 
 TEST_F(Make, HugeShaftEndsPromptly) {
