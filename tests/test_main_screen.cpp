@@ -5,10 +5,14 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
 #include "e2e.h"
+#include "app/state.h"
+#include "platform/graphics.h"
+#include "ui/main_screen.h"
 #include "ui/screen_kit.h"
 
 namespace {
@@ -211,6 +215,49 @@ INSTANTIATE_TEST_SUITE_P(Keys, CalculateClosingKey,
                                  if (isalnum(static_cast<unsigned char>(*c))) name += *c;
                              return name;
                          });
+
+// In-process: the state drawMainScreen leaves behind, which the field cursor
+// and the commands drawing over the screen start from.
+TEST(MainScreenState, DrawLeavesTheDrawingAreaAndItsStyles) {
+    setenv("FLETCHWISE_VIDEO", "headless", 1);
+    unsetenv("FLETCHWISE_ADAPTER");
+    int driver = GR_DETECT, mode = 0;
+    initgraph(&driver, &mode, "");
+    ASSERT_EQ(graphresult(), GR_OK);
+    screenMaxX = static_cast<int16_t>(getmaxx());
+    screenMaxY = static_cast<int16_t>(getmaxy());
+
+    programFlags.currentField = 4;
+    programFlags.hideMenuBar = 0;
+    drawMainScreen();
+    EXPECT_EQ(programFlags.currentField, 1);
+
+    ViewPort view;
+    getviewsettings(&view);
+    EXPECT_EQ(view.left, 1);
+    EXPECT_EQ(view.top, 13);
+    EXPECT_EQ(view.right, 638);
+    EXPECT_EQ(view.bottom, 466);
+    EXPECT_NE(view.clip, 0);
+    EXPECT_EQ(getcolor(), 11);
+
+    // The fill is solid red.
+    bar(10, 440, 12, 442);
+    EXPECT_EQ(getpixel(11, 441), 4);
+    // Text is left-justified and vertically centred: "I" written at (20, 445)
+    // has its stem in the glyph's middle columns, rows 441 to 447.
+    const uint8_t* glyph = bitmapGlyph('I');
+    setfillstyle(SOLID_FILL, 1);
+    bar(0, 430, 40, 452);
+    outtextxy(20, 445, "I");
+    int misses = 0;
+    for (int row = 0; row < 8; ++row)
+        for (int col = 0; col < 8; ++col)
+            if (((glyph[row] & (0x80 >> col)) != 0) != (getpixel(20 + col, 441 + row) == 11))
+                ++misses;
+    EXPECT_EQ(misses, 0);
+    closegraph();
+}
 
 TEST(FigureFormat, NonFiniteValuesShowWithoutNegativeNan) {
     struct Case {
