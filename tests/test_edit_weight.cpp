@@ -354,3 +354,14 @@ TEST_F(Session, EqualBalancePositionsGiveAnInfiniteWeight) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Session, AFunctionKeyAtTheQuestionIsOneKeystroke) {
+    // F1's scan code (';') must not reach the next entry field.
+    run("w 100<Enter>15<Enter>12<Enter>0.5<Enter> <F1> f s x <Enter> <Esc>");
+    std::string library = readFile(dir + "/SAVEFWS.DTA");
+    EXPECT_EQ(library.substr(0, 3), "x\r\n") << library.substr(0, 10);
+}
+
+}  // namespace

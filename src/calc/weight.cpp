@@ -79,6 +79,9 @@ void askAndPlace() {
     writeLines(COLOUR_RED, {"Would you like these numbers placed", "into the main screen? Y N"});
 
     const int answer = consoleReadChar();
+    // A key without a character code is one keystroke too: take its scan code
+    // so it cannot turn up in the next entry.
+    if (answer == 0) consoleReadChar();
     if (answer == 'Y' || answer == 'y') {
         arrowSetup.balanceWithoutPoint = balanceNoPoint;
         arrowSetup.pointBalance = pointOnlyBalance;
