@@ -239,6 +239,21 @@ TEST_F(Graphics, GothicTitleHasTheSizeOfTheTitlePanel) {
     EXPECT_EQ(textheight("H"), 8);
 }
 
+TEST_F(Graphics, AnyGothicFaceOfTheSetFitsTheTitle) {
+    for (const char* face : {"gothicger.jhf", "gothgbt.jhf", "gothgrt.jhf"}) {
+        std::string source = std::string(SYSTEM_FONT_DIR) + "/" + face;
+        if (!fileExists(source)) continue;
+        std::string dir = makeScratchDir(std::string("graphics_face_") + face);
+        writeFile(dir + "/" + face, readFile(source));
+        setenv("FLETCHWISE_FONTS", dir.c_str(), 1);
+        settextstyle(GOTHIC_FONT, HORIZ_DIR, 4);
+        ASSERT_EQ(graphresult(), GR_OK) << face;
+        EXPECT_LE(textwidth("FLETCHWISE PLUS"), 420) << face;
+        EXPECT_GE(textheight("H"), 20) << face;
+        settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+    }
+}
+
 TEST_F(Graphics, MissingOrBrokenGothicFontLeavesTheStyleUnchanged) {
     std::string dir = makeScratchDir("graphics_fonts");
     const std::pair<const char*, int> cases[] = {{"", GR_FONT_NOT_FOUND},

@@ -20,7 +20,8 @@ const uint32_t VGA_RGB[16] = {
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
 };
 
-const char GOTHIC_FILE[] = "gothiceng.jhf";
+// The gothic faces of the Hershey set, the English one first.
+const char* const GOTHIC_FILES[] = {"gothiceng.jhf", "gothicger.jhf", "gothgbt.jhf", "gothgrt.jhf"};
 // Hershey units from the top of the capitals to the baseline.
 const int GOTHIC_CAP_TOP = -12;
 const int GOTHIC_BASELINE = 9;
@@ -232,9 +233,11 @@ int loadGothic(HersheyFont& font) {
         places.push_back("/usr/share/hershey-fonts");
     }
     for (const std::string& place : places) {
-        std::string text;
-        if (!readWholeFile(place + "/" + GOTHIC_FILE, text)) continue;
-        return parseHershey(text, font) ? GR_OK : GR_INVALID_FONT;
+        for (const char* file : GOTHIC_FILES) {
+            std::string text;
+            if (!readWholeFile(place + "/" + file, text)) continue;
+            return parseHershey(text, font) ? GR_OK : GR_INVALID_FONT;
+        }
     }
     return GR_FONT_NOT_FOUND;
 }
