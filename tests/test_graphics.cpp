@@ -248,7 +248,8 @@ TEST_F(Graphics, AnyGothicFaceOfTheSetFitsTheTitle) {
         setenv("FLETCHWISE_FONTS", dir.c_str(), 1);
         settextstyle(GOTHIC_FONT, HORIZ_DIR, 4);
         ASSERT_EQ(graphresult(), GR_OK) << face;
-        EXPECT_LE(textwidth("FLETCHWISE PLUS"), 420) << face;
+        // Inside the 440-pixel title panel and its edges.
+        EXPECT_LE(textwidth("FLETCHWISE PLUS"), 430) << face;
         EXPECT_GE(textheight("H"), 20) << face;
         settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
     }
