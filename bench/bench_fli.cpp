@@ -6,40 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "fli_writer.h"
 #include "intro/fli_decode.h"
 #include "intro/fli_player.h"
 
 namespace {
 
 inline constexpr int FRAMES = 64;
-
-void appendU16(std::string& out, unsigned value) {
-    out += static_cast<char>(value & 0xFF);
-    out += static_cast<char>((value >> 8) & 0xFF);
-}
-
-void appendU32(std::string& out, uint32_t value) {
-    appendU16(out, value & 0xFFFF);
-    appendU16(out, value >> 16);
-}
-
-std::string chunk(unsigned type, const std::string& payload) {
-    std::string out;
-    appendU32(out, static_cast<uint32_t>(payload.size() + 6));
-    appendU16(out, type);
-    return out + payload;
-}
-
-std::string frame(const std::vector<std::string>& chunks) {
-    std::string body;
-    for (const std::string& c : chunks) body += c;
-    std::string out;
-    appendU32(out, static_cast<uint32_t>(body.size() + 16));
-    appendU16(out, FLI_FRAME_MAGIC);
-    appendU16(out, static_cast<unsigned>(chunks.size()));
-    out.append(8, '\0');
-    return out + body;
-}
 
 // Every 8th frame a byte-run key frame of mixed runs and literals, between
 // them line deltas over a moving band of 40 lines with copies and repeats.
@@ -53,7 +26,7 @@ std::string benchFile() {
             palette += '\0';
             palette += '\0';  // all 256 entries
             for (int i = 0; i < 768; ++i) palette += static_cast<char>((i + f) & 63);
-            chunks.push_back(chunk(FLI_COLOR, palette));
+            chunks.push_back(fliChunk(FLI_COLOR, palette));
             std::string brun;
             for (int y = 0; y < FLI_HEIGHT; ++y) {
                 brun += '\0';
@@ -66,7 +39,7 @@ std::string benchFile() {
                     x += 64;
                 }
             }
-            chunks.push_back(chunk(FLI_BRUN, brun));
+            chunks.push_back(fliChunk(FLI_BRUN, brun));
         } else {
             std::string lc;
             int first = (f * 13) % 160;
@@ -85,20 +58,12 @@ std::string benchFile() {
                     }
                 }
             }
-            chunks.push_back(chunk(FLI_LC, lc));
+            chunks.push_back(fliChunk(FLI_LC, lc));
         }
-        body += frame(chunks);
+        body += fliFrameBytes(chunks);
     }
-    std::string header;
-    appendU32(header, static_cast<uint32_t>(FLI_HEADER_BYTES + body.size()));
-    appendU16(header, FLI_FILE_MAGIC);
-    appendU16(header, FRAMES);
-    appendU16(header, FLI_WIDTH);
-    appendU16(header, FLI_HEIGHT);
-    appendU16(header, 8);
-    appendU16(header, 0);
-    appendU16(header, 5);
-    header.resize(FLI_HEADER_BYTES, '\0');
+    std::string header = fliHeaderBytes(FRAMES, 5, FLI_WIDTH, FLI_HEIGHT, FLI_FILE_MAGIC,
+                                        static_cast<uint32_t>(FLI_HEADER_BYTES + body.size()));
     return header + body;
 }
 

@@ -12,6 +12,7 @@
 
 #include "app/state.h"
 #include "e2e.h"
+#include "printer_decode.h"
 #include "platform/graphics.h"
 #include "print/print_command.h"
 
@@ -317,24 +318,6 @@ TEST_F(PrintRun, ContinuationNeedsAReadyPort) {
 }
 
 // The ink of a PCL printout, or empty when malformed.
-std::vector<bool> decodePcl(const std::string& bytes) {
-    const std::string head = "\x1b" "E" "\x1b*t100R" "\x1b*r1A";
-    const std::string row = "\x1b*b80W";
-    const std::string tail = "\x1b*rB\x0c";
-    if (bytes.size() != head.size() + 480 * (row.size() + 80) + tail.size()) return {};
-    if (bytes.compare(0, head.size(), head) != 0) return {};
-    std::vector<bool> ink(640 * 480);
-    size_t at = head.size();
-    for (int y = 0; y < 480; ++y) {
-        if (bytes.compare(at, row.size(), row) != 0) return {};
-        at += row.size();
-        for (int x = 0; x < 640; ++x)
-            ink[y * 640 + x] = (static_cast<unsigned char>(bytes[at + x / 8]) & (0x80 >> (x % 8))) != 0;
-        at += 80;
-    }
-    return bytes.compare(at, tail.size(), tail) == 0 ? ink : std::vector<bool>{};
-}
-
 // The print copy as this process draws it, in ink.
 std::vector<bool> expectedPrintCopy() {
     setenv("FLETCHWISE_VIDEO", "headless", 1);
