@@ -51,7 +51,7 @@ std::string withCrLf(const std::string& text) {
     return out;
 }
 
-
+// What a killed run had written but not yet been read.
 static void drain(int fd, std::string& into) {
     char buf[4096];
     ssize_t n = read(fd, buf, sizeof buf);
@@ -108,7 +108,8 @@ RunResult runFletchwise(const std::string& dir, const std::string& script, const
             kill(pid, SIGKILL);
             break;
         }
-        pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+        // A closed pipe is left out, so the loop waits instead of spinning on it.
+        pollfd fds[2] = {{outOpen ? outPipe[0] : -1, POLLIN, 0}, {errOpen ? errPipe[0] : -1, POLLIN, 0}};
         if (poll(fds, 2, left) <= 0) continue;
         for (int i = 0; i < 2; ++i) {
             if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) {
@@ -117,14 +118,9 @@ RunResult runFletchwise(const std::string& dir, const std::string& script, const
                 ssize_t n = read(fds[i].fd, buf, sizeof buf);
                 if (n > 0)
                     into.append(buf, static_cast<size_t>(n));
-                else {
+                else
                     (i == 0 ? outOpen : errOpen) = false;
-                    fds[i].fd = -1;
-                }
             }
-        }
-        if (!outOpen && errOpen) {
-            // keep reading stderr only
         }
     }
     drain(outPipe[0], result.out);
