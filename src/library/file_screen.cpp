@@ -3,13 +3,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "app/state.h"
 #include "calc/ideal_weight.h"
 #include "entry/description_entry.h"
 #include "entry/number_entry.h"
 #include "library/library_file.h"
-#include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/platform.h"
 #include "ui/main_screen.h"
@@ -79,12 +79,18 @@ int recordNumberOf(float number) {
     return static_cast<int>(number);
 }
 
-// Back to the list after Save or Delete.
-void restoreList() {
+// The menu line and the list's message back after a prompt, with the entry
+// box under cyan again.
+void restoreMenuLine(int boxLeft, int boxRight) {
     fill(92, 373, 548, 383, COLOUR_LIGHT_GREY);
-    fill(120, 357, 520, 369, COLOUR_CYAN);
+    fill(boxLeft, 357, boxRight, 369, COLOUR_CYAN);
     drawMenuLine();
     drawStatusBar(LIST_MESSAGE);
+}
+
+// Back to the list after Save or Delete.
+void restoreList() {
+    restoreMenuLine(120, 520);
     drawLibraryList();
 }
 
@@ -123,10 +129,7 @@ bool openRecord() {
         float number = askRecordNumber("Enter a number to open");
         countLibraryRecords();
         if (entryStatus != ENTRY_CONFIRMED) {
-            fill(92, 373, 548, 383, COLOUR_LIGHT_GREY);
-            fill(284, 357, 355, 369, COLOUR_CYAN);
-            drawMenuLine();
-            drawStatusBar(LIST_MESSAGE);
+            restoreMenuLine(284, 355);
             return false;
         }
         if (number > libraryRecordCount || number < 1) continue;
@@ -172,30 +175,34 @@ void drawLibraryList() {
 
     setcolor(COLOUR_DARK);
     settextjustify(LEFT_TEXT, CENTER_TEXT);
-    DosFile* file = dosOpen(LIBRARY_FILE_NAME, "r+");
-    if (file == nullptr) {
-        std::fputs("\n*** Cannot open file ***\n", stdout);
-        std::fflush(stdout);
-        return;
-    }
-    long line = 0;   // lines counted from 0
-    int column = 0;  // characters of the line so far
-    char glyph[2] = {0, 0};
-    for (int c = dosGetc(file); c >= 0 && c != 0 && c != 255; c = dosGetc(file)) {
-        if (c == '\n') {
-            ++line;
-            column = 0;
-            continue;
-        }
-        ++column;
-        if (line % LIBRARY_RECORD_LINES != 0) continue;
+    std::string text;
+    if (!readLibraryListing(text)) return;
+    // Only each record's first line is drawn; every description starts at
+    // x 38 whatever was drawn before.
+    long line = 0;  // counted from 0
+    for (size_t start = 0; start < text.size(); ++line) {
+        size_t end = std::min(text.find('\n', start), text.size());
         int y = rowY(line / LIBRARY_RECORD_LINES + 1);
-        if (!rowVisible(y)) continue;
-        glyph[0] = static_cast<char>(c);
-        outtextxy(30 + 8 * column, y, glyph);
+        if (line % LIBRARY_RECORD_LINES == 0 && rowVisible(y)) {
+            char glyph[2] = {0, 0};
+            for (size_t at = start; at < end; ++at) {
+                glyph[0] = text[at];
+                outtextxy(30 + 8 * static_cast<int>(at - start + 1), y, glyph);
+            }
+        }
+        start = end + 1;
     }
-    dosClose(file);
 }
+
+namespace {
+
+// The list moved by step, never above its start.
+void scrollList(int step) {
+    listTop = std::min(listTop + step, LIST_TOP_START);
+    drawLibraryList();
+}
+
+}  // namespace
 
 void runFileScreen() {
     drawFileWindow();
@@ -204,22 +211,10 @@ void runFileScreen() {
     for (;;) {
         uint16_t key = readKey();
         switch (key) {
-            case KEY_DOWN:
-                listTop = listTop - ROW_SPACING;
-                drawLibraryList();
-                break;
-            case KEY_UP:
-                listTop = std::min(listTop + ROW_SPACING, LIST_TOP_START);
-                drawLibraryList();
-                break;
-            case KEY_PGDN:
-                listTop = listTop - PAGE_STEP;
-                drawLibraryList();
-                break;
-            case KEY_PGUP:
-                listTop = std::min(listTop + PAGE_STEP, LIST_TOP_START);
-                drawLibraryList();
-                break;
+            case KEY_DOWN: scrollList(-ROW_SPACING); break;
+            case KEY_UP: scrollList(ROW_SPACING); break;
+            case KEY_PGDN: scrollList(-PAGE_STEP); break;
+            case KEY_PGUP: scrollList(PAGE_STEP); break;
             case 'S':
             case 's':
                 saveRecord();

@@ -3,6 +3,7 @@
 // digits or a hand-edited long line cannot shift the records.
 #include "library/library_file.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -246,19 +247,27 @@ void appendLibraryRecord() {
     dosAppendFile(LIBRARY_FILE_NAME, record, true);
 }
 
-void countLibraryRecords() {
+bool readLibraryListing(std::string& text) {
+    text.clear();
     DosFile* file = dosOpen(LIBRARY_FILE_NAME, "r+");
     if (file == nullptr) {
         reportCannotOpen();
+        return false;
+    }
+    for (int c = dosGetc(file); c >= 0 && c != 0 && c != 255; c = dosGetc(file)) {
+        text += static_cast<char>(c);
+    }
+    dosClose(file);
+    return true;
+}
+
+void countLibraryRecords() {
+    std::string text;
+    if (!readLibraryListing(text)) {
         libraryRecordCount = 0;
         return;
     }
-    long lineEnds = 0;
-    for (int c = dosGetc(file); c >= 0 && c != 0 && c != 255; c = dosGetc(file)) {
-        if (c == '\n') ++lineEnds;
-    }
-    dosClose(file);
-    long records = lineEnds / LIBRARY_RECORD_LINES;
+    long records = static_cast<long>(std::count(text.begin(), text.end(), '\n')) / LIBRARY_RECORD_LINES;
     libraryRecordCount = static_cast<int16_t>(records > INT16_MAX ? INT16_MAX : records);
 }
 

@@ -7,6 +7,10 @@ inline constexpr const char* LIBRARY_FILE_NAME = "SAVEFWS.DTA";
 inline constexpr int LIBRARY_RECORD_LINES = 22;
 
 void appendLibraryRecord();
+// The library's text as the count and the File screen's list read it: opened
+// with "r+", up to the end or a byte 0 or 255. False, having said so, when
+// it cannot be opened.
+bool readLibraryListing(std::string& text);
 void countLibraryRecords();
 void readLibraryDescription();
 void readLibraryRecord(int n);
