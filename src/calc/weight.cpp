@@ -8,7 +8,6 @@
 #include "app/state.h"
 #include "entry/number_entry.h"
 #include "platform/graphics.h"
-#include "platform/keyboard.h"
 #include "ui/main_screen.h"
 #include "ui/screen_kit.h"
 
@@ -78,10 +77,7 @@ void askAndPlace() {
     writeLines(COLOUR_YELLOW, {" ", " "});
     writeLines(COLOUR_RED, {"Would you like these numbers placed", "into the main screen? Y N"});
 
-    const int answer = consoleReadChar();
-    // A key without a character code is one keystroke too: take its scan code
-    // so it cannot turn up in the next entry.
-    if (answer == 0) consoleReadChar();
+    const int answer = readConsoleKeystroke();
     if (answer == 'Y' || answer == 'y') {
         arrowSetup.balanceWithoutPoint = balanceNoPoint;
         arrowSetup.pointBalance = pointOnlyBalance;

@@ -11,7 +11,6 @@
 namespace {
 
 constexpr int FIELD_COUNT = 6;
-constexpr int COLOUR_LIGHT_CYAN = 11;
 constexpr int FIGURE_LEFT = 270;
 constexpr int FIGURE_RIGHT = 355;
 
@@ -23,19 +22,11 @@ void repaintFigure(int n) {
     const MainField& field = MAIN_FIELDS[n - 1];
     setfillstyle(SOLID_FILL, COLOUR_BACKGROUND_BLUE);
     bar(FIGURE_LEFT, field.y - 5, FIGURE_RIGHT, field.y + 5);
-    settextjustify(RIGHT_TEXT, CENTER_TEXT);
-    setcolor(COLOUR_YELLOW);
-    TextCursor cursor{FIGURE_RIGHT, static_cast<int16_t>(field.y)};
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    drawTextLine(cursor, field.format, shownValue(mainFieldValue(n)));
-#pragma GCC diagnostic pop
+    drawFieldFigure(n, MAIN_COLOURS.figures);
 }
 
 // Marks field `marked` and unmarks its neighbour `unmarked`.
 void moveMarker(int marked, int unmarked) {
-    setcolor(COLOUR_LIGHT_CYAN);
-    settextjustify(LEFT_TEXT, CENTER_TEXT);
     drawFieldLabel(marked, true);
     drawFieldLabel(unmarked, false);
 }

@@ -3,8 +3,6 @@
 // schematic and field list take their colours, so the print screen shares them.
 #include "ui/main_screen.h"
 
-#include <cstring>
-
 #include "app/state.h"
 #include "calc/balance.h"
 #include "platform/graphics.h"
@@ -31,12 +29,6 @@ float& mainFieldValue(int n) {
 }
 
 namespace {
-
-constexpr int COLOUR_LIGHT_BLUE = 9;
-constexpr int COLOUR_LIGHT_GREEN = 10;
-constexpr int COLOUR_LIGHT_CYAN = 11;
-constexpr int COLOUR_LIGHT_MAGENTA = 13;
-constexpr int COLOUR_BROWN = 6;
 
 constexpr char MENU_TEXT[] =
     " elp     dit     alculate     eight     ake     ile     rint     bout     uit";
@@ -193,9 +185,7 @@ void drawFigures(const SchematicColours& colours) {
     writeFigure(332, 143, LEFT_TEXT, "%.3f", r.focDistance);
     writeFigure(354, 213, LEFT_TEXT, "%.3f", r.centreToBalance);
 
-    for (int n = 1; n <= 6; ++n)
-        writeFigure(FIELD_FIGURE_X, MAIN_FIELDS[n - 1].y, RIGHT_TEXT, MAIN_FIELDS[n - 1].format,
-                    mainFieldValue(n));
+    for (int n = 1; n <= 6; ++n) drawFieldFigure(n, colours.figures);
 }
 
 void drawArrow(const SchematicColours& colours) {
@@ -272,6 +262,12 @@ void drawMenuBar(int left, int right) {
     settextjustify(CENTER_TEXT, CENTER_TEXT);
     drawHotText(320, 474, MENU_TEXT, MENU_KEYS, COLOUR_DARK);
     setDrawingArea();
+}
+
+void drawFieldFigure(int n, int colour) {
+    setcolor(colour);
+    writeFigure(FIELD_FIGURE_X, MAIN_FIELDS[n - 1].y, RIGHT_TEXT, MAIN_FIELDS[n - 1].format,
+                mainFieldValue(n));
 }
 
 void drawFieldLabel(int n, bool marked) {

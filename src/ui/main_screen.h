@@ -40,6 +40,8 @@ void drawMainScreen();
 // The menu bar in screen coordinates: fills (left, 468)-(right, 478) light
 // grey and writes the menu texts at (320, 474); the drawing area afterwards.
 void drawMenuBar(int left, int right);
+// Writes field n's figure in colour, right-justified at x 355 on its line.
+void drawFieldFigure(int n, int colour);
 // Paints the label area of field n (red when marked, blue otherwise) and
 // writes its label in light cyan.
 void drawFieldLabel(int n, bool marked);

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "app/state.h"
@@ -28,6 +27,12 @@ uint16_t readKey() {
     uint16_t ascii = bios & 0xFF;
     if (ascii != 0) return ascii;
     return static_cast<uint16_t>(0x100 + (bios >> 8));
+}
+
+int readConsoleKeystroke() {
+    const int c = consoleReadChar();
+    if (c == 0) consoleReadChar();
+    return c;
 }
 
 double shownValue(double value) { return std::isnan(value) ? std::fabs(value) : value; }
@@ -181,6 +186,5 @@ void showDescriptionAndWait() {
     else
         drawTextLine(textCursor, "%s", arrowDescription);
     setDrawingArea();
-    // One keystroke: a key without a character code comes as 0 and its scan.
-    if (consoleReadChar() == 0) consoleReadChar();
+    readConsoleKeystroke();
 }

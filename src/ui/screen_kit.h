@@ -18,18 +18,26 @@ inline constexpr uint16_t KEY_PGUP = 0x149;
 inline constexpr uint16_t KEY_DOWN = 0x150;
 inline constexpr uint16_t KEY_PGDN = 0x151;
 
-// Panel colours.
+// Palette colours.
 inline constexpr int COLOUR_BACKGROUND_BLUE = 1;
 inline constexpr int COLOUR_CYAN = 3;
 inline constexpr int COLOUR_RED = 4;
 inline constexpr int COLOUR_DARK = 5;        // shows black once the main screen is drawn
+inline constexpr int COLOUR_BROWN = 6;
 inline constexpr int COLOUR_LIGHT_GREY = 7;
 inline constexpr int COLOUR_DARK_GREY = 8;
+inline constexpr int COLOUR_LIGHT_BLUE = 9;
+inline constexpr int COLOUR_LIGHT_GREEN = 10;
+inline constexpr int COLOUR_LIGHT_CYAN = 11;
+inline constexpr int COLOUR_LIGHT_MAGENTA = 13;
 inline constexpr int COLOUR_YELLOW = 14;
 inline constexpr int COLOUR_WHITE = 15;
 
 // One key: its ASCII code, or 0x100 + scan code for a key without one.
 uint16_t readKey();
+// One console keystroke: its character, or 0 for a key without one, whose
+// scan code is taken too so it cannot reach the next read.
+int readConsoleKeystroke();
 
 // Formats printf-style (140-byte buffer), writes it at the cursor in the
 // current colour, font and justification, then moves the cursor down by
