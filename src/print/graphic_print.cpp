@@ -37,8 +37,7 @@ const PrinterDriver printerDriverTable[PRINTER_DRIVER_COUNT] = {
 namespace {
 
 void showVersionRefusal() {
-    setfillstyle(SOLID_FILL, COLOUR_LIGHT_GREY);
-    bar(182, 152, 458, 258);
+    refillPrintPanel();
     textCursor.x = 320;
     textCursor.y = 175;
     drawCentredLines(COLOUR_YELLOW,
@@ -155,25 +154,15 @@ GraphicStart startGraphicPrint() {
 }
 
 bool loadGraphicsConfig() {
-    DosFile* file = dosOpen("fws.cfg", "r");
-    if (file == nullptr) return false;
-    char* read = dosGets(graphicsCommandLine, COMMAND_LINE_SIZE, file);
-    dosClose(file);
-    if (read == nullptr) {
-        graphicsCommandLine[0] = '\0';
-        return false;
-    }
+    if (!readSettingsLine("fws.cfg", graphicsCommandLine, COMMAND_LINE_SIZE)) return false;
     for (const PrinterDriver& driver : printerDriverTable)
         if (std::strcmp(graphicsCommandLine, driver.commandLine) == 0) return true;
     return false;
 }
 
 void saveGraphicsConfig() {
-    std::string line(graphicsCommandLine, strnlen(graphicsCommandLine, COMMAND_LINE_SIZE));
-    if (!dosReplaceFile("fws.cfg", line, false)) {
-        std::printf("\n*** Cannot create fws.cfg");
-        std::fflush(stdout);
-    }
+    writeSettingsFile("fws.cfg", std::string(graphicsCommandLine, strnlen(graphicsCommandLine, COMMAND_LINE_SIZE)),
+                      false);
 }
 
 void drawPrintCopy() {

@@ -17,14 +17,8 @@ namespace {
 
 const char* const PORT_NAMES[4] = {"LPT1", "LPT2", "LPT3", "LPT4"};
 
-// The inside of the print-type panel, cleared for the panels that follow it.
-void refillInside() {
-    setfillstyle(SOLID_FILL, COLOUR_LIGHT_GREY);
-    bar(182, 152, 458, 258);
-}
-
 void drawConfirmationPanel() {
-    refillInside();
+    refillPrintPanel();
     settextjustify(CENTER_TEXT, CENTER_TEXT);
     setcolor(COLOUR_YELLOW);
     textCursor.x = 324;
@@ -38,7 +32,7 @@ void drawConfirmationPanel() {
 
 // The port panel; true when a port was chosen and saved.
 void runPortPanel() {
-    refillInside();
+    refillPrintPanel();
     settextjustify(CENTER_TEXT, CENTER_TEXT);
     textCursor.x = 320;
     textCursor.y = 165;
@@ -68,7 +62,7 @@ void runPortPanel() {
 }
 
 void showPortError() {
-    refillInside();
+    refillPrintPanel();
     textCursor.x = 320;
     textCursor.y = 194;
     drawCentredLines(COLOUR_RED, {"I/O error on your printer port", " ", "press any key to continue"});
@@ -123,6 +117,26 @@ void appendValue(std::string& out, const char* format, float value, const char* 
 
 }  // namespace
 
+void refillPrintPanel() {
+    setfillstyle(SOLID_FILL, COLOUR_LIGHT_GREY);
+    bar(182, 152, 458, 258);
+}
+
+bool readSettingsLine(const char* name, char* buffer, int size) {
+    DosFile* file = dosOpen(name, "r");
+    if (file == nullptr) return false;
+    if (dosGets(buffer, size, file) == nullptr) buffer[0] = '\0';
+    dosClose(file);
+    return true;
+}
+
+void writeSettingsFile(const char* name, const std::string& contents, bool textMode) {
+    if (!dosReplaceFile(name, contents, textMode)) {
+        std::printf("\n*** Cannot create %s", name);
+        std::fflush(stdout);
+    }
+}
+
 void drawPrintTypePanel() {
     drawStatusBar("Esc to abort...");
     drawPanel(180, 150, 460, 260, RAISED_WINDOW, "LTBR");
@@ -168,12 +182,8 @@ void runPrintCommand() {
 
 void loadPortName() {
     std::snprintf(printerPortName, PORT_NAME_SIZE, "%s", "LPT1");
-    DosFile* file = dosOpen("port.cfg", "r");
-    if (file == nullptr) return;
     char line[PORT_NAME_SIZE];
-    char* read = dosGets(line, PORT_NAME_SIZE, file);
-    dosClose(file);
-    if (read == nullptr) return;
+    if (!readSettingsLine("port.cfg", line, PORT_NAME_SIZE)) return;
     for (const char* name : PORT_NAMES)
         if (std::strcmp(line, name) == 0) std::snprintf(printerPortName, PORT_NAME_SIZE, "%s", name);
 }
@@ -181,10 +191,7 @@ void loadPortName() {
 void savePortName(const char* name) {
     char stored[5] = {};
     std::snprintf(stored, sizeof stored, "%s", name);
-    if (!dosReplaceFile("port.cfg", std::string(stored, std::strlen(stored)), true)) {
-        std::printf("\n*** Cannot create port.cfg");
-        std::fflush(stdout);
-    }
+    writeSettingsFile("port.cfg", stored, true);
 }
 
 bool printerReady() {
