@@ -150,8 +150,6 @@ void editField(int k) {
     setfillstyle(SOLID_FILL, COLOUR_LIGHT_GREY);
     bar(110, rowOf(k) - 5, 245, rowOf(k) + 5);
     writeValue(k);
-    setfillstyle(SOLID_FILL, COLOUR_LIGHT_GREY);
-    bar(110, 340, 530, 410);
 }
 
 }  // namespace
@@ -160,10 +158,7 @@ void drawMakeMenu() {
     setfillstyle(SOLID_FILL, COLOUR_LIGHT_GREY);
     bar(103, 410, 538, 428);
     settextjustify(CENTER_TEXT, CENTER_TEXT);
-    setcolor(COLOUR_DARK);
-    outtextxy(320, 420, MENU_TEXT);
-    setcolor(COLOUR_RED);
-    outtextxy(320, 420, MENU_KEYS);
+    drawHotText(320, 420, MENU_TEXT, MENU_KEYS, COLOUR_DARK);
 }
 
 void moveMakeHighlight(bool forward) {
