@@ -1,0 +1,16 @@
+// The key loop the numeric and the description entry fields share.
+#pragma once
+
+// What a field accepts and the size of its rub-out bar.
+struct EntryField {
+    char* text;              // kept terminated; not cleared on entry
+    int maxLength;           // characters the field holds
+    bool (*accepts)(int c);  // the characters it echoes
+    int rubOutRight;         // the rub-out bar's right edge from the cell's centre
+    int rubOutBottom;        // its bottom edge from the character line
+};
+
+// Echoes accepted characters one cell apart from textCursor, nine pixels
+// down; Backspace rubs out the last one. True after Enter on a field with
+// text, false after Esc. The cursor is left on the last character's cell.
+bool readEntryField(const EntryField& field);
