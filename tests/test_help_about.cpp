@@ -29,6 +29,13 @@ std::string numberedFile(int lines, const char* lineEnd = "\n") {
     return text;
 }
 
+// A key token typed `times` times, each with a space before it.
+std::string pressed(const char* key, int times) {
+    std::string keys;
+    for (int i = 0; i < times; ++i) keys += std::string(" ") + key;
+    return keys;
+}
+
 struct HelpViewer : ::testing::Test {
     std::string dir;
     void SetUp() override {
@@ -144,12 +151,8 @@ TEST_F(HelpViewer, ScrollingFarDownNeverWrapsToTheTop) {
     help(numberedFile(40));
     // 114 pages take a 16-bit position just past -32768, where an unbounded
     // one would wrap round to the first page.
-    std::string script = "<Space> h <shot open>";
-    for (int i = 0; i < 114; ++i) script += " <PgDn>";
-    script += " <Up> <shot up> <Down> <Down> <shot down>";
-    for (int i = 0; i < 40; ++i) script += " <PgUp>";
-    script += " <shot back> <Esc> <Esc> <Esc>";
-    RunResult r = run(script);
+    RunResult r = run("<Space> h <shot open>" + pressed("<PgDn>", 114) + " <Up> <shot up> <Down> <Down> <shot down>" +
+                      pressed("<PgUp>", 40) + " <shot back> <Esc> <Esc> <Esc>");
     EXPECT_EQ(r.status, 1);
     Image open = shot("open");
     EXPECT_EQ(notCyanRows(shot("up"), 1, 301), 0);
@@ -178,10 +181,7 @@ TEST_F(HelpViewer, LongLinesSplitAfter98Characters) {
 TEST_F(HelpViewer, LinesAfterTheThousandthAreNeverShown) {
     help(numberedFile(1005));
     // 34 pages and 4 lines put line 991 on top.
-    std::string script = "<Space> h";
-    for (int i = 0; i < 34; ++i) script += " <PgDn>";
-    script += " <Down> <Down> <Down> <Down> <shot last> <Esc> <Esc> <Esc>";
-    RunResult r = run(script);
+    RunResult r = run("<Space> h" + pressed("<PgDn>", 34) + pressed("<Down>", 4) + " <shot last> <Esc> <Esc> <Esc>");
     EXPECT_EQ(r.status, 1);
     Image last = shot("last");
     ASSERT_TRUE(last.valid());
@@ -193,12 +193,8 @@ TEST_F(HelpViewer, FarDownStopsAPageAndALinePastTheThousandthLine) {
     help(numberedFile(1005));
     // 40 pages reach the lowest position, 10293 pixels above the top; from
     // there 31 lines up bring the 1000th line to the top of the window.
-    std::string script = "<Space> h";
-    for (int i = 0; i < 40; ++i) script += " <PgDn>";
-    script += " <shot bottom>";
-    for (int i = 0; i < 31; ++i) script += " <Up>";
-    script += " <shot up> <Esc> <Esc> <Esc>";
-    RunResult r = run(script);
+    RunResult r = run("<Space> h" + pressed("<PgDn>", 40) + " <shot bottom>" + pressed("<Up>", 31) +
+                      " <shot up> <Esc> <Esc> <Esc>");
     EXPECT_EQ(r.status, 1);
     Image bottom = shot("bottom"), up = shot("up");
     ASSERT_TRUE(up.valid());
@@ -283,9 +279,7 @@ TEST_F(AboutScreen, ShowsGothicTitleAndContactLines) {
     EXPECT_GT(maxX - minX, 200) << "wider than the bitmap font would make it";
     EXPECT_LE(minY, areaY(80));
     EXPECT_GE(maxY, areaY(80));
-    EXPECT_EQ(textMismatches(about, "FLETCHWISE PLUS", areaX(320), areaY(80), H_CENTRE, V_CENTRE,
-                             vga(14)) > 0,
-              true)
+    EXPECT_GT(textMismatches(about, "FLETCHWISE PLUS", areaX(320), areaY(80), H_CENTRE, V_CENTRE, vga(14)), 0)
         << "the title is not in the bitmap font";
 
     // The lines below it are in the bitmap font again.

@@ -2,16 +2,15 @@
 // graphic printout, driven end to end through the real binary; the report's
 // formatting is also checked in process.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "app/state.h"
 #include "e2e.h"
+#include "headless.h"
 #include "printer_decode.h"
 #include "platform/graphics.h"
 #include "print/print_command.h"
@@ -317,12 +316,9 @@ TEST_F(PrintRun, ContinuationNeedsAReadyPort) {
     EXPECT_EQ(textAt(again, "Make sure your printer has", 320, 150, H_CENTRE, 14), 0);
 }
 
-// The ink of a PCL printout, or empty when malformed.
 // The print copy as this process draws it, in ink.
 std::vector<bool> expectedPrintCopy() {
-    setenv("FLETCHWISE_VIDEO", "headless", 1);
-    int driver = GR_DETECT, mode = 0;
-    if (!graphicsOpen()) initgraph(&driver, &mode, "");
+    EXPECT_TRUE(openHeadlessGraphics());
     screenMaxX = 639;
     screenMaxY = 479;
     drawPrintCopy();
