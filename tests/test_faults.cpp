@@ -9,13 +9,12 @@
 #include <vector>
 
 #include "e2e.h"
+#include "library_fixtures.h"
 
 namespace {
 
 std::string record(const std::string& description, int seed) {
-    std::string text = description + "\n";
-    for (int i = 0; i < 21; ++i) text += std::to_string(seed + i) + ".25\n";
-    return withCrLf(text);
+    return withCrLf(libraryRecord(description, countingValues(seed, ".25")));
 }
 
 const std::string LIBRARY = record("First arrow", 1) + record("Second arrow", 2) + record("Third arrow", 3);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "e2e.h"
+#include "library_fixtures.h"
 
 namespace {
 
@@ -35,16 +36,10 @@ std::string typed(const std::string& text) {
     return script + " ";
 }
 
-// One record of the file with the given description and 21 value lines.
+// One record of the file, with its CR LF line ends.
 std::string record(const std::string& description, const std::vector<std::string>& values) {
-    std::string text = description + "\n";
-    for (const std::string& v : values) text += v + "\n";
-    return withCrLf(text);
+    return withCrLf(libraryRecord(description, values));
 }
-
-const std::vector<std::string> DEFAULT_VALUES = {
-    "8", "14.5625", "27.450001", "394", "0.875", "0.125", "0", "0", "0", "0", "0",
-    "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"};
 
 // Record 2 of the three-record fixture: F.O.C. 10 % and every Make value set.
 const std::vector<std::string> SECOND_VALUES = {
@@ -52,9 +47,9 @@ const std::vector<std::string> SECOND_VALUES = {
     "0.625", "7.25", "2", "1.5", "1.125", "3.5", "10", "0.375", "0.25", "0.0625"};
 
 std::string threeRecords() {
-    std::vector<std::string> third = DEFAULT_VALUES;
+    std::vector<std::string> third = DEFAULT_LIBRARY_VALUES;
     third[3] = "420";
-    return record("first arrow", DEFAULT_VALUES) + record("second arrow", SECOND_VALUES) +
+    return record("first arrow", DEFAULT_LIBRARY_VALUES) + record("second arrow", SECOND_VALUES) +
            record("third arrow", third);
 }
 
@@ -118,7 +113,7 @@ int differentBelow(const Image& a, const Image& b, int top) {
 TEST_F(FileScreen, SaveOnAnEmptyLibraryListsAndNamesTheSetUp) {
     run("f <shot empty> s " + typed("Hunter 2216") + "<shot typing> <Enter> <shot saved> <Esc> "
         "c <shot calc> x");
-    EXPECT_EQ(library(), record("Hunter 2216", DEFAULT_VALUES));
+    EXPECT_EQ(library(), record("Hunter 2216", DEFAULT_LIBRARY_VALUES));
 
     Image empty = shot("empty"), typing = shot("typing"), saved = shot("saved"), calc = shot("calc");
     // The list of a missing library: numbers only, after the message.
@@ -150,7 +145,7 @@ TEST_F(FileScreen, DescriptionsAreStoredAndShownAsTyped) {
     ASSERT_EQ(text.size(), 48u);
     run("f s " + typed(text.substr(0, 10)) + "~ " + typed(text.substr(10)) + "Z <shot typed> "
         "<Enter> <shot saved> <Esc> c <shot calc> x");
-    EXPECT_EQ(library(), record(text, DEFAULT_VALUES));
+    EXPECT_EQ(library(), record(text, DEFAULT_LIBRARY_VALUES));
     Image typedShot = shot("typed"), saved = shot("saved"), calc = shot("calc");
     EXPECT_EQ(textMismatches(typedShot, text, areaX(135), areaY(364), H_LEFT, V_CENTRE, vga(15)), 0);
     EXPECT_EQ(countNot(typedShot, areaX(135 + 8 * 48), areaY(360), areaX(519), areaY(367), vga(8)), 0);
@@ -162,7 +157,7 @@ TEST_F(FileScreen, BackspaceAndEscInTheDescription) {
     // Esc stores nothing; Backspace on an empty field does nothing.
     library(threeRecords());
     run("f s abc <Esc> s <Bksp> <Bksp> ab <Bksp> d <Enter> <shot saved> <Esc>");
-    EXPECT_EQ(library(), threeRecords() + record("ad", DEFAULT_VALUES));
+    EXPECT_EQ(library(), threeRecords() + record("ad", DEFAULT_LIBRARY_VALUES));
     EXPECT_EQ(rowTextMismatches(shot("saved"), 4, "ad"), 0);
 }
 
@@ -214,9 +209,9 @@ TEST_F(FileScreen, OpenRepromptsOnNumbersOutsideTheLibrary) {
 TEST_F(FileScreen, DeleteTakesTheRecordOnlyWhenConfirmed) {
     library(threeRecords());
     run("f d 2 <Esc> <shot kept> d 2 <Enter> <shot deleted> <Esc>");
-    std::vector<std::string> third = DEFAULT_VALUES;
+    std::vector<std::string> third = DEFAULT_LIBRARY_VALUES;
     third[3] = "420";
-    EXPECT_EQ(library(), record("first arrow", DEFAULT_VALUES) + record("third arrow", third));
+    EXPECT_EQ(library(), record("first arrow", DEFAULT_LIBRARY_VALUES) + record("third arrow", third));
     Image kept = shot("kept"), deleted = shot("deleted");
     EXPECT_EQ(rowTextMismatches(kept, 2, "second arrow"), 0);
     EXPECT_EQ(rowTextMismatches(kept, 3, "third arrow"), 0);
@@ -227,7 +222,7 @@ TEST_F(FileScreen, DeleteTakesTheRecordOnlyWhenConfirmed) {
 
 TEST_F(FileScreen, ScrollingMovesRowsAndStopsAtTheTop) {
     std::string forty;
-    for (int k = 1; k <= 40; ++k) forty += record("arrow " + std::to_string(k), DEFAULT_VALUES);
+    for (int k = 1; k <= 40; ++k) forty += record("arrow " + std::to_string(k), DEFAULT_LIBRARY_VALUES);
     library(forty);
     run("f <shot start> <PgUp> <Up> <shot top> <PgDn> <shot page> <Down> <shot down> <PgUp> <PgUp> "
         "<Down> <Down> <Down> <Up> <Up> <Up> <shot back> x <shot bell> <Esc>");
@@ -251,7 +246,7 @@ TEST_F(FileScreen, ScrollingMovesRowsAndStopsAtTheTop) {
 
 TEST_F(FileScreen, NumbersEndAt200AndFurtherRecordsHaveNoNumber) {
     std::string many;
-    for (int k = 1; k <= 202; ++k) many += record("r" + std::to_string(k), DEFAULT_VALUES);
+    for (int k = 1; k <= 202; ++k) many += record("r" + std::to_string(k), DEFAULT_LIBRARY_VALUES);
     library(many);
     // 11 pages and 11 rows put record 199 on row 1.
     std::string keys = "f ";

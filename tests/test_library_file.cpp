@@ -15,6 +15,7 @@
 #include "app/state.h"
 #include "e2e.h"
 #include "library/library_file.h"
+#include "library_fixtures.h"
 #include "platform/dos.h"
 
 namespace {
@@ -173,15 +174,9 @@ TEST(LibraryNumberReader, ReadsAsStreamExtraction) {
 
 // --- Record operations -------------------------------------------------------
 
-const char* const DEFAULT_VALUES =
-    "8\n14.5625\n27.450001\n394\n0.875\n0.125\n"
-    "0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n";
-
 // A record whose 21 values are base, base + 1, ... with LF line ends.
 std::string recordText(const std::string& description, int base) {
-    std::string text = description + "\n";
-    for (int i = 0; i < 21; ++i) text += std::to_string(base + i) + "\n";
-    return text;
+    return libraryRecord(description, countingValues(base));
 }
 
 float quantity(int index) {
@@ -230,7 +225,7 @@ protected:
 
 TEST_F(LibraryFileTest, AppendToAMissingFileWritesOneCrLfRecord) {
     saveAs("Easton 2312");
-    EXPECT_EQ(library(), withCrLf(std::string("Easton 2312\n") + DEFAULT_VALUES));
+    EXPECT_EQ(library(), withCrLf(libraryRecord("Easton 2312", DEFAULT_LIBRARY_VALUES)));
     EXPECT_EQ(count(), 1);
     EXPECT_EQ(description(1), "Easton 2312");
 }
