@@ -6,18 +6,9 @@
 #include <string>
 
 #include "e2e.h"
+#include "screen_checks.h"
 
 namespace {
-
-const char MENU_TEXT[] =
-    " elp     dit     alculate     eight     ake     ile     rint     bout     uit";
-const char MENU_KEYS[] =
-    "H       E       C            W         M       F       P        A        Q   ";
-
-const char* const LABELS[6] = {"Front of Center percent",       "Balance position without point",
-                               "Length of arrow without point", "Weight of arrow without point",
-                               "Length of point",               "Balance position of point"};
-const int FIELD_Y[6] = {333, 347, 363, 378, 393, 408};
 
 struct Session : ::testing::Test {
     std::string dir;
@@ -36,17 +27,6 @@ struct Session : ::testing::Test {
     }
 };
 
-// A field-list figure in yellow, right-justified at x 355.
-int figureMismatches(const Image& image, int field, const std::string& text) {
-    return textMismatches(image, text, areaX(355), areaY(FIELD_Y[field - 1]), H_RIGHT, V_CENTRE,
-                          vga(14));
-}
-
-int menuMismatches(const Image& image) {
-    return textMismatches(image, MENU_TEXT, 320, 474, H_CENTRE, V_CENTRE, vga(0)) +
-           textMismatches(image, MENU_KEYS, 320, 474, H_CENTRE, V_CENTRE, vga(4));
-}
-
 // Pixels that differ in the rows above `bottom`.
 int differentAbove(const Image& a, const Image& b, int bottom) {
     int diff = 0;
@@ -60,7 +40,7 @@ int differentAbove(const Image& a, const Image& b, int bottom) {
 int markedField(const Image& image) {
     int marked = 0;
     for (int n = 1; n <= 6; ++n) {
-        uint32_t c = image.at(areaX(598), areaY(FIELD_Y[n - 1]));
+        uint32_t c = image.at(areaX(598), areaY(MAIN_FIELD_LINES[n - 1]));
         if (c == vga(4)) marked = marked == 0 ? n : -1;
         else EXPECT_EQ(c, vga(1)) << "field " << n;
     }
@@ -70,8 +50,8 @@ int markedField(const Image& image) {
 int labelMismatches(const Image& image) {
     int bad = 0;
     for (int n = 1; n <= 6; ++n)
-        bad += textMismatches(image, LABELS[n - 1], areaX(360), areaY(FIELD_Y[n - 1]), H_LEFT,
-                              V_CENTRE, vga(11));
+        bad += textMismatches(image, MAIN_FIELD_LABELS[n - 1], areaX(360),
+                              areaY(MAIN_FIELD_LINES[n - 1]), H_LEFT, V_CENTRE, vga(11));
     return bad;
 }
 
@@ -82,8 +62,8 @@ TEST_F(Session, EnterEditsFieldOneAndKeepsDerivedFiguresUntilCalculate) {
 
     EXPECT_EQ(textMismatches(panel, "Enter", areaX(148), areaY(350), H_CENTRE, V_CENTRE, vga(0)),
               0);
-    EXPECT_EQ(textMismatches(panel, LABELS[0], areaX(148), areaY(360), H_CENTRE, V_CENTRE,
-                             vga(0)),
+    EXPECT_EQ(textMismatches(panel, MAIN_FIELD_LABELS[0], areaX(148), areaY(360), H_CENTRE,
+                             V_CENTRE, vga(0)),
               0);
     EXPECT_EQ(textMismatches(panel, "Esc to abort...", 319, 470, H_CENTRE, V_TOP, vga(4)), 0);
     EXPECT_EQ(panel.at(areaX(150), areaY(375)), vga(8)) << "entry box";
@@ -93,10 +73,10 @@ TEST_F(Session, EnterEditsFieldOneAndKeepsDerivedFiguresUntilCalculate) {
     EXPECT_EQ(textMismatches(typed, "8.5", areaX(139), areaY(379), H_CENTRE, V_CENTRE, vga(15)),
               0);
 
-    EXPECT_EQ(figureMismatches(after, 1, "8.5%"), 0);
+    EXPECT_EQ(fieldFigureMismatches(after, 1, "8.5%"), 0);
     EXPECT_EQ(countNot(after, areaX(25), areaY(325), areaX(270), areaY(425), vga(1)), 0)
         << "panel removed";
-    EXPECT_EQ(menuMismatches(after), 0);
+    EXPECT_EQ(menuBarMismatches(after), 0);
     // Above the bottom bar only the figure changed.
     int changed = 0;
     for (int y = 0; y < 467; ++y)
@@ -128,7 +108,7 @@ TEST_P(EditFormats, ShowsTheFieldsFormat) {
     const FormatCase& c = GetParam();
     run(std::string(c.keys) + " <Enter> " + c.typed + " <Enter> <shot after>");
     Image after = shot("after");
-    EXPECT_EQ(figureMismatches(after, c.field, c.shown), 0);
+    EXPECT_EQ(fieldFigureMismatches(after, c.field, c.shown), 0);
     EXPECT_EQ(markedField(after), c.field) << "the marker stays";
 }
 
@@ -144,8 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Session, EditPromptUsesTheCurrentLabel) {
     run("<Up> <Enter> <shot panel> <Esc>");
     Image panel = shot("panel");
-    EXPECT_EQ(textMismatches(panel, LABELS[5], areaX(147), areaY(360), H_CENTRE, V_CENTRE,
-                             vga(0)),
+    EXPECT_EQ(textMismatches(panel, MAIN_FIELD_LABELS[5], areaX(147), areaY(360), H_CENTRE,
+                             V_CENTRE, vga(0)),
               0);
 }
 
@@ -154,7 +134,7 @@ TEST_F(Session, EscInEditChangesNothing) {
     Image before = shot("before"), after = shot("after");
     // The status bar's last row stays below the restored menu bar.
     EXPECT_EQ(differentAbove(before, after, 467), 0);
-    EXPECT_EQ(menuMismatches(after), 0);
+    EXPECT_EQ(menuBarMismatches(after), 0);
 }
 
 TEST_F(Session, FieldCursorWrapsAndRepaintsBothBars) {
@@ -213,12 +193,12 @@ TEST_F(Session, WeightComputesAndYStores) {
             << l.text;
     }
 
-    EXPECT_EQ(figureMismatches(main, 2, "15.000"), 0);
-    EXPECT_EQ(figureMismatches(main, 4, "416.67 g"), 0);
-    EXPECT_EQ(figureMismatches(main, 6, "0.500"), 0);
-    EXPECT_EQ(figureMismatches(main, 1, "8.0%"), 0) << "untouched";
-    EXPECT_EQ(figureMismatches(main, 3, "27.450"), 0) << "untouched";
-    EXPECT_EQ(figureMismatches(main, 5, "0.875"), 0) << "untouched";
+    EXPECT_EQ(fieldFigureMismatches(main, 2, "15.000"), 0);
+    EXPECT_EQ(fieldFigureMismatches(main, 4, "416.67 g"), 0);
+    EXPECT_EQ(fieldFigureMismatches(main, 6, "0.500"), 0);
+    EXPECT_EQ(fieldFigureMismatches(main, 1, "8.0%"), 0) << "untouched";
+    EXPECT_EQ(fieldFigureMismatches(main, 3, "27.450"), 0) << "untouched";
+    EXPECT_EQ(fieldFigureMismatches(main, 5, "0.875"), 0) << "untouched";
     EXPECT_EQ(textMismatches(calc, "*** Untitled ***", 320, 474, H_CENTRE, V_CENTRE, vga(0)), 0);
 }
 
@@ -248,27 +228,9 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"EscFourth", "100<Enter>15<Enter>12<Enter> <Esc>"}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
-struct Pixel {
-    const char* what;
-    int x, y;  // drawing-area point
-    int colour;
-};
-
-int pixelMismatches(const Image& image, const Pixel* pixels, size_t count) {
-    int bad = 0;
-    for (size_t i = 0; i < count; ++i) {
-        const Pixel& p = pixels[i];
-        if (image.at(areaX(p.x), areaY(p.y)) != vga(p.colour)) {
-            ++bad;
-            ADD_FAILURE() << p.what << " at " << p.x << "," << p.y;
-        }
-    }
-    return bad;
-}
-
 // The result box of Edit and Calculate: a colour-5 outline with inner bottom
 // and right lines, then white left and top edges over it.
-const Pixel RESULT_BOX[] = {
+const PixelSample RESULT_BOX[] = {
     {"top-left corner", 25, 325, 15},     {"top-right corner", 270, 325, 15},
     {"bottom-left corner", 25, 410, 0},   {"bottom-right corner", 270, 410, 0},
     {"left above the corner", 25, 409, 15}, {"right below the corner", 270, 326, 0},
@@ -279,7 +241,7 @@ const Pixel RESULT_BOX[] = {
     {"face", 30, 330, 7},                 {"outside", 24, 380, 1},
 };
 // Edit's entry box: a colour-5 outline, then white bottom and right edges.
-const Pixel EDIT_ENTRY_BOX[] = {
+const PixelSample EDIT_ENTRY_BOX[] = {
     {"box top-left", 100, 370, 0},        {"box top-right", 195, 370, 15},
     {"box bottom-left", 100, 386, 15},    {"box bottom-right", 195, 386, 15},
     {"box left", 100, 378, 0},            {"box right", 195, 378, 15},
@@ -298,9 +260,9 @@ class ResultBox : public Session, public ::testing::WithParamInterface<PanelCase
 TEST_P(ResultBox, EdgesAreDrawnInOrder) {
     run(std::string(GetParam().key) + " <shot panel> <Esc>");
     Image panel = shot("panel");
-    EXPECT_EQ(pixelMismatches(panel, RESULT_BOX, std::size(RESULT_BOX)), 0);
+    EXPECT_EQ(pixelMismatches(panel, RESULT_BOX, std::size(RESULT_BOX), "panel"), 0);
     if (GetParam().entryBox) {
-        EXPECT_EQ(pixelMismatches(panel, EDIT_ENTRY_BOX, std::size(EDIT_ENTRY_BOX)), 0);
+        EXPECT_EQ(pixelMismatches(panel, EDIT_ENTRY_BOX, std::size(EDIT_ENTRY_BOX), "panel"), 0);
     }
 }
 
@@ -315,14 +277,14 @@ TEST_F(Session, EditRepaintsTheWholeFigureArea) {
     // "394.00 g" is wider than "1.00 g": none of it may stay left of the new figure.
     run("<Tab><Tab><Tab> <Enter> 1 <Enter> <shot after>");
     Image after = shot("after");
-    EXPECT_EQ(figureMismatches(after, 4, "1.00 g"), 0);
+    EXPECT_EQ(fieldFigureMismatches(after, 4, "1.00 g"), 0);
     EXPECT_EQ(countNot(after, areaX(270), areaY(373), areaX(355 - 6 * 8 - 1), areaY(383), vga(1)),
               0);
 }
 
 // The Weight panel is dark bottom and right, its lit edges drawn last; the
 // entry boxes are sunken with one-pixel edges, white bottom and right last.
-const Pixel WEIGHT_PANEL[] = {
+const PixelSample WEIGHT_PANEL[] = {
     {"top-left corner", 90, 60, 15},      {"top-right corner", 550, 60, 15},
     {"bottom-left corner", 90, 385, 15},  {"bottom-right corner", 550, 385, 0},
     {"inner top-left", 91, 61, 15},       {"inner top-right", 549, 61, 15},
@@ -342,7 +304,7 @@ const Pixel WEIGHT_PANEL[] = {
 TEST_F(Session, WeightPanelAndBoxHaveTheirEdgesInDrawingOrder) {
     run("w <shot ask> <Esc>");
     Image ask = shot("ask");
-    EXPECT_EQ(pixelMismatches(ask, WEIGHT_PANEL, std::size(WEIGHT_PANEL)), 0);
+    EXPECT_EQ(pixelMismatches(ask, WEIGHT_PANEL, std::size(WEIGHT_PANEL), "ask"), 0);
 }
 
 TEST_F(Session, EqualBalancePositionsGiveAnInfiniteWeight) {
@@ -350,7 +312,7 @@ TEST_F(Session, EqualBalancePositionsGiveAnInfiniteWeight) {
     EXPECT_EQ(textMismatches(shot("result"), "inf Grains", areaX(320), areaY(326), H_CENTRE,
                              V_CENTRE, vga(14)),
               0);
-    EXPECT_EQ(figureMismatches(shot("main"), 4, "inf g"), 0);
+    EXPECT_EQ(fieldFigureMismatches(shot("main"), 4, "inf g"), 0);
 }
 
 }  // namespace

@@ -5,22 +5,18 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <string>
 
 #include "e2e.h"
+#include "headless.h"
+#include "screen_checks.h"
 #include "app/state.h"
 #include "platform/graphics.h"
 #include "ui/main_screen.h"
 #include "ui/screen_kit.h"
 
 namespace {
-
-const char MENU_TEXT[] =
-    " elp     dit     alculate     eight     ake     ile     rint     bout     uit";
-const char MENU_KEYS[] =
-    "H       E       C            W         M       F       P        A        Q   ";
 
 struct Placed {
     const char* text;
@@ -100,11 +96,6 @@ struct MainScreen : ::testing::Test {
     Image shot(const std::string& name) { return loadPng(dir + "/" + name + ".png"); }
 };
 
-int menuMismatches(const Image& image) {
-    return textMismatches(image, MENU_TEXT, 320, 474, H_CENTRE, V_CENTRE, vga(0)) +
-           textMismatches(image, MENU_KEYS, 320, 474, H_CENTRE, V_CENTRE, vga(4));
-}
-
 TEST_F(MainScreen, DefaultSetUpIsDrawn) {
     RunResult r = run("<Space> <shot main> <Esc> <Esc>");
     EXPECT_EQ(r.status, 1);
@@ -127,7 +118,7 @@ TEST_F(MainScreen, DefaultSetUpIsDrawn) {
     EXPECT_EQ(main.at(639, 300), vga(15));
     EXPECT_EQ(main.at(300, 12), vga(0));  // the frame's top line is colour 5
     EXPECT_EQ(countNot(main, 0, 468, 639, 468, vga(7)), 0);
-    EXPECT_EQ(menuMismatches(main), 0);
+    EXPECT_EQ(menuBarMismatches(main), 0);
 }
 
 TEST_F(MainScreen, CalculateShowsTheIdealWeightAndRestores) {
@@ -180,7 +171,7 @@ TEST_F(MainScreen, CalculateShowsTheIdealWeightAndRestores) {
     // Closed: the panel area is background again, the menu bar is back and
     // field 1 is marked.
     EXPECT_EQ(countNot(after, panelLeft, panelTop, panelRight, panelBottom, vga(1)), 0);
-    EXPECT_EQ(menuMismatches(after), 0);
+    EXPECT_EQ(menuBarMismatches(after), 0);
     EXPECT_EQ(after.at(areaX(598), areaY(333)), vga(4));
     int changed = 0;
     for (int y = 0; y < 479; ++y)
@@ -219,11 +210,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, CalculateClosingKey,
 // In-process: the state drawMainScreen leaves behind, which the field cursor
 // and the commands drawing over the screen start from.
 TEST(MainScreenState, DrawLeavesTheDrawingAreaAndItsStyles) {
-    setenv("FLETCHWISE_VIDEO", "headless", 1);
-    unsetenv("FLETCHWISE_ADAPTER");
-    int driver = GR_DETECT, mode = 0;
-    initgraph(&driver, &mode, "");
-    ASSERT_EQ(graphresult(), GR_OK);
+    ASSERT_TRUE(openHeadlessGraphics());
     screenMaxX = static_cast<int16_t>(getmaxx());
     screenMaxY = static_cast<int16_t>(getmaxy());
 

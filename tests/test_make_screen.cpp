@@ -6,6 +6,7 @@
 #include <string>
 
 #include "e2e.h"
+#include "screen_checks.h"
 
 namespace {
 
@@ -83,10 +84,6 @@ int centred(const Image& image, const std::string& text, int y, int colour) {
     return textMismatches(image, text, areaX(320), areaY(y), H_CENTRE, V_CENTRE, vga(colour));
 }
 
-int mainFigure(const Image& image, int y, const std::string& text) {
-    return textMismatches(image, text, areaX(355), areaY(y), H_RIGHT, V_CENTRE, vga(14));
-}
-
 TEST_F(Make, OpensWithLabelsValuesAndHighlight) {
     run("m <shot open> <Esc>");
     Image open = shot("open");
@@ -117,11 +114,11 @@ TEST_F(Make, WorkedExampleIsSolvedAndPlaced) {
     EXPECT_EQ(centred(res, "Press P to place these numbers into the main screen.", 412, 14), 0);
     EXPECT_EQ(centred(res, "Press any other key to continue...", 422, 14), 0);
 
-    EXPECT_EQ(mainFigure(main, 347, "15.240"), 0);
-    EXPECT_EQ(mainFigure(main, 363, "29.600"), 0);
-    EXPECT_EQ(mainFigure(main, 378, "304.00 g"), 0);
-    EXPECT_EQ(mainFigure(main, 333, "8.0%"), 0) << "untouched";
-    EXPECT_EQ(mainFigure(main, 408, "0.125"), 0) << "untouched";
+    EXPECT_EQ(fieldFigureMismatches(main, 2, "15.240"), 0);
+    EXPECT_EQ(fieldFigureMismatches(main, 3, "29.600"), 0);
+    EXPECT_EQ(fieldFigureMismatches(main, 4, "304.00 g"), 0);
+    EXPECT_EQ(fieldFigureMismatches(main, 1, "8.0%"), 0) << "untouched";
+    EXPECT_EQ(fieldFigureMismatches(main, 6, "0.125"), 0) << "untouched";
 }
 
 TEST_F(Make, ProtrudingInsertMovesTheBalanceShown) {
@@ -131,9 +128,9 @@ TEST_F(Make, ProtrudingInsertMovesTheBalanceShown) {
     Image res = shot("result"), main = shot("main");
     EXPECT_EQ(centred(res, "15.4903", 367, 14), 0);
     EXPECT_EQ(centred(res, "304.0000", 397, 14), 0);
-    EXPECT_EQ(mainFigure(main, 347, "15.490"), 0);
-    EXPECT_EQ(mainFigure(main, 363, "29.850"), 0);
-    EXPECT_EQ(mainFigure(main, 378, "304.00 g"), 0);
+    EXPECT_EQ(fieldFigureMismatches(main, 2, "15.490"), 0);
+    EXPECT_EQ(fieldFigureMismatches(main, 3, "29.850"), 0);
+    EXPECT_EQ(fieldFigureMismatches(main, 4, "304.00 g"), 0);
 }
 
 TEST_F(Make, HighlightWrapsBothWays) {
@@ -153,7 +150,7 @@ TEST_F(Make, EscAtTheResultsReturnsToTheList) {
     EXPECT_EQ(centred(res, "0.0000", 367, 14), 0);
     EXPECT_EQ(centred(res, "0.0000", 397, 14), 0);
     EXPECT_EQ(countDifferent(list, back), 0);
-    EXPECT_EQ(mainFigure(main, 347, "14.562"), 0) << "nothing placed";
+    EXPECT_EQ(fieldFigureMismatches(main, 2, "14.562"), 0) << "nothing placed";
     EXPECT_EQ(textMismatches(main, "FLETCHWISE PLUS", 319, 3, H_CENTRE, V_TOP, vga(0)), 0);
 }
 
@@ -178,32 +175,14 @@ TEST_F(Make, ValuesStayBetweenCommandsAndZerosPlaceZeros) {
     Image again = shot("again"), main = shot("main");
     EXPECT_EQ(valueMismatches(again, 1, "5.0000"), 0);
     EXPECT_EQ(highlighted(again), 1);
-    EXPECT_EQ(mainFigure(main, 347, "0.000"), 0);
-    EXPECT_EQ(mainFigure(main, 363, "0.000"), 0);
-    EXPECT_EQ(mainFigure(main, 378, "0.00 g"), 0);
-}
-
-struct Pixel {
-    const char* what;
-    int x, y;  // drawing-area point
-    int colour;
-};
-
-int pixelMismatches(const Image& image, const Pixel* pixels, size_t count, const char* shotName) {
-    int bad = 0;
-    for (size_t i = 0; i < count; ++i) {
-        const Pixel& p = pixels[i];
-        if (image.at(areaX(p.x), areaY(p.y)) != vga(p.colour)) {
-            ++bad;
-            ADD_FAILURE() << shotName << ": " << p.what << " at " << p.x << "," << p.y;
-        }
-    }
-    return bad;
+    EXPECT_EQ(fieldFigureMismatches(main, 2, "0.000"), 0);
+    EXPECT_EQ(fieldFigureMismatches(main, 3, "0.000"), 0);
+    EXPECT_EQ(fieldFigureMismatches(main, 4, "0.00 g"), 0);
 }
 
 // The panel is lit top and left, its shadowed edges drawn last; the two dark
 // boxes are sunken, their colour-5 top and left edges drawn last.
-const Pixel PANEL_EDGES[] = {
+const PixelSample PANEL_EDGES[] = {
     {"top-left corner", 100, 25, 15},     {"top-right corner", 540, 25, 0},
     {"bottom-left corner", 100, 430, 0},  {"bottom-right corner", 540, 430, 0},
     {"inner top-left", 101, 26, 15},      {"inner top-right", 539, 26, 0},
@@ -214,7 +193,7 @@ const Pixel PANEL_EDGES[] = {
     {"right", 540, 200, 0},               {"right inner", 539, 200, 0},
     {"face", 102, 200, 7},                {"outside", 99, 200, 1},
 };
-const Pixel RESULT_BOX_EDGES[] = {
+const PixelSample RESULT_BOX_EDGES[] = {
     {"top-left corner", 140, 339, 0},     {"top-right corner", 500, 339, 0},
     {"bottom-left corner", 140, 403, 0},  {"bottom-right corner", 500, 403, 15},
     {"inner top-left", 141, 340, 0},      {"inner top-right", 499, 340, 0},
@@ -226,7 +205,7 @@ const Pixel RESULT_BOX_EDGES[] = {
     {"face", 145, 345, 8},                {"cleared above", 120, 341, 7},
     {"cleared below", 120, 424, 7},
 };
-const Pixel EDIT_BOX_EDGES[] = {
+const PixelSample EDIT_BOX_EDGES[] = {
     {"top-left corner", 273, 370, 0},     {"top-right corner", 367, 370, 0},
     {"bottom-left corner", 273, 386, 0},  {"bottom-right corner", 367, 386, 15},
     {"inner top-left", 274, 371, 0},      {"inner top-right", 366, 371, 0},

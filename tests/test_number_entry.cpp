@@ -3,11 +3,11 @@
 // characters are echoed.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "app/state.h"
+#include "headless.h"
 #include "entry/number_entry.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
@@ -24,10 +24,7 @@ constexpr int CHAR_LINE = 379;
 class NumberEntry : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        setenv("FLETCHWISE_VIDEO", "headless", 1);
-        int driver = GR_DETECT, mode = 0;
-        initgraph(&driver, &mode, "");
-        ASSERT_EQ(graphresult(), GR_OK);
+        ASSERT_TRUE(openHeadlessGraphics());
     }
 
     // Draws the box as Edit does and runs one entry on the script.

@@ -7,6 +7,7 @@
 
 #include "app/state.h"
 #include "e2e.h"
+#include "headless.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "ui/main_screen.h"
@@ -195,10 +196,7 @@ TEST_F(ShellRun, ScriptRunningOutEndsWithStatusTwo) {
 // In-process: the key reader, the text writer and the description pause.
 struct ScreenKit : ::testing::Test {
     static void SetUpTestSuite() {
-        setenv("FLETCHWISE_VIDEO", "headless", 1);
-        int driver = GR_DETECT, mode = 0;
-        initgraph(&driver, &mode, "");
-        ASSERT_EQ(graphresult(), GR_OK);
+        ASSERT_TRUE(openHeadlessGraphics());
         screenMaxX = static_cast<int16_t>(getmaxx());
         screenMaxY = static_cast<int16_t>(getmaxy());
     }
