@@ -109,6 +109,8 @@ TEST(Balance, StepsReadTheRoundedStoredValues) {
     EXPECT_EQ(leverInOneGo, 13.4014997f);
     EXPECT_EQ(positionInOneGo, 12.5054998f);
     EXPECT_EQ(format3(positionInOneGo), "12.505");
+    // The model must not work in one go: its figure is the stepwise one.
+    EXPECT_NE(balanceResults.focBalancePosition, positionInOneGo);
     arrowSetup = ArrowSetup{};
 }
 
