@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/backend.h"
 #include "platform/font_data.h"
-#include "platform/video.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ struct Graphics {
     int maxX = SCREEN_WIDTH - 1;
     int maxY = SCREEN_HEIGHT - 1;
     int result = GR_OK;
-    uint8_t palette[16];
+    uint8_t palette[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
     ViewPort view{0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1, 1};
     int penX = 0;
     int penY = 0;
@@ -69,12 +69,6 @@ struct Graphics {
 
 uint8_t frame[SCREEN_WIDTH * SCREEN_HEIGHT];
 Graphics gr;
-bool paletteReady = false;
-
-void resetPalette() {
-    for (int i = 0; i < 16; ++i) gr.palette[i] = static_cast<uint8_t>(i);
-    paletteReady = true;
-}
 
 // A screen point, clipped to the viewport when clipping is on.
 inline void plot(int x, int y, int colour) {
@@ -313,7 +307,7 @@ void resetState() {
     gr.font = DEFAULT_FONT;
     gr.direction = HORIZ_DIR;
     gr.size = 1;
-    resetPalette();
+    for (int i = 0; i < 16; ++i) gr.palette[i] = static_cast<uint8_t>(i);
 }
 
 }  // namespace
@@ -362,7 +356,6 @@ const char* grapherrormsg(int code) {
         case GR_FONT_NOT_FOUND: return "Font file not found";
         case GR_INVALID_FONT: return "Invalid font file";
         case GR_INVALID_FONT_NUM: return "Invalid font number";
-        case GR_ERROR: return "Graphics error";
         default: return "Graphics error";
     }
 }
@@ -406,12 +399,10 @@ void setcolor(int colour) { gr.colour = colour & 15; }
 int getcolor() { return gr.colour; }
 
 void setbkcolor(int colour) {
-    if (!paletteReady) resetPalette();
     gr.palette[0] = static_cast<uint8_t>(colour & 15);
 }
 
 void setpalette(int entry, int colour) {
-    if (!paletteReady) resetPalette();
     if (entry < 0 || entry > 15 || colour < 0 || colour > 15) {
         gr.result = GR_ERROR;
         return;
@@ -525,7 +516,6 @@ int screenPixel(int x, int y) {
 }
 
 int displayedColour(int colourNumber) {
-    if (!paletteReady) resetPalette();
     return gr.palette[colourNumber & 15];
 }
 
