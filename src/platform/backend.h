@@ -5,8 +5,12 @@
 
 #include <cstdint>
 
-// FLETCHWISE_VIDEO=headless (any case): memory only, no window.
+// FLETCHWISE_VIDEO=headless (any case): memory only, no window. Read once,
+// and again by readVideoSetting.
 bool headlessVideo();
+// Takes FLETCHWISE_VIDEO anew; opening the window does, so a process that
+// changes it (a test) gets the display it asked for.
+void readVideoSetting();
 
 // Opens the window (once); true at once when headless. False when the
 // display cannot be reached.

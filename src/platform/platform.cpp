@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <strings.h>
 
@@ -16,6 +15,9 @@
 namespace {
 
 const auto CLOCK_START = std::chrono::steady_clock::now();
+
+// FLETCHWISE_VIDEO as last read: -1 unread, else 1 for headless.
+int headlessSetting = -1;
 
 bool oneOf(const char* value, std::initializer_list<const char*> allowed) {
     for (const char* a : allowed)
@@ -31,9 +33,15 @@ bool oneOf(const char* value, std::initializer_list<const char*> allowed) {
 
 }  // namespace
 
-bool headlessVideo() {
+void readVideoSetting() {
     const char* video = std::getenv("FLETCHWISE_VIDEO");
-    return video && strcasecmp(video, "headless") == 0;
+    headlessSetting = video && strcasecmp(video, "headless") == 0 ? 1 : 0;
+}
+
+// Asked on every key poll, clock read and present, so not read each time.
+bool headlessVideo() {
+    if (headlessSetting < 0) readVideoSetting();
+    return headlessSetting == 1;
 }
 
 uint32_t realMillis() {

@@ -117,6 +117,7 @@ int beepSamplesLeft = 0;
 }  // namespace
 
 bool backendOpenWindow() {
+    readVideoSetting();
     if (headlessVideo()) return true;
     if (sdl.window) return true;
     if (!sdl.videoStarted) {
