@@ -34,8 +34,10 @@ void backendShutdown();
 const uint8_t* graphicsFramebuffer();
 // True while mode 0x13 is in force.
 bool mcgaActive();
-// 256 entries of three components 0..63.
-const uint8_t* mcgaPaletteComponents();
+// The screen in force as it looks, 0xRRGGBB a pixel, row after row: the
+// framebuffer in the colours its numbers show, or the 320x200 screen of mode
+// 0x13. pixels must hold SCREEN_WIDTH * SCREEN_HEIGHT.
+void shownScreen(uint32_t* pixels, int* width, int* height);
 // The BIOS key of a character typed on a US keyboard: (scan << 8) | ASCII.
 uint16_t keyCodeForCharacter(unsigned char c);
 // ms since the real clock started.

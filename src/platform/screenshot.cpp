@@ -9,39 +9,18 @@
 
 #include "platform/backend.h"
 #include "platform/graphics.h"
-#include "platform/video.h"
 
 namespace {
 
-inline uint8_t sixToEight(uint8_t c) { return static_cast<uint8_t>(((c & 63) << 2) | ((c & 63) >> 4)); }
-
 // RGB rows of the screen in force.
 void captureScreen(std::vector<uint8_t>& rgb, int& width, int& height) {
-    if (mcgaActive()) {
-        width = MCGA_WIDTH;
-        height = MCGA_HEIGHT;
-        rgb.resize(static_cast<size_t>(width) * height * 3);
-        const uint8_t* pixels = mcgaPixels();
-        const uint8_t* palette = mcgaPaletteComponents();
-        for (int i = 0; i < width * height; ++i) {
-            const uint8_t* entry = palette + pixels[i] * 3;
-            rgb[i * 3] = sixToEight(entry[0]);
-            rgb[i * 3 + 1] = sixToEight(entry[1]);
-            rgb[i * 3 + 2] = sixToEight(entry[2]);
-        }
-        return;
-    }
-    width = SCREEN_WIDTH;
-    height = SCREEN_HEIGHT;
+    std::vector<uint32_t> shown(static_cast<size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT);
+    shownScreen(shown.data(), &width, &height);
     rgb.resize(static_cast<size_t>(width) * height * 3);
-    uint32_t shown[16];
-    for (int i = 0; i < 16; ++i) shown[i] = vgaRgb(displayedColour(i));
-    const uint8_t* frame = graphicsFramebuffer();
     for (int i = 0; i < width * height; ++i) {
-        uint32_t c = shown[frame[i] & 15];
-        rgb[i * 3] = static_cast<uint8_t>(c >> 16);
-        rgb[i * 3 + 1] = static_cast<uint8_t>(c >> 8);
-        rgb[i * 3 + 2] = static_cast<uint8_t>(c);
+        rgb[i * 3] = static_cast<uint8_t>(shown[i] >> 16);
+        rgb[i * 3 + 1] = static_cast<uint8_t>(shown[i] >> 8);
+        rgb[i * 3 + 2] = static_cast<uint8_t>(shown[i]);
     }
 }
 

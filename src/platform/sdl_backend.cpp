@@ -27,7 +27,7 @@ struct Window {
 };
 Window sdl;
 
-uint32_t pixelsArgb[SCREEN_WIDTH * SCREEN_HEIGHT];
+uint32_t pixelsRgb[SCREEN_WIDTH * SCREEN_HEIGHT];
 
 inline constexpr uint16_t keyOf(int scan, int ascii) { return static_cast<uint16_t>((scan << 8) | ascii); }
 
@@ -149,9 +149,9 @@ bool backendOpenWindow() {
         return false;
     }
     SDL_RenderSetLogicalSize(sdl.renderer, SCREEN_WIDTH, SCREEN_HEIGHT);
-    sdl.vgaTexture = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+    sdl.vgaTexture = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                        SCREEN_WIDTH, SCREEN_HEIGHT);
-    sdl.mcgaTexture = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+    sdl.mcgaTexture = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                         MCGA_WIDTH, MCGA_HEIGHT);
     if (!sdl.vgaTexture || !sdl.mcgaTexture) {
         destroyWindow();
@@ -170,27 +170,10 @@ void backendCloseWindow() {
 
 void backendPresent() {
     if (headlessVideo() || !sdl.window) return;
-    SDL_Texture* texture;
-    if (mcgaActive()) {
-        const uint8_t* pixels = mcgaPixels();
-        const uint8_t* palette = mcgaPaletteComponents();
-        uint32_t colours[256];
-        for (int i = 0; i < 256; ++i) {
-            auto up = [](uint8_t c) { return static_cast<uint32_t>(((c & 63) << 2) | ((c & 63) >> 4)); };
-            colours[i] = 0xFF000000u | (up(palette[i * 3]) << 16) | (up(palette[i * 3 + 1]) << 8) |
-                         up(palette[i * 3 + 2]);
-        }
-        for (int i = 0; i < MCGA_WIDTH * MCGA_HEIGHT; ++i) pixelsArgb[i] = colours[pixels[i]];
-        SDL_UpdateTexture(sdl.mcgaTexture, nullptr, pixelsArgb, MCGA_WIDTH * 4);
-        texture = sdl.mcgaTexture;
-    } else {
-        uint32_t colours[16];
-        for (int i = 0; i < 16; ++i) colours[i] = 0xFF000000u | vgaRgb(displayedColour(i));
-        const uint8_t* frame = graphicsFramebuffer();
-        for (int i = 0; i < SCREEN_WIDTH * SCREEN_HEIGHT; ++i) pixelsArgb[i] = colours[frame[i] & 15];
-        SDL_UpdateTexture(sdl.vgaTexture, nullptr, pixelsArgb, SCREEN_WIDTH * 4);
-        texture = sdl.vgaTexture;
-    }
+    int width, height;
+    shownScreen(pixelsRgb, &width, &height);
+    SDL_Texture* texture = mcgaActive() ? sdl.mcgaTexture : sdl.vgaTexture;
+    SDL_UpdateTexture(texture, nullptr, pixelsRgb, width * 4);
     SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
     SDL_RenderClear(sdl.renderer);
     // 320x200 is stretched to the 4:3 screen, as the monitor showed it.

@@ -107,4 +107,21 @@ void consoleWriteLine(const char* text) {
 
 bool mcgaActive() { return mcgaOn; }
 
-const uint8_t* mcgaPaletteComponents() { return palette; }
+void shownScreen(uint32_t* pixels, int* width, int* height) {
+    if (mcgaOn) {
+        auto eight = [](uint8_t c) { return static_cast<uint32_t>(((c & 63) << 2) | ((c & 63) >> 4)); };
+        uint32_t colours[256];
+        for (int i = 0; i < 256; ++i)
+            colours[i] = (eight(palette[i * 3]) << 16) | (eight(palette[i * 3 + 1]) << 8) | eight(palette[i * 3 + 2]);
+        for (int i = 0; i < MCGA_WIDTH * MCGA_HEIGHT; ++i) pixels[i] = colours[screen[i]];
+        *width = MCGA_WIDTH;
+        *height = MCGA_HEIGHT;
+        return;
+    }
+    uint32_t colours[16];
+    for (int i = 0; i < 16; ++i) colours[i] = vgaRgb(displayedColour(i));
+    const uint8_t* frame = graphicsFramebuffer();
+    for (int i = 0; i < SCREEN_WIDTH * SCREEN_HEIGHT; ++i) pixels[i] = colours[frame[i] & 15];
+    *width = SCREEN_WIDTH;
+    *height = SCREEN_HEIGHT;
+}
