@@ -28,9 +28,9 @@ std::string benchFile() {
             for (int i = 0; i < 768; ++i) palette += static_cast<char>((i + f) & 63);
             chunks.push_back(fliChunk(FLI_COLOR, palette));
             std::string brun;
-            for (int y = 0; y < FLI_HEIGHT; ++y) {
+            for (int y = 0; y < MCGA_HEIGHT; ++y) {
                 brun += '\0';
-                for (int x = 0; x < FLI_WIDTH;) {
+                for (int x = 0; x < MCGA_WIDTH;) {
                     // 32 repeated, then 32 literal bytes
                     brun += static_cast<char>(32);
                     brun += static_cast<char>(y + f);
@@ -62,7 +62,7 @@ std::string benchFile() {
         }
         body += fliFrameBytes(chunks);
     }
-    std::string header = fliHeaderBytes(FRAMES, 5, FLI_WIDTH, FLI_HEIGHT, FLI_FILE_MAGIC,
+    std::string header = fliHeaderBytes(FRAMES, 5, MCGA_WIDTH, MCGA_HEIGHT, FLI_FILE_MAGIC,
                                         static_cast<uint32_t>(FLI_HEADER_BYTES + body.size()));
     return header + body;
 }

@@ -73,9 +73,9 @@ int decodeColor(ByteSpan data, FliCanvas* canvas) {
 int decodeLineDelta(ByteSpan data, FliCanvas* canvas) {
     uint16_t firstLine, lines;
     if (!takeU16(data, &firstLine) || !takeU16(data, &lines)) return FLI_TOO_SHORT;
-    if (firstLine + lines > FLI_HEIGHT) return FLI_DAMAGED;
+    if (firstLine + lines > MCGA_HEIGHT) return FLI_DAMAGED;
     for (int y = firstLine; y < firstLine + lines; ++y) {
-        uint8_t* row = canvas->pixels + y * FLI_WIDTH;
+        uint8_t* row = canvas->pixels + y * MCGA_WIDTH;
         uint8_t packets;
         if (!takeU8(data, &packets)) return FLI_TOO_SHORT;
         int x = 0;
@@ -85,14 +85,14 @@ int decodeLineDelta(ByteSpan data, FliCanvas* canvas) {
             x += skip;
             int size = static_cast<int8_t>(sizeByte);
             if (size >= 0) {
-                if (x + size > FLI_WIDTH) return FLI_DAMAGED;
+                if (x + size > MCGA_WIDTH) return FLI_DAMAGED;
                 if (spanLeft(data) < static_cast<size_t>(size)) return FLI_TOO_SHORT;
                 std::memcpy(row + x, data.pos, static_cast<size_t>(size));
                 data.pos += size;
                 x += size;
             } else {
                 int count = -size;
-                if (x + count > FLI_WIDTH) return FLI_DAMAGED;
+                if (x + count > MCGA_WIDTH) return FLI_DAMAGED;
                 uint8_t value;
                 if (!takeU8(data, &value)) return FLI_TOO_SHORT;
                 std::memset(row + x, value, static_cast<size_t>(count));
@@ -100,31 +100,31 @@ int decodeLineDelta(ByteSpan data, FliCanvas* canvas) {
             }
         }
         // A skip alone may point past the row; nothing is written there.
-        if (x > FLI_WIDTH) return FLI_DAMAGED;
+        if (x > MCGA_WIDTH) return FLI_DAMAGED;
     }
     return FLI_OK;
 }
 
 int decodeByteRun(ByteSpan data, FliCanvas* canvas) {
-    for (int y = 0; y < FLI_HEIGHT; ++y) {
-        uint8_t* row = canvas->pixels + y * FLI_WIDTH;
+    for (int y = 0; y < MCGA_HEIGHT; ++y) {
+        uint8_t* row = canvas->pixels + y * MCGA_WIDTH;
         uint8_t packets;  // unreliable in real files; the row's width decides
         if (!takeU8(data, &packets)) return FLI_TOO_SHORT;
         int x = 0;
-        while (x < FLI_WIDTH) {
+        while (x < MCGA_WIDTH) {
             uint8_t sizeByte;
             if (!takeU8(data, &sizeByte)) return FLI_TOO_SHORT;
             int size = static_cast<int8_t>(sizeByte);
             if (size == 0) return FLI_DAMAGED;
             if (size > 0) {
-                if (x + size > FLI_WIDTH) return FLI_DAMAGED;
+                if (x + size > MCGA_WIDTH) return FLI_DAMAGED;
                 uint8_t value;
                 if (!takeU8(data, &value)) return FLI_TOO_SHORT;
                 std::memset(row + x, value, static_cast<size_t>(size));
                 x += size;
             } else {
                 int count = -size;
-                if (x + count > FLI_WIDTH) return FLI_DAMAGED;
+                if (x + count > MCGA_WIDTH) return FLI_DAMAGED;
                 if (spanLeft(data) < static_cast<size_t>(count)) return FLI_TOO_SHORT;
                 std::memcpy(row + x, data.pos, static_cast<size_t>(count));
                 data.pos += count;

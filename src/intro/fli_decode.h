@@ -8,9 +8,10 @@
 #include <cstddef>
 #include <cstdint>
 
-inline constexpr int FLI_WIDTH = 320;
-inline constexpr int FLI_HEIGHT = 200;
-inline constexpr int FLI_SCREEN_BYTES = FLI_WIDTH * FLI_HEIGHT;
+#include "platform/video.h"
+
+// The picture is the mode-0x13 screen.
+inline constexpr int FLI_SCREEN_BYTES = MCGA_WIDTH * MCGA_HEIGHT;
 inline constexpr int FLI_PALETTE_BYTES = 256 * 3;
 
 inline constexpr size_t FLI_HEADER_BYTES = 128;
