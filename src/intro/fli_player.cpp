@@ -25,20 +25,16 @@ const char* const FLI_ERROR_TEXTS[11] = {
 
 namespace {
 
-struct PlayState {
-    const FliHeader* header;
-};
-
 // Shows a decoded frame and holds it for the file's frame delay, so the last
-// frame stays up as long as the others.
+// frame stays up as long as the others. The context is the file's header.
 void showFrame(int, FliCanvas* canvas, void* context) {
-    const PlayState* state = static_cast<const PlayState*>(context);
+    const FliHeader* header = static_cast<const FliHeader*>(context);
     for (int i = canvas->paletteLow; i <= canvas->paletteHigh; ++i)
         setMcgaPalette(i, canvas->palette[i * 3], canvas->palette[i * 3 + 1], canvas->palette[i * 3 + 2]);
     canvas->paletteLow = 256;
     canvas->paletteHigh = -1;
     presentMcga();
-    waitMillis(static_cast<uint32_t>(state->header->speed) * 1000u / 70u);
+    waitMillis(static_cast<uint32_t>(header->speed) * 1000u / 70u);
 }
 
 }  // namespace
@@ -52,20 +48,16 @@ int playFliBuffer(const uint8_t* data, size_t size) {
     canvas.pixels = mcgaPixels();
     canvas.palette = palette;
     FliHeader header;
-    PlayState state{&header};
-    return fliDecodeAll(data, size, &canvas, showFrame, &state, &header);
+    return fliDecodeAll(data, size, &canvas, showFrame, &header, &header);
 }
 
 int playFliOnce(const char* name) {
     if (!name) return FLI_CANNOT_OPEN;
     try {
-        DosFile* file = dosOpen(name, "rb");
-        if (!file) return FLI_CANNOT_OPEN;
         // A read error ends the data early; what is missing then reads as
         // a file cut short.
         std::string contents;
-        for (int c; (c = dosGetc(file)) >= 0;) contents += static_cast<char>(c);
-        dosClose(file);
+        if (!dosReadFile(name, false, contents) && contents.empty()) return FLI_CANNOT_OPEN;
         return playFliBuffer(reinterpret_cast<const uint8_t*>(contents.data()), contents.size());
     } catch (const std::bad_alloc&) {
         return FLI_NO_MEMORY;
@@ -74,6 +66,6 @@ int playFliOnce(const char* name) {
 
 const char* fliErrorText(int code) {
     if (code >= 0) return FLI_ERROR_TEXTS[0];
-    if (code < -10) return "Unknown error";
+    if (code < -10) return FLI_ERROR_TEXTS[1];  // "Unknown error"
     return FLI_ERROR_TEXTS[-code];
 }
