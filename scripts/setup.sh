@@ -2,9 +2,11 @@
 # Installs everything the build, the program and the tests need (Debian 12).
 set -eu
 
+# zlib1g-dev: the font generator reads gzipped console fonts; man-db: the
+# install test checks the man page with man.
 PACKAGES="build-essential cmake ninja-build pkg-config git
-libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
-hershey-fonts-data console-setup-linux gzip desktop-file-utils dpkg-dev
+libsdl2-dev libpng-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
+hershey-fonts-data console-setup-linux gzip desktop-file-utils dpkg-dev man-db
 clang libclang-rt-14-dev"
 
 if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
