@@ -120,20 +120,19 @@ PrinterLanguage languageOfType(const char* type) {
     return LANGUAGE_NONE;
 }
 
-// One bit a pixel, row after row, true where the printer puts ink.
+// One bit a pixel, row after row, true where the printer puts ink. Ink
+// depends only on the colour a number shows, so it is decided per number.
 std::vector<bool> inkBitmap(bool darkIsInk) {
-    std::vector<bool> ink(static_cast<size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT);
-    uint32_t rgbOf[16];
-    for (int c = 0; c < 16; ++c) rgbOf[c] = vgaRgb(displayedColour(c));
-    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
-        for (int x = 0; x < SCREEN_WIDTH; ++x) {
-            uint32_t rgb = rgbOf[screenPixel(x, y) & 15];
-            double luminance = 0.299 * ((rgb >> 16) & 0xFF) + 0.587 * ((rgb >> 8) & 0xFF) +
-                               0.114 * (rgb & 0xFF);
-            bool dark = luminance < 128.0;
-            ink[static_cast<size_t>(y) * SCREEN_WIDTH + x] = dark == darkIsInk;
-        }
+    bool inkOf[16];
+    for (int c = 0; c < 16; ++c) {
+        uint32_t rgb = vgaRgb(displayedColour(c));
+        double luminance = 0.299 * ((rgb >> 16) & 0xFF) + 0.587 * ((rgb >> 8) & 0xFF) + 0.114 * (rgb & 0xFF);
+        inkOf[c] = (luminance < 128.0) == darkIsInk;
     }
+    std::vector<bool> ink(static_cast<size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT);
+    for (int y = 0; y < SCREEN_HEIGHT; ++y)
+        for (int x = 0; x < SCREEN_WIDTH; ++x)
+            ink[static_cast<size_t>(y) * SCREEN_WIDTH + x] = inkOf[screenPixel(x, y) & 15];
     return ink;
 }
 
