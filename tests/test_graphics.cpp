@@ -6,6 +6,7 @@
 #include <string>
 
 #include "e2e.h"
+#include "headless.h"
 #include "platform/graphics.h"
 #include "platform/screenshot.h"
 #include "platform/video.h"
@@ -16,20 +17,11 @@ const char SYSTEM_FONT_DIR[] = "/usr/share/hershey-fonts";
 
 bool systemGothicFontExists() { return fileExists(std::string(SYSTEM_FONT_DIR) + "/gothiceng.jhf"); }
 
-void openGraphics(const char* adapter = nullptr) {
-    setenv("FLETCHWISE_VIDEO", "headless", 1);
-    if (adapter) setenv("FLETCHWISE_ADAPTER", adapter, 1);
-    else unsetenv("FLETCHWISE_ADAPTER");
-    int driver = GR_DETECT, mode = 0;
-    initgraph(&driver, &mode, "");
-}
-
 class Graphics : public ::testing::Test {
 protected:
     void SetUp() override {
         unsetenv("FLETCHWISE_FONTS");
-        openGraphics();
-        ASSERT_EQ(graphresult(), GR_OK);
+        ASSERT_TRUE(openHeadlessGraphics());
         ASSERT_TRUE(graphicsOpen());
     }
     void TearDown() override {
@@ -317,7 +309,9 @@ TEST_F(Graphics, PaletteChangesRecolourPixelsAlreadyDrawn) {
 TEST_F(Graphics, InitgraphRestoresTheIdentityPalette) {
     setpalette(5, 0);
     setbkcolor(15);
-    openGraphics();
+    int driver = GR_DETECT, mode = 0;
+    initgraph(&driver, &mode, "");
+    ASSERT_EQ(graphresult(), GR_OK);
     for (int i = 0; i < 16; ++i) EXPECT_EQ(displayedColour(i), i);
     EXPECT_EQ(vgaRgb(6), 0xAA5500u);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "e2e.h"
+#include "headless.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 
@@ -13,13 +14,7 @@ namespace {
 
 class Keys : public ::testing::Test {
 protected:
-    void SetUp() override {
-        setenv("FLETCHWISE_VIDEO", "headless", 1);
-        unsetenv("FLETCHWISE_ADAPTER");
-        int driver = GR_DETECT, mode = 0;
-        initgraph(&driver, &mode, "");
-        ASSERT_EQ(graphresult(), GR_OK);
-    }
+    void SetUp() override { ASSERT_TRUE(openHeadlessGraphics()); }
     void TearDown() override { closegraph(); }
 
     void script(const char* text) {

@@ -1,13 +1,12 @@
 // Printer ports: status bytes, line ends, pipes, and the screen print in both
 // printer languages.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
-#include <vector>
 
 #include "e2e.h"
+#include "headless.h"
 #include "printer_decode.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
@@ -20,13 +19,17 @@ protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir = makeScratchDir(std::string("printer_") + info->name());
+        clearPorts();
+    }
+    // Leaves the scratch directory for a look after a failure.
+    void TearDown() override { clearPorts(); }
+    static void clearPorts() {
         setDosFault(DOS_FAULT_NONE);
         for (int n = 1; n <= 4; ++n) {
             unsetenv(("FLETCHWISE_LPT" + std::to_string(n)).c_str());
             unsetenv(("FLETCHWISE_LPT" + std::to_string(n) + "_STATUS").c_str());
         }
     }
-    void TearDown() override { SetUp(); }
     void port(int n, const std::string& target) {
         setenv(("FLETCHWISE_LPT" + std::to_string(n)).c_str(), target.c_str(), 1);
     }
@@ -122,18 +125,11 @@ TEST_F(PrinterTest, PrinterGoneFailsWrites) {
 
 // --- The screen print ---
 
-using Bitmap = InkBitmap;
-
 class ScreenPrintTest : public PrinterTest {
 protected:
     void SetUp() override {
         PrinterTest::SetUp();
-        setenv("FLETCHWISE_VIDEO", "headless", 1);
-        if (!graphicsOpen()) {
-            int driver = GR_DETECT, mode = 0;
-            initgraph(&driver, &mode, "");
-            ASSERT_EQ(graphresult(), GR_OK);
-        }
+        ASSERT_TRUE(openHeadlessGraphics());
         resetScreenPrintService();
         drawKnownScreen();
         out = dir + "/lpt1.out";
@@ -160,8 +156,8 @@ protected:
                                       true, true, false, false, false, false, false, false};
         return DARK[c];
     }
-    Bitmap expected(bool darkIsInk) const {
-        Bitmap ink(640 * 480);
+    InkBitmap expected(bool darkIsInk) const {
+        InkBitmap ink(640 * 480);
         for (int y = 0; y < 480; ++y)
             for (int x = 0; x < 640; ++x) {
                 int number = (x / 7 + y / 5 + (x * y) % 3) % 16;
@@ -192,9 +188,9 @@ TEST_F(ScreenPrintTest, BothLanguagesWithAndWithoutReverse) {
         ASSERT_EQ(dosRunCommand(c.line), 0);
         biosPrintScreen();
         std::string bytes = readFile(out);
-        Bitmap ink = c.pcl ? decodePcl(bytes) : decodeIbm(bytes);
+        InkBitmap ink = c.pcl ? decodePcl(bytes) : decodeIbm(bytes);
         ASSERT_FALSE(ink.empty()) << c.line << ": malformed output of " << bytes.size() << " bytes";
-        Bitmap want = expected(c.darkIsInk);
+        InkBitmap want = expected(c.darkIsInk);
         int wrong = 0;
         for (size_t i = 0; i < ink.size(); ++i) wrong += ink[i] != want[i];
         EXPECT_EQ(wrong, 0) << c.line;

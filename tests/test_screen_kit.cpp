@@ -2,9 +2,8 @@
 // what is there, key hints with their labels, centred line blocks.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "app/state.h"
+#include "headless.h"
 #include "platform/graphics.h"
 #include "platform/video.h"
 #include "ui/screen_kit.h"
@@ -14,11 +13,7 @@ namespace {
 class ScreenKit : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("FLETCHWISE_VIDEO", "headless", 1);
-        unsetenv("FLETCHWISE_ADAPTER");
-        int driver = GR_DETECT, mode = 0;
-        initgraph(&driver, &mode, "");
-        ASSERT_EQ(graphresult(), GR_OK);
+        ASSERT_TRUE(openHeadlessGraphics());
         setviewport(0, 0, getmaxx(), getmaxy(), 1);
         setTextStyleChecked(DEFAULT_FONT, HORIZ_DIR, 1);
     }
