@@ -17,6 +17,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/dos.h"
+
 namespace {
 
 // Every key the program acts on somewhere, the command letters and digits
@@ -32,24 +34,13 @@ constexpr size_t TOKEN_COUNT = sizeof TOKENS / sizeof TOKENS[0];
 constexpr int RUN_LIMIT_MS = 20000;
 
 std::string scratch;
-std::string HELP_TEXT;
+std::string helpText;
 
 void writeFile(const std::string& path, const std::string& contents) {
     FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) std::abort();
     std::fwrite(contents.data(), 1, contents.size(), file);
     std::fclose(file);
-}
-
-std::string readFile(const std::string& path) {
-    std::string text;
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return text;
-    char buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
-    std::fclose(file);
-    return text;
 }
 
 std::string libraryRecord(const char* description, int seed) {
@@ -62,7 +53,7 @@ std::string libraryRecord(const char* description, int seed) {
 void resetScratch() {
     writeFile(scratch + "/SAVEFWS.DTA", libraryRecord("First arrow", 1) + libraryRecord("2nd", 2) +
                                             libraryRecord("  spaces", 3));
-    writeFile(scratch + "/fws.hlp", HELP_TEXT);
+    writeFile(scratch + "/fws.hlp", helpText);
     writeFile(scratch + "/port.cfg", "LPT1");
     std::remove((scratch + "/fws.cfg").c_str());
     writeFile(scratch + "/lpt1.out", "");
@@ -74,7 +65,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     char dir[] = "/tmp/fletchwise-fuzz-program-XXXXXX";
     if (mkdtemp(dir) == nullptr) std::abort();
     scratch = dir;
-    HELP_TEXT = readFile(FLETCHWISE_SOURCE_DIR "/data/fws.hlp");
+    // Without the help file the runs are not the ones meant.
+    if (!dosReadFile(FLETCHWISE_SOURCE_DIR "/data/fws.hlp", false, helpText)) std::abort();
     return 0;
 }
 
