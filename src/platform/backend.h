@@ -38,7 +38,12 @@ bool mcgaActive();
 // framebuffer in the colours its numbers show, or the 320x200 screen of mode
 // 0x13. pixels must hold SCREEN_WIDTH * SCREEN_HEIGHT.
 void shownScreen(uint32_t* pixels, int* width, int* height);
+inline constexpr uint16_t keyOf(int scan, int ascii) { return static_cast<uint16_t>((scan << 8) | ascii); }
 // The BIOS key of a character typed on a US keyboard: (scan << 8) | ASCII.
 uint16_t keyCodeForCharacter(unsigned char c);
+// Alt with a lower-case letter or a digit; 0 for any other character.
+uint16_t altKeyCode(unsigned char c);
+// Ctrl with a lower-case letter.
+uint16_t controlKeyCode(unsigned char letter);
 // ms since the real clock started.
 uint32_t realMillis();

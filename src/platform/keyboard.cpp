@@ -30,8 +30,6 @@ struct NamedKey {
     uint16_t key;
 };
 
-inline constexpr uint16_t keyOf(int scan, int ascii) { return static_cast<uint16_t>((scan << 8) | ascii); }
-
 const NamedKey NAMED_KEYS[] = {
     {"esc", keyOf(0x01, 27)},   {"enter", keyOf(0x1C, 13)}, {"kpenter", keyOf(0x1C, 13)},
     {"tab", keyOf(0x0F, 9)},    {"space", keyOf(0x39, 32)}, {"bksp", keyOf(0x0E, 8)},
@@ -84,19 +82,8 @@ bool namedKey(const std::string& name, uint16_t& key) {
             return true;
         }
     if (name.size() == 5 && name.compare(0, 4, "alt-") == 0) {
-        char c = name[4];
-        if (c >= 'a' && c <= 'z') {
-            key = keyOf(keyCodeForCharacter(static_cast<unsigned char>(c)) >> 8, 0);
-            return true;
-        }
-        if (c >= '1' && c <= '9') {
-            key = keyOf(0x78 + (c - '1'), 0);
-            return true;
-        }
-        if (c == '0') {
-            key = keyOf(0x81, 0);
-            return true;
-        }
+        key = altKeyCode(static_cast<unsigned char>(name[4]));
+        return key != 0;
     }
     return false;
 }
@@ -116,7 +103,7 @@ bool parseScript(const char* text, std::vector<ScriptToken>& tokens, std::string
             unsigned char u = static_cast<unsigned char>(c);
             uint16_t key = keyCodeForCharacter(u);
             // A control character is the key of that character, as Ctrl+letter gives it.
-            if (u >= 1 && u <= 26) key = keyOf(keyCodeForCharacter(static_cast<unsigned char>('a' + u - 1)) >> 8, u);
+            if (u >= 1 && u <= 26) key = controlKeyCode(static_cast<unsigned char>('a' + u - 1));
             if (u == 127) key = keyOf(0x0E, u);
             tokens.push_back(ScriptToken{TOKEN_KEY, key, 0, {}});
             continue;
@@ -185,9 +172,8 @@ bool nextScriptKey(bool read, bool take, uint16_t* key) {
     while (kb.next < kb.tokens.size()) {
         const ScriptToken& token = kb.tokens[kb.next];
         if (token.kind == TOKEN_SHOT) {
-            std::string name = token.name;
             ++kb.next;
-            takeShot(name);
+            takeShot(token.name);
             continue;
         }
         if (token.kind == TOKEN_AT) {
@@ -228,6 +214,15 @@ uint16_t keyCodeForCharacter(unsigned char c) {
     if (c == '`' || c == '~') return keyOf(0x29, c);
     return keyOf(0, c);
 }
+
+uint16_t altKeyCode(unsigned char c) {
+    if (c >= 'a' && c <= 'z') return keyOf(keyCodeForCharacter(c) >> 8, 0);
+    if (c >= '1' && c <= '9') return keyOf(0x78 + (c - '1'), 0);
+    if (c == '0') return keyOf(0x81, 0);
+    return 0;
+}
+
+uint16_t controlKeyCode(unsigned char letter) { return keyOf(keyCodeForCharacter(letter) >> 8, letter - 'a' + 1); }
 
 uint16_t biosReadKey() {
     backendPresent();

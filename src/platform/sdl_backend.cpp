@@ -29,8 +29,6 @@ Window sdl;
 
 uint32_t pixelsRgb[SCREEN_WIDTH * SCREEN_HEIGHT];
 
-inline constexpr uint16_t keyOf(int scan, int ascii) { return static_cast<uint16_t>((scan << 8) | ascii); }
-
 // Keys without a character of their own, as the BIOS reports them.
 bool specialKey(SDL_Keycode sym, uint16_t& key) {
     switch (sym) {
@@ -69,14 +67,9 @@ void keyDown(const SDL_KeyboardEvent& event) {
         return;
     }
     bool letter = sym >= SDLK_a && sym <= SDLK_z, digit = sym >= SDLK_0 && sym <= SDLK_9;
-    if ((mod & KMOD_ALT) && letter) {
-        sdl.keys.push_back(keyOf(keyCodeForCharacter(static_cast<unsigned char>(sym)) >> 8, 0));
-    } else if ((mod & KMOD_ALT) && digit) {
-        sdl.keys.push_back(keyOf(sym == SDLK_0 ? 0x81 : 0x78 + static_cast<int>(sym - SDLK_1), 0));
-    } else if ((mod & KMOD_CTRL) && letter) {
-        int scan = keyCodeForCharacter(static_cast<unsigned char>(sym)) >> 8;
-        sdl.keys.push_back(keyOf(scan, static_cast<int>(sym - SDLK_a) + 1));
-    }
+    // SDL's key codes of letters and digits are their ASCII characters.
+    if ((mod & KMOD_ALT) && (letter || digit)) sdl.keys.push_back(altKeyCode(static_cast<unsigned char>(sym)));
+    else if ((mod & KMOD_CTRL) && letter) sdl.keys.push_back(controlKeyCode(static_cast<unsigned char>(sym)));
     // Everything else arrives as text input, with shift and layout applied.
 }
 
