@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "fli_writer.h"
-#include "intro/fli_decode.h"
-#include "intro/fli_player.h"
+#include "fli/fli_decode.h"
+#include "fli/fli_player.h"
 
 namespace {
 

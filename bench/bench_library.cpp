@@ -10,8 +10,8 @@
 #include <fstream>
 #include <string>
 
-#include "app/state.h"
-#include "library/file_screen.h"
+#include "state/state.h"
+#include "screens/file/file_screen.h"
 #include "library/library_file.h"
 #include "platform/graphics.h"
 

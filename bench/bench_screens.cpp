@@ -11,10 +11,10 @@
 #include <string>
 
 #include "app/commands.h"
-#include "app/state.h"
+#include "state/state.h"
 #include "calc/balance.h"
 #include "platform/graphics.h"
-#include "ui/main_screen.h"
+#include "screens/main/main_screen.h"
 #include "ui/screen_kit.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // How long one Make calculation takes for typical and extreme shafts.
 #include <benchmark/benchmark.h>
 
-#include "app/state.h"
+#include "state/state.h"
 #include "calc/solver.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "intro/fli_player.h"
+#include "fli/fli_player.h"
 #include "platform/video.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/state.h"
-#include "library/file_screen.h"
+#include "state/state.h"
+#include "screens/file/file_screen.h"
 #include "library/library_file.h"
 #include "platform/graphics.h"
 

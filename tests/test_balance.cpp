@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/state.h"
+#include "state/state.h"
 #include "calc/balance.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <sstream>
 
 #include "fli_writer.h"
-#include "intro/fli_decode.h"
-#include "intro/fli_player.h"
+#include "fli/fli_decode.h"
+#include "fli/fli_player.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/state.h"
+#include "state/state.h"
 #include "e2e.h"
 #include "library/library_file.h"
 #include "library_fixtures.h"

@@ -11,9 +11,9 @@
 #include "e2e.h"
 #include "headless.h"
 #include "screen_checks.h"
-#include "app/state.h"
+#include "state/state.h"
 #include "platform/graphics.h"
-#include "ui/main_screen.h"
+#include "screens/main/main_screen.h"
 #include "ui/screen_kit.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "app/state.h"
+#include "state/state.h"
 #include "headless.h"
-#include "entry/number_entry.h"
+#include "ui/number_entry.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "ui/screen_kit.h"

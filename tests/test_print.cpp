@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "app/state.h"
+#include "state/state.h"
 #include "e2e.h"
 #include "headless.h"
 #include "printer_decode.h"
 #include "platform/graphics.h"
-#include "print/print_command.h"
+#include "screens/print/print_command.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // what is there, key hints with their labels, centred line blocks.
 #include <gtest/gtest.h>
 
-#include "app/state.h"
+#include "state/state.h"
 #include "headless.h"
 #include "platform/graphics.h"
 #include "platform/video.h"

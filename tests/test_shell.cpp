@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <string>
 
-#include "app/state.h"
+#include "state/state.h"
 #include "e2e.h"
 #include "headless.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
-#include "ui/main_screen.h"
+#include "screens/main/main_screen.h"
 #include "ui/screen_kit.h"
 
 namespace {

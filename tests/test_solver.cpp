@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "app/state.h"
+#include "state/state.h"
 #include "calc/solver.h"
 
 namespace {

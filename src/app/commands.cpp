@@ -4,20 +4,20 @@
 #include <cstdio>
 #include <string>
 
-#include "app/state.h"
-#include "calc/ideal_weight.h"
-#include "calc/make_screen.h"
-#include "calc/weight.h"
-#include "entry/edit_mode.h"
-#include "info/about.h"
-#include "info/help.h"
-#include "intro/intro.h"
-#include "library/file_screen.h"
+#include "state/state.h"
+#include "screens/calculate/calculate.h"
+#include "screens/make/make_screen.h"
+#include "screens/weight/weight_screen.h"
+#include "screens/edit/edit_mode.h"
+#include "screens/about/about.h"
+#include "screens/help/help.h"
+#include "screens/intro/intro.h"
+#include "screens/file/file_screen.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/platform.h"
-#include "print/print_command.h"
-#include "ui/main_screen.h"
+#include "screens/print/print_command.h"
+#include "screens/main/main_screen.h"
 #include "ui/screen_kit.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // precision and stored as a float; later steps read the stored floats.
 #include "calc/balance.h"
 
-#include "app/state.h"
+#include "state/state.h"
 
 void computeBalance() {
     using Wide = long double;

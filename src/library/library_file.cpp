@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/state.h"
+#include "state/state.h"
 #include "platform/dos.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/state.h"
+#include "state/state.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/platform.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "app/text_state.h"
+#include "state/text_state.h"
 
 // KeyCodes the program tests.
 inline constexpr uint16_t KEY_BACKSPACE = 8;

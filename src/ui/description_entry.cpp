@@ -1,8 +1,8 @@
 // The description entry field: up to 48 printable characters.
-#include "entry/description_entry.h"
+#include "ui/description_entry.h"
 
-#include "app/state.h"
-#include "entry/entry_field.h"
+#include "state/state.h"
+#include "ui/entry_field.h"
 
 namespace {
 

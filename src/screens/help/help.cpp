@@ -1,15 +1,15 @@
 // The help viewer: fws.hlp in a scrolling text window over the main screen.
-#include "info/help.h"
+#include "screens/help/help.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
-#include "app/state.h"
+#include "state/state.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/platform.h"
-#include "ui/main_screen.h"
+#include "screens/main/main_screen.h"
 #include "ui/screen_kit.h"
 
 namespace {

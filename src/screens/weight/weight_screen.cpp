@@ -1,14 +1,14 @@
 // Weight: the weight of an arrow without its point, from a point of known
 // weight and three balance positions, by the balance of moments about the
 // balance position with the point installed.
-#include "calc/weight.h"
+#include "screens/weight/weight_screen.h"
 
 #include <initializer_list>
 
-#include "app/state.h"
-#include "entry/number_entry.h"
+#include "state/state.h"
+#include "ui/number_entry.h"
 #include "platform/graphics.h"
-#include "ui/main_screen.h"
+#include "screens/main/main_screen.h"
 #include "ui/screen_kit.h"
 
 namespace {

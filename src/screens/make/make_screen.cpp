@@ -1,15 +1,15 @@
 // The Make screen: the fifteen component values of a hypothetical arrow
 // without point, edited in a list, with the solver's balance and weight on
 // request and the option to place them into the main quantities.
-#include "calc/make_screen.h"
+#include "screens/make/make_screen.h"
 
 #include <initializer_list>
 
-#include "app/state.h"
+#include "state/state.h"
 #include "calc/solver.h"
-#include "entry/number_entry.h"
+#include "ui/number_entry.h"
 #include "platform/graphics.h"
-#include "ui/main_screen.h"
+#include "screens/main/main_screen.h"
 #include "ui/screen_kit.h"
 
 const MakeFieldRow MAKE_FIELDS[15] = {

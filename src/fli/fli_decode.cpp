@@ -7,11 +7,11 @@
 // frame or chunk smaller than its own header, lines past row 200, a packet
 // running past the end of its row, colours past entry 255, a run of 0 in a
 // byte-run line), mean FLI_DAMAGED.
-#include "intro/fli_decode.h"
+#include "fli/fli_decode.h"
 
 #include <cstring>
 
-#include "intro/fli_player.h"
+#include "fli/fli_player.h"
 
 namespace {
 

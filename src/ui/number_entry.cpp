@@ -1,10 +1,10 @@
 // The numeric entry field: digits, point and minus, at most 8 of them.
-#include "entry/number_entry.h"
+#include "ui/number_entry.h"
 
 #include <cstdlib>
 
-#include "app/state.h"
-#include "entry/entry_field.h"
+#include "state/state.h"
+#include "ui/entry_field.h"
 
 namespace {
 

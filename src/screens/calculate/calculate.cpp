@@ -1,9 +1,9 @@
 // Calculate: the ideal point weight for the set-up on the main screen.
-#include "calc/ideal_weight.h"
+#include "screens/calculate/calculate.h"
 
-#include "app/state.h"
+#include "state/state.h"
 #include "platform/graphics.h"
-#include "ui/main_screen.h"
+#include "screens/main/main_screen.h"
 #include "ui/screen_kit.h"
 
 void drawIdealPointWeightLines(int y, int figureColour) {

@@ -1,9 +1,9 @@
 // The main screen: title bar and frame, the arrow schematic with its
 // dimension lines and figures, the field list and the menu bar. The
 // schematic and field list take their colours, so the print screen shares them.
-#include "ui/main_screen.h"
+#include "screens/main/main_screen.h"
 
-#include "app/state.h"
+#include "state/state.h"
 #include "calc/balance.h"
 #include "platform/graphics.h"
 #include "ui/screen_kit.h"

@@ -1,18 +1,18 @@
 // The File screen: the library as a numbered list with Save, Open and Delete.
-#include "library/file_screen.h"
+#include "screens/file/file_screen.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
 
-#include "app/state.h"
-#include "calc/ideal_weight.h"
-#include "entry/description_entry.h"
-#include "entry/number_entry.h"
+#include "state/state.h"
+#include "screens/calculate/calculate.h"
+#include "ui/description_entry.h"
+#include "ui/number_entry.h"
 #include "library/library_file.h"
 #include "platform/graphics.h"
 #include "platform/platform.h"
-#include "ui/main_screen.h"
+#include "screens/main/main_screen.h"
 #include "ui/screen_kit.h"
 
 namespace {

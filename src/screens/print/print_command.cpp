@@ -1,16 +1,16 @@
 // Print: the print-type panel and the text printout.
-#include "print/print_command.h"
+#include "screens/print/print_command.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
-#include "app/state.h"
+#include "state/state.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/printer.h"
-#include "print/print_panels.h"
-#include "ui/main_screen.h"
+#include "screens/print/print_panels.h"
+#include "screens/main/main_screen.h"
 #include "ui/screen_kit.h"
 
 namespace {

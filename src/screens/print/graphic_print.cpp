@@ -3,14 +3,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/state.h"
-#include "calc/ideal_weight.h"
+#include "state/state.h"
+#include "screens/calculate/calculate.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/printer.h"
-#include "print/print_command.h"
-#include "print/print_panels.h"
-#include "ui/main_screen.h"
+#include "screens/print/print_command.h"
+#include "screens/print/print_panels.h"
+#include "screens/main/main_screen.h"
 #include "ui/screen_kit.h"
 
 const PrinterDriver printerDriverTable[PRINTER_DRIVER_COUNT] = {

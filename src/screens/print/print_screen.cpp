@@ -1,10 +1,10 @@
 // The black-and-white print screen: the main screen's schematic and field
 // list in colours that survive a black-and-white printout, on a white
 // background, under its own title bar, strip and frame.
-#include "app/state.h"
+#include "state/state.h"
 #include "platform/graphics.h"
-#include "print/print_command.h"
-#include "ui/main_screen.h"
+#include "screens/print/print_command.h"
+#include "screens/main/main_screen.h"
 #include "ui/screen_kit.h"
 
 // Point balance light grey, F.O.C. balance dark grey, balance without point

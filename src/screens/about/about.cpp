@@ -1,9 +1,9 @@
 // The About screen: the program's title and where it is kept.
-#include "info/about.h"
+#include "screens/about/about.h"
 
-#include "app/state.h"
+#include "state/state.h"
 #include "platform/graphics.h"
-#include "ui/main_screen.h"
+#include "screens/main/main_screen.h"
 #include "ui/screen_kit.h"
 
 #ifndef FLETCHWISE_VERSION

@@ -1,7 +1,7 @@
 // The key loop the numeric and the description entry fields share.
-#include "entry/entry_field.h"
+#include "ui/entry_field.h"
 
-#include "app/state.h"
+#include "state/state.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "ui/screen_kit.h"

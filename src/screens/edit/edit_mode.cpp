@@ -1,11 +1,11 @@
 // Edit mode: the field cursor on the main screen's field list and editing
 // the marked quantity in place, without a full redraw.
-#include "entry/edit_mode.h"
+#include "screens/edit/edit_mode.h"
 
-#include "app/state.h"
-#include "entry/number_entry.h"
+#include "state/state.h"
+#include "ui/number_entry.h"
 #include "platform/graphics.h"
-#include "ui/main_screen.h"
+#include "screens/main/main_screen.h"
 #include "ui/screen_kit.h"
 
 namespace {

@@ -1,10 +1,10 @@
 // Plays FLI files on the mode-0x13 screen.
-#include "intro/fli_player.h"
+#include "fli/fli_player.h"
 
 #include <new>
 #include <string>
 
-#include "intro/fli_decode.h"
+#include "fli/fli_decode.h"
 #include "platform/dos.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"

@@ -1,8 +1,8 @@
 // The intro: every *.FLI of the current directory, once each, in mode 0x13.
-#include "intro/intro.h"
+#include "screens/intro/intro.h"
 
-#include "app/program_flags.h"
-#include "intro/fli_player.h"
+#include "state/program_flags.h"
+#include "fli/fli_player.h"
 #include "platform/dos.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"

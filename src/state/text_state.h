@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "app/constants.h"
+#include "state/constants.h"
 
 // Where drawTextLine writes next, relative to the viewport in force.
 struct TextCursor {

@@ -1,5 +1,5 @@
 // The program-wide records, each defined once with its default.
-#include "app/state.h"
+#include "state/state.h"
 
 ArrowSetup arrowSetup;
 MakeSetup makeSetup;

@@ -1,0 +1,9 @@
+// All program-wide records.
+#pragma once
+
+#include "state/arrow_setup.h"
+#include "state/constants.h"
+#include "state/program_flags.h"
+#include "state/results.h"
+#include "state/screen_data.h"
+#include "state/text_state.h"
