@@ -9,6 +9,7 @@
 #include "headless.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -163,21 +164,33 @@ TEST_F(Keys, ScriptFileErrorsNameTheProblem) {
     EXPECT_EQ(biosReadKey(), 0x4800);
 }
 
-using KeysDeathTest = Keys;
-
-TEST_F(KeysDeathTest, HeadlessReadPastTheScriptEndsTheProgram) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+// A read past the script's end ends the program: status 2 through the ending
+// funnel and "key script ended" on standard error, also when the last token
+// was a directive.
+TEST_F(Keys, HeadlessReadPastTheScriptEndsTheProgram) {
+    auto endStatus = [](auto&& read) {
+        ::testing::internal::CaptureStderr();
+        int status = -1;
+        try {
+            read();
+        } catch (const ProgramEnd& end) {
+            status = end.status;
+        }
+        return std::make_pair(status, ::testing::internal::GetCapturedStderr());
+    };
     script("a");
-    EXPECT_EXIT(
-        {
-            biosReadKey();
-            consoleReadChar();
-        },
-        ::testing::ExitedWithCode(2), "key script ended");
+    auto [status, message] = endStatus([] {
+        biosReadKey();
+        consoleReadChar();
+    });
+    EXPECT_EQ(status, 2);
+    EXPECT_NE(message.find("key script ended"), std::string::npos) << message;
     std::string dir = makeScratchDir("keyboard_death");
     setenv("FLETCHWISE_SHOTS", dir.c_str(), 1);
     script("<shot gone>");
-    EXPECT_EXIT(biosReadKey(), ::testing::ExitedWithCode(2), "key script ended");
+    auto [shotStatus, shotMessage] = endStatus([] { biosReadKey(); });
+    EXPECT_EQ(shotStatus, 2);
+    EXPECT_NE(shotMessage.find("key script ended"), std::string::npos) << shotMessage;
     unsetenv("FLETCHWISE_SHOTS");
 }
 

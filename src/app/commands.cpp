@@ -77,7 +77,7 @@ void checkScreen() {
     std::printf("ERROR only VGA 640x480 is supported\n");
     std::printf("This is a %s %d x %d", driver.c_str(), width, height);
     std::fflush(stdout);
-    exitProgram(1);
+    endProgram(1);
 }
 
 }  // namespace
@@ -155,7 +155,7 @@ void confirmQuit() {
     uint16_t key = readKey();
     if (key == KEY_ESC || key == 'Q' || key == 'q') {
         closegraph();
-        exitProgram(1);
+        endProgram(1);
     }
     drawMainScreen();
 }

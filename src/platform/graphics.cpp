@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/backend.h"
+#include "platform/display.h"
 #include "platform/font_data.h"
 
 namespace {
@@ -327,7 +327,7 @@ void initgraph(int* driver, int* mode, const char*) {
     }
     // The framebuffer is 640 wide; a wider adapter only reports its size.
     if (gr.maxX > SCREEN_WIDTH - 1) gr.maxX = SCREEN_WIDTH - 1;
-    if (!backendOpenWindow()) {
+    if (!openDisplay()) {
         gr.open = false;
         gr.result = GR_NOT_DETECTED;
         if (driver) *driver = GR_NOT_DETECTED;
@@ -339,7 +339,7 @@ void initgraph(int* driver, int* mode, const char*) {
     gr.result = GR_OK;
     resetState();
     std::memset(frame, 0, sizeof frame);
-    backendPresent();
+    presentScreen();
 }
 
 int graphresult() {
@@ -374,7 +374,7 @@ int getmaxy() { return gr.maxY; }
 void closegraph() {
     if (!gr.open) return;
     gr.open = false;
-    backendCloseWindow();
+    closeDisplay();
 }
 
 void cleardevice() {

@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
+#include "platform/display.h"
 #include "platform/graphics.h"
+#include "platform/keys.h"
 #include "platform/platform.h"
 #include "platform/screenshot.h"
 
@@ -25,39 +27,12 @@ struct ScriptToken {
     std::string name;   // TOKEN_SHOT
 };
 
-struct NamedKey {
-    const char* name;
-    uint16_t key;
-};
-
-const NamedKey NAMED_KEYS[] = {
-    {"esc", keyOf(0x01, 27)},   {"enter", keyOf(0x1C, 13)}, {"kpenter", keyOf(0x1C, 13)},
-    {"tab", keyOf(0x0F, 9)},    {"space", keyOf(0x39, 32)}, {"bksp", keyOf(0x0E, 8)},
-    {"up", keyOf(0x48, 0)},     {"down", keyOf(0x50, 0)},   {"left", keyOf(0x4B, 0)},
-    {"right", keyOf(0x4D, 0)},  {"pgup", keyOf(0x49, 0)},   {"pgdn", keyOf(0x51, 0)},
-    {"home", keyOf(0x47, 0)},   {"end", keyOf(0x4F, 0)},    {"ins", keyOf(0x52, 0)},
-    {"del", keyOf(0x53, 0)},    {"f1", keyOf(0x3B, 0)},     {"f2", keyOf(0x3C, 0)},
-    {"f3", keyOf(0x3D, 0)},     {"f4", keyOf(0x3E, 0)},     {"f5", keyOf(0x3F, 0)},
-    {"f6", keyOf(0x40, 0)},     {"f7", keyOf(0x41, 0)},     {"f8", keyOf(0x42, 0)},
-    {"f9", keyOf(0x43, 0)},     {"f10", keyOf(0x44, 0)},    {"f11", keyOf(0x85, 0)},
-    {"f12", keyOf(0x86, 0)},    {"lt", keyOf(0x33, '<')},
-};
-
-// Scan codes of the US keyboard for the printable characters 32..126.
-const char SCAN_ROWS[][2][14] = {
-    // unshifted, shifted; index in the row + first scan code below
-    {"1234567890-=", "!@#$%^&*()_+"},
-    {"qwertyuiop[]", "QWERTYUIOP{}"},
-    {"asdfghjkl;'`", "ASDFGHJKL:\"~"},
-    {"zxcvbnm,./", "ZXCVBNM<>?"},
-};
-const int SCAN_ROW_FIRST[] = {0x02, 0x10, 0x1E, 0x2C};
-
 struct Keyboard {
     std::vector<ScriptToken> tokens;
     size_t next = 0;
     int pendingScan = -1;
     uint32_t virtualMillis = 0;
+    std::deque<uint16_t> realKeys;  // keys the display delivered, not yet read
 };
 Keyboard kb;
 
@@ -73,19 +48,6 @@ std::string trim(const std::string& text) {
     while (a < b && isBlank(text[a])) ++a;
     while (b > a && isBlank(text[b - 1])) --b;
     return text.substr(a, b - a);
-}
-
-bool namedKey(const std::string& name, uint16_t& key) {
-    for (const NamedKey& k : NAMED_KEYS)
-        if (name == k.name) {
-            key = k.key;
-            return true;
-        }
-    if (name.size() == 5 && name.compare(0, 4, "alt-") == 0) {
-        key = altKeyCode(static_cast<unsigned char>(name[4]));
-        return key != 0;
-    }
-    return false;
 }
 
 void setError(char* error, int errorSize, const std::string& message) {
@@ -140,7 +102,7 @@ bool parseScript(const char* text, std::vector<ScriptToken>& tokens, std::string
                 return false;
             }
             tokens.push_back(ScriptToken{TOKEN_AT, 0, static_cast<uint32_t>(value), {}});
-        } else if (namedKey(name, key)) {
+        } else if ((key = namedKeyCode(name.c_str())) != 0) {
             tokens.push_back(ScriptToken{TOKEN_KEY, key, 0, {}});
         } else {
             error = "line " + std::to_string(lineNumber) + ": unknown key <" + body + ">";
@@ -161,7 +123,19 @@ void takeShot(const std::string& name) {
     closegraph();
     std::fflush(stdout);
     std::fputs("key script ended\n", stderr);
-    exitProgram(2);
+    endProgram(2);
+}
+
+// Takes the display's input into realKeys, waiting up to waitMs for the
+// first event. A closed window ends the program.
+void pumpInput(int waitMs) {
+    InputEvent event;
+    bool have = display().poll(&event, waitMs);
+    while (have) {
+        if (event.kind == INPUT_CLOSE) endProgram(1);
+        if (event.kind == INPUT_KEY) kb.realKeys.push_back(event.key);
+        have = display().poll(&event, 0);
+    }
 }
 
 // Runs the directives in front of the next script key. A read waits for an
@@ -182,14 +156,14 @@ bool nextScriptKey(bool read, bool take, uint16_t* key) {
                 continue;
             }
             if (!read) return false;
-            if (headlessVideo()) {
+            if (!display().realClock) {
                 kb.virtualMillis = token.atMillis;
                 continue;
             }
-            backendPresent();
+            presentScreen();
             while (clockMillis() < token.atMillis) {
                 uint32_t left = token.atMillis - clockMillis();
-                backendPump(static_cast<int>(left < 20 ? left : 20));
+                pumpInput(static_cast<int>(left < 20 ? left : 20));
             }
             continue;
         }
@@ -204,42 +178,24 @@ bool scriptFinished() { return kb.next >= kb.tokens.size(); }
 
 }  // namespace
 
-uint16_t keyCodeForCharacter(unsigned char c) {
-    if (c == ' ') return keyOf(0x39, ' ');
-    for (int row = 0; row < 4; ++row)
-        for (int shifted = 0; shifted < 2; ++shifted)
-            if (const char* at = std::strchr(SCAN_ROWS[row][shifted], c); at && c)
-                return keyOf(SCAN_ROW_FIRST[row] + static_cast<int>(at - SCAN_ROWS[row][shifted]), c);
-    if (c == '\\' || c == '|') return keyOf(0x2B, c);
-    if (c == '`' || c == '~') return keyOf(0x29, c);
-    return keyOf(0, c);
-}
-
-uint16_t altKeyCode(unsigned char c) {
-    if (c >= 'a' && c <= 'z') return keyOf(keyCodeForCharacter(c) >> 8, 0);
-    if (c >= '1' && c <= '9') return keyOf(0x78 + (c - '1'), 0);
-    if (c == '0') return keyOf(0x81, 0);
-    return 0;
-}
-
-uint16_t controlKeyCode(unsigned char letter) { return keyOf(keyCodeForCharacter(letter) >> 8, letter - 'a' + 1); }
-
 uint16_t biosReadKey() {
-    backendPresent();
+    presentScreen();
     uint16_t key = 0;
     if (nextScriptKey(true, true, &key)) return key;
-    if (headlessVideo()) scriptEnded();
-    while (!backendTakeKey(&key)) backendPump(50);
+    if (!display().realInput) scriptEnded();
+    while (kb.realKeys.empty()) pumpInput(50);
+    key = kb.realKeys.front();
+    kb.realKeys.pop_front();
     return key;
 }
 
 bool biosKeyWaiting() {
-    backendPresent();
+    presentScreen();
     uint16_t key = 0;
     if (nextScriptKey(false, false, &key)) return true;
-    if (!scriptFinished() || headlessVideo()) return false;
-    backendPump(0);
-    return backendPeekKey(&key);
+    if (!scriptFinished() || !display().realInput) return false;
+    pumpInput(0);
+    return !kb.realKeys.empty();
 }
 
 int consoleReadChar() {
@@ -296,19 +252,19 @@ bool loadKeyScriptFile(const char* path, char* error, int errorSize) {
 
 int keyScriptTokensLeft() { return static_cast<int>(kb.tokens.size() - kb.next); }
 
-uint32_t clockMillis() { return headlessVideo() ? kb.virtualMillis : realMillis(); }
+uint32_t clockMillis() { return display().realClock ? realMillis() : kb.virtualMillis; }
 
 void waitMillis(uint32_t ms) {
-    if (headlessVideo()) {
+    if (!display().realClock) {
         kb.virtualMillis += ms;
         return;
     }
-    backendPresent();
+    presentScreen();
     uint32_t until = realMillis() + ms;
     for (;;) {
         uint32_t now = realMillis();
         if (static_cast<int32_t>(until - now) <= 0) break;
         uint32_t left = until - now;
-        backendPump(static_cast<int>(left < 10 ? left : 10));
+        pumpInput(static_cast<int>(left < 10 ? left : 10));
     }
 }

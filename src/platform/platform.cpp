@@ -3,21 +3,16 @@
 #include "platform/platform.h"
 
 #include <cfenv>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <strings.h>
 
-#include "platform/backend.h"
+#include "platform/display.h"
+#include "platform/graphics.h"
 #include "platform/keyboard.h"
 
 namespace {
-
-const auto CLOCK_START = std::chrono::steady_clock::now();
-
-// FLETCHWISE_VIDEO as last read: -1 unread, else 1 for headless.
-int headlessSetting = -1;
 
 bool oneOf(const char* value, std::initializer_list<const char*> allowed) {
     for (const char* a : allowed)
@@ -28,28 +23,13 @@ bool oneOf(const char* value, std::initializer_list<const char*> allowed) {
 [[noreturn]] void refuse(const std::string& message) {
     std::fflush(stdout);
     std::fprintf(stderr, "fletchwise: %s\n", message.c_str());
-    std::exit(2);
+    endProgram(2);
 }
 
 }  // namespace
 
-void readVideoSetting() {
-    const char* video = std::getenv("FLETCHWISE_VIDEO");
-    headlessSetting = video && strcasecmp(video, "headless") == 0 ? 1 : 0;
-}
-
-// Asked on every key poll, clock read and present, so not read each time.
-bool headlessVideo() {
-    if (headlessSetting < 0) readVideoSetting();
-    return headlessSetting == 1;
-}
-
-uint32_t realMillis() {
-    auto elapsed = std::chrono::steady_clock::now() - CLOCK_START;
-    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
-}
-
 void startPlatform() {
+    chooseDisplay();
     const char* video = std::getenv("FLETCHWISE_VIDEO");
     if (video && *video && !oneOf(video, {"sdl", "headless"}))
         refuse(std::string("FLETCHWISE_VIDEO must be sdl or headless, not \"") + video + "\"");
@@ -72,15 +52,18 @@ void maskFloatingPointExceptions() {
 #endif
 }
 
-void exitProgram(int status) {
+void endProgram(int status) { throw ProgramEnd{status}; }
+
+int finishProgram(int status) {
+    closegraph();
     std::fflush(stdout);
     std::fflush(stderr);
-    backendShutdown();
-    std::exit(status);
+    shutdownDisplay();
+    return status;
 }
 
 void ringBell() {
     std::fputc(7, stdout);
     std::fflush(stdout);
-    backendBeep();
+    display().beep();
 }

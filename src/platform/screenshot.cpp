@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/backend.h"
+#include "platform/display.h"
 #include "platform/graphics.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/backend.h"
+#include "platform/display.h"
 #include "platform/font_data.h"
 #include "platform/graphics.h"
 
@@ -59,17 +59,17 @@ int getVideoMode() {
 
 void setVideoMode(int mode) {
     if (mode == VIDEO_MODE_MCGA) {
-        if (!backendOpenWindow()) return;  // the mode stays as it was
+        if (!openDisplay()) return;  // the mode stays as it was
         mcgaOn = true;
         std::memset(screen, 0, sizeof screen);
         defaultPalette();
         consoleRow = consoleColumn = 0;
-        backendPresent();
+        presentScreen();
         return;
     }
     if (mcgaOn) {
         mcgaOn = false;
-        backendPresent();
+        presentScreen();
     }
 }
 
@@ -89,7 +89,7 @@ void getMcgaPalette(int index, uint8_t* red, uint8_t* green, uint8_t* blue) {
     if (blue) *blue = valid ? palette[index * 3 + 2] : 0;
 }
 
-void presentMcga() { backendPresent(); }
+void presentMcga() { presentScreen(); }
 
 void consoleWriteLine(const char* text) {
     if (!text) text = "";
@@ -102,7 +102,7 @@ void consoleWriteLine(const char* text) {
         else if (*p != '\r') consolePut(static_cast<unsigned char>(*p));
     }
     consoleNewLine();
-    backendPresent();
+    presentScreen();
 }
 
 bool mcgaActive() { return mcgaOn; }

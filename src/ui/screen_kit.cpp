@@ -64,7 +64,7 @@ void fatalGraphicsError(int code) {
     if (graphicsOpen()) closegraph();
     std::printf(" Graphics System Error: %s\n", message.c_str());
     std::fflush(stdout);
-    exitProgram(1);
+    endProgram(1);
 }
 
 void setTextStyleChecked(int font, int direction, int size) {

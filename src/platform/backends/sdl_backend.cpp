@@ -1,16 +1,13 @@
 // The sdl backend: a window that shows the screen of the mode in force, the
-// window's keys as BIOS key codes, and the bell's beep. Headless runs never
-// call SDL.
+// window's keys as BIOS key codes, and the bell's beep.
 #include <SDL.h>
 
-#include <chrono>
 #include <cstdint>
 #include <deque>
-#include <thread>
 
-#include "platform/backend.h"
+#include "platform/display.h"
 #include "platform/graphics.h"
-#include "platform/platform.h"
+#include "platform/keys.h"
 #include "platform/video.h"
 
 namespace {
@@ -21,55 +18,50 @@ struct Window {
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* vgaTexture = nullptr;
     SDL_Texture* mcgaTexture = nullptr;
-    std::deque<uint16_t> keys;
+    std::deque<InputEvent> events;  // taken from SDL, not yet handed on
     bool audioTried = false;
     SDL_AudioDeviceID audio = 0;
 };
 Window sdl;
 
-uint32_t pixelsRgb[SCREEN_WIDTH * SCREEN_HEIGHT];
+// Keys without a character of their own, by the name the key table gives them.
+struct SdlKeyName {
+    SDL_Keycode sym;
+    const char* name;
+};
+const SdlKeyName SDL_KEY_NAMES[] = {
+    {SDLK_ESCAPE, "esc"}, {SDLK_RETURN, "enter"}, {SDLK_KP_ENTER, "kpenter"}, {SDLK_TAB, "tab"},
+    {SDLK_BACKSPACE, "bksp"}, {SDLK_UP, "up"}, {SDLK_DOWN, "down"}, {SDLK_LEFT, "left"},
+    {SDLK_RIGHT, "right"}, {SDLK_PAGEUP, "pgup"}, {SDLK_PAGEDOWN, "pgdn"}, {SDLK_HOME, "home"},
+    {SDLK_END, "end"}, {SDLK_INSERT, "ins"}, {SDLK_DELETE, "del"}, {SDLK_F1, "f1"},
+    {SDLK_F2, "f2"}, {SDLK_F3, "f3"}, {SDLK_F4, "f4"}, {SDLK_F5, "f5"},
+    {SDLK_F6, "f6"}, {SDLK_F7, "f7"}, {SDLK_F8, "f8"}, {SDLK_F9, "f9"},
+    {SDLK_F10, "f10"}, {SDLK_F11, "f11"}, {SDLK_F12, "f12"},
+};
 
-// Keys without a character of their own, as the BIOS reports them.
 bool specialKey(SDL_Keycode sym, uint16_t& key) {
-    switch (sym) {
-        case SDLK_ESCAPE: key = keyOf(0x01, 27); return true;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER: key = keyOf(0x1C, 13); return true;
-        case SDLK_TAB: key = keyOf(0x0F, 9); return true;
-        case SDLK_BACKSPACE: key = keyOf(0x0E, 8); return true;
-        case SDLK_UP: key = keyOf(0x48, 0); return true;
-        case SDLK_DOWN: key = keyOf(0x50, 0); return true;
-        case SDLK_LEFT: key = keyOf(0x4B, 0); return true;
-        case SDLK_RIGHT: key = keyOf(0x4D, 0); return true;
-        case SDLK_PAGEUP: key = keyOf(0x49, 0); return true;
-        case SDLK_PAGEDOWN: key = keyOf(0x51, 0); return true;
-        case SDLK_HOME: key = keyOf(0x47, 0); return true;
-        case SDLK_END: key = keyOf(0x4F, 0); return true;
-        case SDLK_INSERT: key = keyOf(0x52, 0); return true;
-        case SDLK_DELETE: key = keyOf(0x53, 0); return true;
-        case SDLK_F11: key = keyOf(0x85, 0); return true;
-        case SDLK_F12: key = keyOf(0x86, 0); return true;
-        default: break;
-    }
-    if (sym >= SDLK_F1 && sym <= SDLK_F10) {
-        key = keyOf(0x3B + static_cast<int>(sym - SDLK_F1), 0);
-        return true;
-    }
+    for (const SdlKeyName& k : SDL_KEY_NAMES)
+        if (k.sym == sym) {
+            key = namedKeyCode(k.name);
+            return true;
+        }
     return false;
 }
+
+void pushKey(uint16_t key) { sdl.events.push_back(InputEvent{INPUT_KEY, key, 0, 0}); }
 
 void keyDown(const SDL_KeyboardEvent& event) {
     SDL_Keycode sym = event.keysym.sym;
     uint16_t mod = event.keysym.mod;
     uint16_t key;
     if (specialKey(sym, key)) {
-        sdl.keys.push_back(key);
+        pushKey(key);
         return;
     }
     bool letter = sym >= SDLK_a && sym <= SDLK_z, digit = sym >= SDLK_0 && sym <= SDLK_9;
     // SDL's key codes of letters and digits are their ASCII characters.
-    if ((mod & KMOD_ALT) && (letter || digit)) sdl.keys.push_back(altKeyCode(static_cast<unsigned char>(sym)));
-    else if ((mod & KMOD_CTRL) && letter) sdl.keys.push_back(controlKeyCode(static_cast<unsigned char>(sym)));
+    if ((mod & KMOD_ALT) && (letter || digit)) pushKey(altKeyCode(static_cast<unsigned char>(sym)));
+    else if ((mod & KMOD_CTRL) && letter) pushKey(controlKeyCode(static_cast<unsigned char>(sym)));
     // Everything else arrives as text input, with shift and layout applied.
 }
 
@@ -77,7 +69,7 @@ void textInput(const SDL_TextInputEvent& event) {
     if (SDL_GetModState() & (KMOD_ALT | KMOD_CTRL)) return;  // taken by keyDown
     for (const char* p = event.text; *p; ++p) {
         unsigned char c = static_cast<unsigned char>(*p);
-        if (c >= 32 && c < 127) sdl.keys.push_back(keyCodeForCharacter(c));
+        if (c >= 32 && c < 127) pushKey(keyCodeForCharacter(c));
     }
 }
 
@@ -89,7 +81,7 @@ void destroyWindow() {
     sdl.mcgaTexture = sdl.vgaTexture = nullptr;
     sdl.renderer = nullptr;
     sdl.window = nullptr;
-    sdl.keys.clear();
+    sdl.events.clear();
 }
 
 void beepCallback(void* userData, Uint8* stream, int length) {
@@ -107,11 +99,7 @@ void beepCallback(void* userData, Uint8* stream, int length) {
 }
 int beepSamplesLeft = 0;
 
-}  // namespace
-
-bool backendOpenWindow() {
-    readVideoSetting();
-    if (headlessVideo()) return true;
+bool sdlOpen() {
     if (sdl.window) return true;
     if (!sdl.videoStarted) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
@@ -154,19 +142,12 @@ bool backendOpenWindow() {
     return true;
 }
 
-void backendCloseWindow() {
-    if (headlessVideo() || !sdl.window) return;
-    // Mode 0x13 still needs the window; it goes at exit.
-    if (mcgaActive()) return;
-    destroyWindow();
-}
+void sdlClose() { destroyWindow(); }
 
-void backendPresent() {
-    if (headlessVideo() || !sdl.window) return;
-    int width, height;
-    shownScreen(pixelsRgb, &width, &height);
-    SDL_Texture* texture = mcgaActive() ? sdl.mcgaTexture : sdl.vgaTexture;
-    SDL_UpdateTexture(texture, nullptr, pixelsRgb, width * 4);
+void sdlPresent(const uint32_t* pixels, int width, int) {
+    if (!sdl.window) return;
+    SDL_Texture* texture = width == MCGA_WIDTH ? sdl.mcgaTexture : sdl.vgaTexture;
+    SDL_UpdateTexture(texture, nullptr, pixels, width * 4);
     SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
     SDL_RenderClear(sdl.renderer);
     // 320x200 is stretched to the 4:3 screen, as the monitor showed it.
@@ -174,24 +155,16 @@ void backendPresent() {
     SDL_RenderPresent(sdl.renderer);
 }
 
-void backendPump(int waitMs) {
-    if (headlessVideo() || !sdl.videoStarted) {
-        if (waitMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
-        return;
-    }
+// Takes SDL's events into the queue, waiting up to waitMs for the first.
+void pump(int waitMs) {
     SDL_Event event;
     bool have = waitMs > 0 ? SDL_WaitEventTimeout(&event, waitMs) != 0 : SDL_PollEvent(&event) != 0;
     while (have) {
         switch (event.type) {
-            case SDL_QUIT:
-                closegraph();
-                exitProgram(1);
+            case SDL_QUIT: sdl.events.push_back(InputEvent{INPUT_CLOSE, 0, 0, 0}); break;
             case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
-                    closegraph();
-                    exitProgram(1);
-                }
-                if (event.window.event == SDL_WINDOWEVENT_EXPOSED) backendPresent();
+                if (event.window.event == SDL_WINDOWEVENT_CLOSE) sdl.events.push_back(InputEvent{INPUT_CLOSE, 0, 0, 0});
+                if (event.window.event == SDL_WINDOWEVENT_EXPOSED) presentScreen();
                 break;
             case SDL_KEYDOWN: keyDown(event.key); break;
             case SDL_TEXTINPUT: textInput(event.text); break;
@@ -201,20 +174,20 @@ void backendPump(int waitMs) {
     }
 }
 
-bool backendPeekKey(uint16_t* key) {
-    if (sdl.keys.empty()) return false;
-    *key = sdl.keys.front();
+bool sdlPoll(InputEvent* event, int waitMs) {
+    if (!sdl.videoStarted) {
+        if (waitMs > 0) SDL_Delay(static_cast<Uint32>(waitMs));
+        return false;
+    }
+    if (sdl.events.empty()) pump(waitMs);
+    if (sdl.events.empty()) return false;
+    *event = sdl.events.front();
+    sdl.events.pop_front();
     return true;
 }
 
-bool backendTakeKey(uint16_t* key) {
-    if (!backendPeekKey(key)) return false;
-    sdl.keys.pop_front();
-    return true;
-}
-
-void backendBeep() {
-    if (headlessVideo() || !sdl.window) return;
+void sdlBeep() {
+    if (!sdl.window) return;
     if (!sdl.audioTried) {
         sdl.audioTried = true;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
@@ -235,7 +208,13 @@ void backendBeep() {
     SDL_UnlockAudioDevice(sdl.audio);
 }
 
-void backendShutdown() {
+void sdlFilesChanged() {}
+
+void sdlSetTitle(const char* title) {
+    if (sdl.window) SDL_SetWindowTitle(sdl.window, title);
+}
+
+void sdlShutdown() {
     if (!sdl.videoStarted && !sdl.audioTried) return;
     if (sdl.audio) SDL_CloseAudioDevice(sdl.audio);
     sdl.audio = 0;
@@ -244,3 +223,9 @@ void backendShutdown() {
     sdl.videoStarted = false;
     sdl.audioTried = false;
 }
+
+}  // namespace
+
+const DisplayBackend SDL_BACKEND = {
+    true, true, sdlOpen, sdlClose, sdlPresent, sdlPoll, sdlBeep, sdlFilesChanged, sdlSetTitle, sdlShutdown,
+};

@@ -1,0 +1,17 @@
+// The headless backend: the screen stays in memory, the key script is the
+// only input and the clock is virtual.
+#include "platform/display.h"
+
+namespace {
+
+bool headlessOpen() { return true; }
+void nothing() {}
+void headlessPresent(const uint32_t*, int, int) {}
+bool headlessPoll(InputEvent*, int) { return false; }
+void headlessTitle(const char*) {}
+
+}  // namespace
+
+const DisplayBackend HEADLESS_BACKEND = {
+    false, false, headlessOpen, nothing, headlessPresent, headlessPoll, nothing, nothing, headlessTitle, nothing,
+};

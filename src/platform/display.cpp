@@ -1,0 +1,63 @@
+// The backend in force and the screen it is handed.
+#include "platform/display.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <strings.h>
+
+#include "platform/graphics.h"
+
+namespace {
+
+const auto CLOCK_START = std::chrono::steady_clock::now();
+
+const DisplayBackend* chosen = nullptr;
+bool displayOpen = false;
+uint32_t shown[SCREEN_WIDTH * SCREEN_HEIGHT];
+
+}  // namespace
+
+void chooseDisplay() {
+#if defined(__EMSCRIPTEN__)
+    chosen = &WEB_BACKEND;
+#else
+    const char* video = std::getenv("FLETCHWISE_VIDEO");
+    chosen = video && strcasecmp(video, "headless") == 0 ? &HEADLESS_BACKEND : &SDL_BACKEND;
+#endif
+}
+
+const DisplayBackend& display() {
+    if (!chosen) chooseDisplay();
+    return *chosen;
+}
+
+bool openDisplay() {
+    if (displayOpen) return true;
+    chooseDisplay();
+    displayOpen = chosen->open();
+    return displayOpen;
+}
+
+void closeDisplay() {
+    if (!displayOpen || mcgaActive()) return;
+    chosen->close();
+    displayOpen = false;
+}
+
+void presentScreen() {
+    if (!displayOpen) return;
+    int width, height;
+    shownScreen(shown, &width, &height);
+    chosen->present(shown, width, height);
+}
+
+void shutdownDisplay() {
+    if (!chosen) return;
+    chosen->shutdown();
+    displayOpen = false;
+}
+
+uint32_t realMillis() {
+    auto elapsed = std::chrono::steady_clock::now() - CLOCK_START;
+    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+}

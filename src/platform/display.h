@@ -1,0 +1,62 @@
+// The display backend: where the screen is shown and input comes from. One
+// backend is chosen at start-up (FLETCHWISE_VIDEO, or the web page when built
+// for it); only src/platform uses this header, and only display.cpp knows
+// which backend runs.
+#pragma once
+
+#include <cstdint>
+
+enum InputKind : uint8_t { INPUT_KEY, INPUT_CLICK, INPUT_CLOSE };
+
+struct InputEvent {
+    InputKind kind;
+    uint16_t key;  // INPUT_KEY: (scan << 8) | ASCII, as the BIOS gives it
+    int x, y;      // INPUT_CLICK: pixel of the 640x480 screen
+};
+
+struct DisplayBackend {
+    bool realInput;  // false: the key script is the only source (headless)
+    bool realClock;  // false: the program clock is virtual
+    bool (*open)();  // false when no display can be had
+    void (*close)();
+    // The screen of the mode in force as shown: 0xRRGGBB a pixel, 640x480 or
+    // 320x200.
+    void (*present)(const uint32_t* pixels, int width, int height);
+    // Waits up to waitMs for input (0 polls, yet still yields where the host
+    // needs it); true with one event.
+    bool (*poll)(InputEvent* event, int waitMs);
+    void (*beep)();
+    void (*filesChanged)();  // a file was closed after writing, renamed or removed
+    void (*setTitle)(const char* title);
+    void (*shutdown)();
+};
+
+extern const DisplayBackend SDL_BACKEND;
+extern const DisplayBackend HEADLESS_BACKEND;
+extern const DisplayBackend WEB_BACKEND;
+
+// Takes FLETCHWISE_VIDEO and chooses the backend; opening the display does it
+// again, so a process that changes the setting (a test) gets what it asked.
+void chooseDisplay();
+// The backend in force.
+const DisplayBackend& display();
+
+// Opens the display once; false when there is none.
+bool openDisplay();
+// Closes it; a later openDisplay opens it again. Mode 0x13 keeps it open.
+void closeDisplay();
+// Shows the screen of the mode in force.
+void presentScreen();
+// Ends the backend before the program ends.
+void shutdownDisplay();
+
+// The screen in force as it looks, 0xRRGGBB a pixel, row after row: the
+// framebuffer in the colours its numbers show, or the 320x200 screen of mode
+// 0x13. pixels must hold SCREEN_WIDTH * SCREEN_HEIGHT.
+void shownScreen(uint32_t* pixels, int* width, int* height);
+// The 640x480 framebuffer of colour numbers, row after row.
+const uint8_t* graphicsFramebuffer();
+// True while mode 0x13 is in force.
+bool mcgaActive();
+// ms since the real clock started.
+uint32_t realMillis();
