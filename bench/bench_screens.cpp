@@ -2,8 +2,6 @@
 // model, and the program's peak resident memory at the main screen.
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,6 +9,7 @@
 #include <string>
 
 #include "app/commands.h"
+#include "child.h"
 #include "state/state.h"
 #include "calc/balance.h"
 #include "platform/graphics.h"
@@ -93,20 +92,13 @@ void BM_residentMemoryAtMainScreen(benchmark::State& state) {
     if (write(fd, script, sizeof script - 1) < 0) state.SkipWithError("write failed");
     close(fd);
     long peakKb = 0;
+    ChildRun run;
+    run.program = FLETCHWISE_BINARY;
+    run.env = {{"FLETCHWISE_VIDEO", "headless"}, {"FLETCHWISE_KEYS", scriptPath}};
     for (auto _ : state) {
-        pid_t pid = fork();
-        if (pid == 0) {
-            setenv("FLETCHWISE_VIDEO", "headless", 1);
-            setenv("FLETCHWISE_KEYS", scriptPath, 1);
-            if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr)) _exit(127);
-            execl(FLETCHWISE_BINARY, FLETCHWISE_BINARY, static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        int status = 0;
-        rusage usage{};
-        wait4(pid, &status, 0, &usage);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 2) state.SkipWithError("unexpected exit");
-        peakKb = usage.ru_maxrss;
+        ChildResult child = runChild(run);
+        if (child.status != 2) state.SkipWithError("unexpected exit");
+        peakKb = child.maxRssKb;
     }
     unlink(scriptPath);
     state.counters["peak_rss_kB"] = static_cast<double>(peakKb);

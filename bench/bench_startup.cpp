@@ -4,15 +4,14 @@
 // time per run, and the child's peak resident memory as a counter.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include "child.h"
 
 namespace {
 
@@ -34,23 +33,13 @@ std::string makeDir(const std::string& name, bool withIntro) {
 
 // One run; false unless it ended with "key script ended".
 bool runOnce(const std::string& dir, long& maxRssKb) {
-    pid_t pid = fork();
-    if (pid == 0) {
-        if (chdir(dir.c_str()) != 0) _exit(127);
-        int devnull = open("/dev/null", O_RDWR);
-        dup2(devnull, 0);
-        dup2(devnull, 1);
-        dup2(devnull, 2);
-        setenv("FLETCHWISE_VIDEO", "headless", 1);
-        setenv("FLETCHWISE_KEYS", "keys.txt", 1);
-        execl(FLETCHWISE_BINARY, FLETCHWISE_BINARY, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid) return false;
-    maxRssKb = usage.ru_maxrss;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 2;
+    ChildRun run;
+    run.program = FLETCHWISE_BINARY;
+    run.dir = dir;
+    run.env = {{"FLETCHWISE_VIDEO", "headless"}, {"FLETCHWISE_KEYS", "keys.txt"}};
+    ChildResult child = runChild(run);
+    maxRssKb = child.maxRssKb;
+    return child.status == 2;
 }
 
 void startup(benchmark::State& state, bool withIntro) {

@@ -3,13 +3,8 @@
 // and a file printer. A run must end with status 1 (Quit) or 2 (key script
 // ended); a signal, a sanitizer report or a run past the time limit is a
 // finding.
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "child.h"
 #include "platform/dos.h"
 
 namespace {
@@ -81,56 +77,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string keys = scratch + "/keys.txt";
     writeFile(keys, script);
 
-    int errPipe[2];
-    if (pipe(errPipe) != 0) std::abort();
-    pid_t pid = fork();
-    if (pid == 0) {
-        if (chdir(scratch.c_str()) != 0) _exit(127);
-        int devnull = open("/dev/null", O_RDWR);
-        dup2(devnull, 0);
-        dup2(devnull, 1);
-        dup2(errPipe[1], 2);
-        close(errPipe[0]);
-        setenv("FLETCHWISE_VIDEO", "headless", 1);
-        setenv("FLETCHWISE_KEYS", keys.c_str(), 1);
-        setenv("FLETCHWISE_SHOTS", scratch.c_str(), 1);
-        setenv("FLETCHWISE_LPT1", (scratch + "/lpt1.out").c_str(), 1);
-        setenv("FLETCHWISE_LPT1_STATUS", "0x90", 1);
-        for (const char* port : {"FLETCHWISE_LPT2", "FLETCHWISE_LPT3", "FLETCHWISE_LPT4"})
-            setenv(port, "/dev/null", 1);
-        // Sanitizer reports get their own status, apart from Quit's 1.
-        setenv("ASAN_OPTIONS", "exitcode=99:detect_leaks=1", 1);
-        setenv("UBSAN_OPTIONS", "halt_on_error=1:exitcode=99:print_stacktrace=1", 1);
-        execl(FLETCHWISE_BINARY, FLETCHWISE_BINARY, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(errPipe[1]);
-    std::string err;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(RUN_LIMIT_MS);
-    bool timedOut = false;
-    for (;;) {
-        long left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
-                        .count();
-        if (left <= 0) {
-            timedOut = true;
-            kill(pid, SIGKILL);
-            break;
-        }
-        pollfd fd = {errPipe[0], POLLIN, 0};
-        if (poll(&fd, 1, static_cast<int>(left)) <= 0) continue;
-        char buffer[4096];
-        ssize_t got = read(errPipe[0], buffer, sizeof buffer);
-        if (got <= 0) break;
-        if (err.size() < 65536) err.append(buffer, static_cast<size_t>(got));
-    }
-    close(errPipe[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    bool clean = !timedOut && WIFEXITED(status) && (WEXITSTATUS(status) == 1 || WEXITSTATUS(status) == 2) &&
+    ChildRun run;
+    run.program = FLETCHWISE_BINARY;
+    run.dir = scratch;
+    run.captureErr = true;
+    run.captureLimit = 65536;
+    run.timeoutMs = RUN_LIMIT_MS;
+    run.env = {{"FLETCHWISE_VIDEO", "headless"}, {"FLETCHWISE_KEYS", keys}, {"FLETCHWISE_SHOTS", scratch},
+               {"FLETCHWISE_LPT1", scratch + "/lpt1.out"}, {"FLETCHWISE_LPT1_STATUS", "0x90"},
+               {"FLETCHWISE_LPT2", "/dev/null"}, {"FLETCHWISE_LPT3", "/dev/null"}, {"FLETCHWISE_LPT4", "/dev/null"},
+               // Sanitizer reports get their own status, apart from Quit's 1.
+               {"ASAN_OPTIONS", "exitcode=99:detect_leaks=1"},
+               {"UBSAN_OPTIONS", "halt_on_error=1:exitcode=99:print_stacktrace=1"}};
+    ChildResult child = runChild(run);
+    bool timedOut = child.timedOut;
+    const std::string& err = child.err;
+    int shownStatus = child.signal != 0 ? -child.signal : child.status;
+    bool clean = !timedOut && (child.status == 1 || child.status == 2) &&
                  err.find("runtime error") == std::string::npos;
     if (!clean) {
         std::fprintf(stderr, "program run failed (%s, status %d):\n%s\n", timedOut ? "timed out" : "ended",
-                     WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status), err.c_str());
+                     shownStatus, err.c_str());
         std::abort();
     }
     return 0;

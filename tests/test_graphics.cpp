@@ -8,7 +8,7 @@
 #include "e2e.h"
 #include "headless.h"
 #include "platform/graphics.h"
-#include "platform/screenshot.h"
+#include "platform/video.h"
 #include "platform/video.h"
 
 namespace {

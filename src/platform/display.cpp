@@ -18,12 +18,10 @@ uint32_t shown[SCREEN_WIDTH * SCREEN_HEIGHT];
 }  // namespace
 
 void chooseDisplay() {
-#if defined(__EMSCRIPTEN__)
-    chosen = &WEB_BACKEND;
-#else
     const char* video = std::getenv("FLETCHWISE_VIDEO");
-    chosen = video && strcasecmp(video, "headless") == 0 ? &HEADLESS_BACKEND : &SDL_BACKEND;
-#endif
+    chosen = DISPLAY_BACKENDS[0];
+    for (int i = 0; video && i < DISPLAY_BACKEND_COUNT; ++i)
+        if (strcasecmp(video, DISPLAY_BACKENDS[i]->name) == 0) chosen = DISPLAY_BACKENDS[i];
 }
 
 const DisplayBackend& display() {

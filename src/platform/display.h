@@ -1,7 +1,7 @@
 // The display backend: where the screen is shown and input comes from. One
-// backend is chosen at start-up (FLETCHWISE_VIDEO, or the web page when built
-// for it); only src/platform uses this header, and only display.cpp knows
-// which backend runs.
+// backend is chosen at start-up by FLETCHWISE_VIDEO among those the program
+// was linked with; only src/platform uses this header, and only display.cpp
+// knows which backend runs.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +15,7 @@ struct InputEvent {
 };
 
 struct DisplayBackend {
+    const char* name;  // as FLETCHWISE_VIDEO names it
     bool realInput;  // false: the key script is the only source (headless)
     bool realClock;  // false: the program clock is virtual
     bool (*open)();  // false when no display can be had
@@ -35,8 +36,14 @@ extern const DisplayBackend SDL_BACKEND;
 extern const DisplayBackend HEADLESS_BACKEND;
 extern const DisplayBackend WEB_BACKEND;
 
-// Takes FLETCHWISE_VIDEO and chooses the backend; opening the display does it
-// again, so a process that changes the setting (a test) gets what it asked.
+// The backends linked in, the default first: one small list a build
+// (the desktop program's, the web page's, the in-process tests').
+extern const DisplayBackend* const DISPLAY_BACKENDS[];
+extern const int DISPLAY_BACKEND_COUNT;
+
+// Takes FLETCHWISE_VIDEO and chooses the backend of that name, else the
+// default; opening the display does it again, so a process that changes the
+// setting (a test) gets what it asked.
 void chooseDisplay();
 // The backend in force.
 const DisplayBackend& display();

@@ -14,7 +14,7 @@
 #include "platform/graphics.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
-#include "platform/screenshot.h"
+#include "platform/video.h"
 
 namespace {
 

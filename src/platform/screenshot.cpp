@@ -1,4 +1,4 @@
-// PNG screenshots of the screen in force, in the colours it shows.
+// PNG files of 0xRRGGBB pixels.
 #include "platform/screenshot.h"
 
 #include <png.h>
@@ -7,22 +7,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/display.h"
-#include "platform/graphics.h"
 
 namespace {
-
-// RGB rows of the screen in force.
-void captureScreen(std::vector<uint8_t>& rgb, int& width, int& height) {
-    std::vector<uint32_t> shown(static_cast<size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT);
-    shownScreen(shown.data(), &width, &height);
-    rgb.resize(static_cast<size_t>(width) * height * 3);
-    for (int i = 0; i < width * height; ++i) {
-        rgb[i * 3] = static_cast<uint8_t>(shown[i] >> 16);
-        rgb[i * 3 + 1] = static_cast<uint8_t>(shown[i] >> 8);
-        rgb[i * 3 + 2] = static_cast<uint8_t>(shown[i]);
-    }
-}
 
 // Kept free of C++ objects with destructors: libpng reports errors by longjmp.
 bool writePng(FILE* file, const uint8_t* rgb, int width, int height, png_bytep* rows) {
@@ -49,11 +35,14 @@ bool writePng(FILE* file, const uint8_t* rgb, int width, int height, png_bytep* 
 
 }  // namespace
 
-bool writeScreenshot(const char* path) {
-    if (!path) return false;
-    std::vector<uint8_t> rgb;
-    int width = 0, height = 0;
-    captureScreen(rgb, width, height);
+bool writePngFile(const char* path, const uint32_t* pixels, int width, int height) {
+    if (!path || !pixels || width <= 0 || height <= 0) return false;
+    std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
+    for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i) {
+        rgb[i * 3] = static_cast<uint8_t>(pixels[i] >> 16);
+        rgb[i * 3 + 1] = static_cast<uint8_t>(pixels[i] >> 8);
+        rgb[i * 3 + 2] = static_cast<uint8_t>(pixels[i]);
+    }
     std::vector<png_bytep> rows(static_cast<size_t>(height));
     FILE* file = std::fopen(path, "wb");
     if (!file) return false;

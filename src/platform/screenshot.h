@@ -1,6 +1,8 @@
-// Screenshots of the mode in force, as PNG (8-bit RGB).
+// PNG files of screens: 8-bit RGB.
 #pragma once
 
-// 640x480 for graphics, 320x200 in mode 0x13. False when the file cannot
-// be written.
-bool writeScreenshot(const char* path);
+#include <cstdint>
+
+// Writes width x height pixels, 0xRRGGBB each, row after row, as a PNG file.
+// False when it cannot be written; no part file is left.
+bool writePngFile(const char* path, const uint32_t* pixels, int width, int height);

@@ -8,6 +8,7 @@
 #include "platform/display.h"
 #include "platform/font_data.h"
 #include "platform/graphics.h"
+#include "platform/screenshot.h"
 
 namespace {
 
@@ -124,4 +125,11 @@ void shownScreen(uint32_t* pixels, int* width, int* height) {
     for (int i = 0; i < SCREEN_WIDTH * SCREEN_HEIGHT; ++i) pixels[i] = colours[frame[i] & 15];
     *width = SCREEN_WIDTH;
     *height = SCREEN_HEIGHT;
+}
+
+bool writeScreenshot(const char* path) {
+    static uint32_t pixels[SCREEN_WIDTH * SCREEN_HEIGHT];
+    int width, height;
+    shownScreen(pixels, &width, &height);
+    return writePngFile(path, pixels, width, height);
 }

@@ -23,3 +23,6 @@ void presentMcga();
 // Writes a line to standard output and, in mode 0x13, as console text on
 // the 320x200 screen.
 void consoleWriteLine(const char* text);
+// The screen in force as a PNG file in the colours it shows: 640x480, or
+// 320x200 in mode 0x13. False when the file cannot be written.
+bool writeScreenshot(const char* path);

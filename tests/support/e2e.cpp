@@ -1,11 +1,7 @@
 #include "e2e.h"
 
-#include <fcntl.h>
 #include <png.h>
-#include <poll.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -51,85 +47,30 @@ std::string withCrLf(const std::string& text) {
     return out;
 }
 
-// What a killed run had written but not yet been read.
-static void drain(int fd, std::string& into) {
-    char buf[4096];
-    ssize_t n = read(fd, buf, sizeof buf);
-    if (n > 0) into.append(buf, static_cast<size_t>(n));
-}
-
 RunResult runFletchwise(const std::string& dir, const std::string& script, const EnvList& env,
                         int timeoutMs) {
-    RunResult result;
     std::string keys = dir + "/keys.txt";
     writeFile(keys, script);
-    int outPipe[2], errPipe[2];
-    if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return result;
-    pid_t pid = fork();
-    if (pid == 0) {
-        if (chdir(dir.c_str()) != 0) _exit(127);
-        dup2(outPipe[1], 1);
-        dup2(errPipe[1], 2);
-        close(outPipe[0]);
-        close(errPipe[0]);
-        int devnull = open("/dev/null", O_RDONLY);
-        if (devnull >= 0) dup2(devnull, 0);
-        setenv("FLETCHWISE_VIDEO", "headless", 1);
-        setenv("FLETCHWISE_KEYS", keys.c_str(), 1);
-        setenv("FLETCHWISE_SHOTS", dir.c_str(), 1);
-        unsetenv("FLETCHWISE_ADAPTER");
-        unsetenv("FLETCHWISE_FONTS");
-        unsetenv("FLETCHWISE_DOS_VERSION");
-        unsetenv("FLETCHWISE_TEST_FAULT");
-        for (int port = 1; port <= 4; ++port) {
-            std::string lpt = "FLETCHWISE_LPT" + std::to_string(port);
-            // Tests never print to a real device unless they ask for it.
-            setenv(lpt.c_str(), (dir + "/lpt" + std::to_string(port) + ".out").c_str(), 1);
-            unsetenv((lpt + "_STATUS").c_str());
-        }
-        for (const auto& [name, value] : env) {
-            if (value.empty())
-                unsetenv(name.c_str());
-            else
-                setenv(name.c_str(), value.c_str(), 1);
-        }
-        execl(FLETCHWISE_BINARY, FLETCHWISE_BINARY, static_cast<char*>(nullptr));
-        _exit(127);
+    ChildRun run;
+    run.program = FLETCHWISE_BINARY;
+    run.dir = dir;
+    run.captureOut = run.captureErr = true;
+    run.timeoutMs = timeoutMs;
+    run.env = {{"FLETCHWISE_VIDEO", "headless"}, {"FLETCHWISE_KEYS", keys}, {"FLETCHWISE_SHOTS", dir},
+               {"FLETCHWISE_ADAPTER", ""}, {"FLETCHWISE_FONTS", ""}, {"FLETCHWISE_DOS_VERSION", ""},
+               {"FLETCHWISE_TEST_FAULT", ""}};
+    for (int port = 1; port <= 4; ++port) {
+        std::string lpt = "FLETCHWISE_LPT" + std::to_string(port);
+        // Tests never print to a real device unless they ask for it.
+        run.env.push_back({lpt, dir + "/lpt" + std::to_string(port) + ".out"});
+        run.env.push_back({lpt + "_STATUS", ""});
     }
-    close(outPipe[1]);
-    close(errPipe[1]);
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    bool outOpen = true, errOpen = true;
-    while (outOpen || errOpen) {
-        int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                        deadline - std::chrono::steady_clock::now())
-                                        .count());
-        if (left <= 0) {
-            kill(pid, SIGKILL);
-            break;
-        }
-        // A closed pipe is left out, so the loop waits instead of spinning on it.
-        pollfd fds[2] = {{outOpen ? outPipe[0] : -1, POLLIN, 0}, {errOpen ? errPipe[0] : -1, POLLIN, 0}};
-        if (poll(fds, 2, left) <= 0) continue;
-        for (int i = 0; i < 2; ++i) {
-            if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) {
-                std::string& into = i == 0 ? result.out : result.err;
-                char buf[4096];
-                ssize_t n = read(fds[i].fd, buf, sizeof buf);
-                if (n > 0)
-                    into.append(buf, static_cast<size_t>(n));
-                else
-                    (i == 0 ? outOpen : errOpen) = false;
-            }
-        }
-    }
-    drain(outPipe[0], result.out);
-    drain(errPipe[0], result.err);
-    close(outPipe[0]);
-    close(errPipe[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.env.insert(run.env.end(), env.begin(), env.end());
+    ChildResult child = runChild(run);
+    RunResult result;
+    result.status = child.status;
+    result.out = std::move(child.out);
+    result.err = std::move(child.err);
     return result;
 }
 

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "child.h"
+
 struct RunResult {
     int status = -1;       // exit status, or -1 when killed or timed out
     std::string out;       // standard output
@@ -21,7 +23,6 @@ bool fileExists(const std::string& path);
 // Text with every LF as CR LF, as text mode writes it to disk or a printer.
 std::string withCrLf(const std::string& text);
 
-using EnvList = std::vector<std::pair<std::string, std::string>>;
 
 // Runs build/fletchwise in dir with FLETCHWISE_VIDEO=headless, the key
 // script written to dir/keys.txt and shots going to dir. env adds or

@@ -13,5 +13,5 @@ void headlessTitle(const char*) {}
 }  // namespace
 
 const DisplayBackend HEADLESS_BACKEND = {
-    false, false, headlessOpen, nothing, headlessPresent, headlessPoll, nothing, nothing, headlessTitle, nothing,
+    "headless", false, false, headlessOpen, nothing, headlessPresent, headlessPoll, nothing, nothing, headlessTitle, nothing,
 };

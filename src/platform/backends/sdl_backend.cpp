@@ -18,6 +18,7 @@ struct Window {
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* vgaTexture = nullptr;
     SDL_Texture* mcgaTexture = nullptr;
+    SDL_Texture* shown = nullptr;  // the texture last presented
     std::deque<InputEvent> events;  // taken from SDL, not yet handed on
     bool audioTried = false;
     SDL_AudioDeviceID audio = 0;
@@ -78,7 +79,7 @@ void destroyWindow() {
     if (sdl.vgaTexture) SDL_DestroyTexture(sdl.vgaTexture);
     if (sdl.renderer) SDL_DestroyRenderer(sdl.renderer);
     if (sdl.window) SDL_DestroyWindow(sdl.window);
-    sdl.mcgaTexture = sdl.vgaTexture = nullptr;
+    sdl.mcgaTexture = sdl.vgaTexture = sdl.shown = nullptr;
     sdl.renderer = nullptr;
     sdl.window = nullptr;
     sdl.events.clear();
@@ -144,16 +145,24 @@ bool sdlOpen() {
 
 void sdlClose() { destroyWindow(); }
 
-void sdlPresent(const uint32_t* pixels, int width, int) {
-    if (!sdl.window) return;
-    SDL_Texture* texture = width == MCGA_WIDTH ? sdl.mcgaTexture : sdl.vgaTexture;
-    SDL_UpdateTexture(texture, nullptr, pixels, width * 4);
+// The last screen presented, again (the window was uncovered).
+void showTexture() {
+    if (!sdl.window || !sdl.shown) return;
+    SDL_Texture* texture = sdl.shown;
     SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
     SDL_RenderClear(sdl.renderer);
     // 320x200 is stretched to the 4:3 screen, as the monitor showed it.
     SDL_RenderCopy(sdl.renderer, texture, nullptr, nullptr);
     SDL_RenderPresent(sdl.renderer);
 }
+
+void sdlPresent(const uint32_t* pixels, int width, int) {
+    if (!sdl.window) return;
+    sdl.shown = width == MCGA_WIDTH ? sdl.mcgaTexture : sdl.vgaTexture;
+    SDL_UpdateTexture(sdl.shown, nullptr, pixels, width * 4);
+    showTexture();
+}
+
 
 // Takes SDL's events into the queue, waiting up to waitMs for the first.
 void pump(int waitMs) {
@@ -164,7 +173,7 @@ void pump(int waitMs) {
             case SDL_QUIT: sdl.events.push_back(InputEvent{INPUT_CLOSE, 0, 0, 0}); break;
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_CLOSE) sdl.events.push_back(InputEvent{INPUT_CLOSE, 0, 0, 0});
-                if (event.window.event == SDL_WINDOWEVENT_EXPOSED) presentScreen();
+                if (event.window.event == SDL_WINDOWEVENT_EXPOSED) showTexture();
                 break;
             case SDL_KEYDOWN: keyDown(event.key); break;
             case SDL_TEXTINPUT: textInput(event.text); break;
@@ -227,5 +236,5 @@ void sdlShutdown() {
 }  // namespace
 
 const DisplayBackend SDL_BACKEND = {
-    true, true, sdlOpen, sdlClose, sdlPresent, sdlPoll, sdlBeep, sdlFilesChanged, sdlSetTitle, sdlShutdown,
+    "sdl", true, true, sdlOpen, sdlClose, sdlPresent, sdlPoll, sdlBeep, sdlFilesChanged, sdlSetTitle, sdlShutdown,
 };

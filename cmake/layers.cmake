@@ -1,0 +1,92 @@
+# The layers and their targets.
+
+# fletchwise_layer(NAME FOLDER SOURCES... [LINKS targets...])
+# A static library of SOURCES whose public include directory shows FOLDER
+# (a folder under src/) and nothing else. OBJECT makes an object library.
+function(fletchwise_layer name folder)
+  cmake_parse_arguments(LAYER "OBJECT" "" "SOURCES;LINKS" ${ARGN})
+  set(view ${CMAKE_BINARY_DIR}/layers/${name})
+  get_filename_component(parent ${view}/${folder} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  if(NOT EXISTS ${view}/${folder})
+    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/${folder} ${view}/${folder} SYMBOLIC)
+  endif()
+  if(LAYER_OBJECT)
+    add_library(${name} OBJECT ${LAYER_SOURCES})
+    target_include_directories(${name} PUBLIC ${view})
+    target_link_libraries(${name} PUBLIC ${LAYER_LINKS})
+  elseif(LAYER_SOURCES)
+    add_library(${name} STATIC ${LAYER_SOURCES})
+    target_include_directories(${name} PUBLIC ${view})
+    target_link_libraries(${name} PUBLIC ${LAYER_LINKS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${view})
+    target_link_libraries(${name} INTERFACE ${LAYER_LINKS})
+  endif()
+endfunction()
+
+function(fletchwise_sources out)
+  set(found)
+  foreach(folder ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp)
+    list(APPEND found ${sources})
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+set(SRC ${CMAKE_SOURCE_DIR}/src)
+
+# Platform: the headers, the key table, PNG files, the display backends and
+# the rest of the platform services. Only the sdl backend links SDL2 and only
+# the PNG writer links libpng.
+fletchwise_layer(fletchwise_platform_headers platform)
+fletchwise_layer(fletchwise_keys platform SOURCES ${SRC}/platform/keys.cpp LINKS fletchwise_platform_headers)
+fletchwise_layer(fletchwise_png platform SOURCES ${SRC}/platform/screenshot.cpp LINKS fletchwise_platform_headers)
+target_link_libraries(fletchwise_png PRIVATE PNG::PNG)
+fletchwise_layer(fletchwise_backend_headless platform SOURCES ${SRC}/platform/backends/headless_backend.cpp
+  LINKS fletchwise_platform_headers)
+fletchwise_layer(fletchwise_backend_sdl platform SOURCES ${SRC}/platform/backends/sdl_backend.cpp
+  LINKS fletchwise_platform_headers fletchwise_keys)
+target_link_libraries(fletchwise_backend_sdl PRIVATE PkgConfig::SDL2)
+# The backends a program is linked with: the desktop program's, and the
+# headless one of in-process tests and tools. Object libraries, so the list
+# is in the program whatever the order the linker meets the archives in.
+fletchwise_layer(fletchwise_backends_desktop platform OBJECT SOURCES ${SRC}/platform/backends/desktop_backends.cpp
+  LINKS fletchwise_backend_sdl fletchwise_backend_headless)
+fletchwise_layer(fletchwise_backends_headless platform OBJECT SOURCES ${SRC}/platform/backends/headless_backends.cpp
+  LINKS fletchwise_backend_headless)
+
+fletchwise_sources(PLATFORM_SOURCES platform)
+list(REMOVE_ITEM PLATFORM_SOURCES ${SRC}/platform/keys.cpp ${SRC}/platform/screenshot.cpp)
+fletchwise_layer(fletchwise_platform platform SOURCES ${PLATFORM_SOURCES} ${FLETCHWISE_FONT_SOURCE}
+  LINKS fletchwise_platform_headers fletchwise_keys fletchwise_png Threads::Threads m)
+target_compile_definitions(fletchwise_platform PRIVATE FLETCHWISE_DATADIR="${FLETCHWISE_DATADIR}")
+
+# The program state: records and their definitions.
+fletchwise_sources(STATE_SOURCES state)
+fletchwise_layer(fletchwise_state state SOURCES ${STATE_SOURCES} LINKS fletchwise_platform)
+
+# Beside each other above the state: calculations, the library file, the FLI
+# decoder and the screen kit.
+fletchwise_sources(CALC_SOURCES calc)
+fletchwise_layer(fletchwise_calc calc SOURCES ${CALC_SOURCES} LINKS fletchwise_state)
+fletchwise_sources(LIBRARY_SOURCES library)
+fletchwise_layer(fletchwise_library library SOURCES ${LIBRARY_SOURCES} LINKS fletchwise_state)
+fletchwise_sources(FLI_SOURCES fli)
+fletchwise_layer(fletchwise_fli fli SOURCES ${FLI_SOURCES} LINKS fletchwise_platform)
+fletchwise_sources(UI_SOURCES ui)
+fletchwise_layer(fletchwise_ui ui SOURCES ${UI_SOURCES} LINKS fletchwise_state)
+
+# The screens, one folder a command.
+file(GLOB SCREEN_FOLDERS LIST_DIRECTORIES true RELATIVE ${SRC} CONFIGURE_DEPENDS ${SRC}/screens/*)
+fletchwise_sources(SCREEN_SOURCES ${SCREEN_FOLDERS})
+fletchwise_layer(fletchwise_screens screens SOURCES ${SCREEN_SOURCES}
+  LINKS fletchwise_ui fletchwise_calc fletchwise_library fletchwise_fli)
+target_compile_definitions(fletchwise_screens PRIVATE FLETCHWISE_VERSION="${PROJECT_VERSION}")
+
+# Start-up and the command loop.
+fletchwise_layer(fletchwise_app app SOURCES ${SRC}/app/commands.cpp LINKS fletchwise_screens)
+
+add_executable(fletchwise ${SRC}/app/main.cpp)
+target_link_libraries(fletchwise PRIVATE fletchwise_app fletchwise_backends_desktop)

@@ -1,0 +1,133 @@
+#include "child.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <algorithm>
+#include <map>
+
+extern char** environ;
+
+namespace {
+
+// The environment is built before fork so the child only calls what is safe
+// between fork and exec.
+std::vector<std::string> childEnvironment(const EnvList& changes) {
+    std::map<std::string, std::string> vars;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const char* eq = std::strchr(*entry, '=');
+        if (eq == nullptr) continue;
+        vars[std::string(*entry, static_cast<size_t>(eq - *entry))] = eq + 1;
+    }
+    for (const auto& [name, value] : changes) {
+        if (value.empty())
+            vars.erase(name);
+        else
+            vars[name] = value;
+    }
+    std::vector<std::string> out;
+    for (const auto& [name, value] : vars) out.push_back(name + "=" + value);
+    return out;
+}
+
+void closePipe(int fds[2]) {
+    if (fds[0] >= 0) close(fds[0]);
+    if (fds[1] >= 0) close(fds[1]);
+}
+
+}  // namespace
+
+ChildResult runChild(const ChildRun& run) {
+    ChildResult result;
+    std::vector<std::string> envStrings = childEnvironment(run.env);
+    std::vector<char*> envp;
+    for (std::string& s : envStrings) envp.push_back(s.data());
+    envp.push_back(nullptr);
+    std::string program = run.program;
+    char* argv[] = {program.data(), nullptr};
+
+    int outPipe[2] = {-1, -1}, errPipe[2] = {-1, -1};
+    if ((run.captureOut && pipe(outPipe) != 0) || (run.captureErr && pipe(errPipe) != 0)) {
+        closePipe(outPipe);
+        closePipe(errPipe);
+        return result;
+    }
+    pid_t pid = fork();
+    if (pid < 0) {
+        closePipe(outPipe);
+        closePipe(errPipe);
+        return result;
+    }
+    if (pid == 0) {
+        if (!run.dir.empty() && chdir(run.dir.c_str()) != 0) _exit(127);
+        int devnull = open("/dev/null", O_RDWR);
+        if (devnull < 0) _exit(127);
+        dup2(devnull, 0);
+        dup2(run.captureOut ? outPipe[1] : devnull, 1);
+        dup2(run.captureErr ? errPipe[1] : devnull, 2);
+        execve(argv[0], argv, envp.data());
+        _exit(127);
+    }
+    if (outPipe[1] >= 0) close(outPipe[1]);
+    if (errPipe[1] >= 0) close(errPipe[1]);
+
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(run.timeoutMs);
+    int fds[2] = {outPipe[0], errPipe[0]};
+    std::string* into[2] = {&result.out, &result.err};
+    while (fds[0] >= 0 || fds[1] >= 0) {
+        int wait = -1;
+        if (run.timeoutMs > 0) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) {
+                result.timedOut = true;
+                kill(pid, SIGKILL);
+                break;
+            }
+            wait = static_cast<int>(left.count());
+        }
+        // A closed stream is left out, so the loop waits instead of spinning on it.
+        pollfd polled[2] = {{fds[0], POLLIN, 0}, {fds[1], POLLIN, 0}};
+        if (poll(polled, 2, wait) <= 0) continue;
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i] < 0 || !(polled[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            char buffer[4096];
+            ssize_t got = read(fds[i], buffer, sizeof buffer);
+            if (got > 0) {
+                size_t room = run.captureLimit > into[i]->size() ? run.captureLimit - into[i]->size() : 0;
+                into[i]->append(buffer, std::min(room, static_cast<size_t>(got)));
+            } else {
+                close(fds[i]);
+                fds[i] = -1;
+            }
+        }
+    }
+    for (int fd : fds)
+        if (fd >= 0) close(fd);
+
+    int status = 0;
+    rusage usage{};
+    // Without captured streams the time limit is kept here.
+    if (run.timeoutMs > 0 && !result.timedOut && !run.captureOut && !run.captureErr) {
+        while (wait4(pid, &status, WNOHANG, &usage) == 0) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                result.timedOut = true;
+                kill(pid, SIGKILL);
+                wait4(pid, &status, 0, &usage);
+                break;
+            }
+            usleep(2000);
+        }
+    } else {
+        wait4(pid, &status, 0, &usage);
+    }
+    result.maxRssKb = usage.ru_maxrss;
+    if (WIFEXITED(status) && !result.timedOut) result.status = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+    return result;
+}

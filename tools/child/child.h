@@ -1,0 +1,32 @@
+// Runs a program as a child process, for the tests, benchmarks and fuzzers
+// that drive the real binary.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+using EnvList = std::vector<std::pair<std::string, std::string>>;
+
+struct ChildRun {
+    std::string program;        // path of the program to run
+    std::string dir;            // working directory; empty keeps the caller's
+    EnvList env;                // set over the caller's environment; an empty value unsets
+    bool captureOut = false;    // standard output kept in ChildResult::out, else /dev/null
+    bool captureErr = false;    // standard error kept in ChildResult::err, else /dev/null
+    int timeoutMs = 0;          // killed after this long; 0 waits for ever
+    size_t captureLimit = 1 << 24;  // bytes kept of each captured stream
+};
+
+struct ChildResult {
+    int status = -1;        // exit status, or -1 when killed, timed out or not started
+    int signal = 0;         // the signal that ended it, 0 when it exited
+    bool timedOut = false;  // killed at the time limit
+    std::string out;        // captured standard output
+    std::string err;        // captured standard error
+    long maxRssKb = 0;      // peak resident memory of the child
+};
+
+// Standard input is /dev/null. Returns once the child has ended and been
+// reaped; a child that could not start has status 127 (or -1 with no fork).
+ChildResult runChild(const ChildRun& run);
