@@ -6,6 +6,9 @@ set -eu
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
 
+# Includes go down the layers only, with no circle.
+python3 scripts/check_layers.py
+
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFLETCHWISE_WERROR=ON
 cmake --build build
 ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs"

@@ -1,0 +1,74 @@
+#!/usr/bin/env python3
+"""The include check fails on each kind of fault planted in a copy of src/,
+and passes the tree as it is."""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+CHECK = os.path.join(ROOT, "scripts", "check_layers.py")
+
+# (what is planted, file to add a line to, the line, a word the report must hold)
+PLANTS = [
+    ("state includes the screen kit", "state/state.h", '#include "ui/screen_kit.h"', "layer above"),
+    ("platform includes the state", "platform/graphics.h", '#include "state/state.h"', "layer above"),
+    ("a relative include reaches up", "calc/balance.h", '#include "../screens/main/main_screen.h"', "layer above"),
+    ("SDL outside the platform", "ui/screen_kit.cpp", "#include <SDL2/SDL.h>", "outside src/platform"),
+    ("libcups outside the platform", "screens/print/print_command.cpp", "#include <cups/cups.h>", "outside src/platform"),
+    ("emscripten outside the platform", "app/main.cpp", "#include <emscripten.h>", "outside src/platform"),
+    ("two screens include each other", "screens/help/help.h", '#include "screens/about/about.h"', "circle"),
+]
+
+
+def run_check(src):
+    return subprocess.run([sys.executable, CHECK, src], capture_output=True, text=True)
+
+
+class CheckLayers(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.mkdtemp(prefix="fletchwise-layers-")
+        self.src = os.path.join(self.tmp, "src")
+        shutil.copytree(os.path.join(ROOT, "src"), self.src)
+
+    def tearDown(self):
+        shutil.rmtree(self.tmp)
+
+    def plant(self, rel, line):
+        path = os.path.join(self.src, rel)
+        self.assertTrue(os.path.isfile(path), rel)
+        with open(path, "a", encoding="utf-8") as f:
+            f.write("\n" + line + "\n")
+
+    def test_the_tree_passes(self):
+        result = run_check(self.src)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        self.assertIn("no circle", result.stdout)
+
+    def test_each_planted_fault_fails(self):
+        for what, rel, line, word in PLANTS:
+            with self.subTest(what):
+                shutil.rmtree(self.src)
+                shutil.copytree(os.path.join(ROOT, "src"), self.src)
+                if what == "two screens include each other":
+                    self.plant("screens/about/about.h", '#include "screens/help/help.h"')
+                self.plant(rel, line)
+                result = run_check(self.src)
+                self.assertEqual(result.returncode, 1, what + ": " + result.stdout)
+                self.assertIn(word, result.stdout)
+                self.assertIn(rel if word != "circle" else "screens/", result.stdout)
+
+    def test_a_folder_without_a_layer_fails(self):
+        os.makedirs(os.path.join(self.src, "extras"))
+        with open(os.path.join(self.src, "extras", "x.cpp"), "w", encoding="utf-8") as f:
+            f.write('#include "app/commands.h"\n')
+        result = run_check(self.src)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("has no layer", result.stdout)
+
+
+if __name__ == "__main__":
+    unittest.main()
