@@ -180,10 +180,16 @@ std::string recordText(const std::string& description, int base) {
 }
 
 float quantity(int index) {
+    // Written out by name, so a table in the wrong order shows.
     const float* arrow[] = {&arrowSetup.focPercent, &arrowSetup.balanceWithoutPoint,
                             &arrowSetup.lengthWithoutPoint, &arrowSetup.weightWithoutPoint,
                             &arrowSetup.pointLength, &arrowSetup.pointBalance};
-    return index < 6 ? *arrow[index] : makeField(makeSetup, index - 5);
+    const float* make[] = {&makeSetup.shaftWeightPerInch, &makeSetup.shaftLength, &makeSetup.insertWeight,
+                           &makeSetup.insertLength, &makeSetup.insertBalance, &makeSetup.insertPlacement,
+                           &makeSetup.fletchingWeight, &makeSetup.fletchingLength, &makeSetup.fletchingBalance,
+                           &makeSetup.fletchingPlacement, &makeSetup.glueWeight, &makeSetup.nockWeight,
+                           &makeSetup.nockLength, &makeSetup.nockBalance, &makeSetup.nockPlacement};
+    return index < 6 ? *arrow[index] : *make[index - 6];
 }
 
 class LibraryFileTest : public ::testing::Test {

@@ -230,7 +230,8 @@ TEST_F(ScreenKit, TextLinesAdvanceTenPixelsAndKeepTrailingPercent) {
     setfillstyle(SOLID_FILL, 0);
     bar(0, 0, 639, 479);
     TextCursor cursor{10, 20};
-    drawTextLine(cursor, MAIN_FIELDS[0].format, 8.0);  // "%.1f%"
+    const MainField& foc = MAIN_FIELDS[0];
+    drawTextLine(cursor, "%s", formatFigure(8.0, foc.decimals, foc.suffix).c_str());  // "8.0%"
     EXPECT_EQ(cursor.y, 30);
     drawTextLine(cursor, " ");
     EXPECT_EQ(cursor.y, 40);

@@ -131,17 +131,10 @@ bool extractNumber(LibraryReader& reader, float& value) {
 
 // The 21 quantities of a record in file order.
 float* recordQuantity(int index) {
-    switch (index) {
-        case 0: return &arrowSetup.focPercent;
-        case 1: return &arrowSetup.balanceWithoutPoint;
-        case 2: return &arrowSetup.lengthWithoutPoint;
-        case 3: return &arrowSetup.weightWithoutPoint;
-        case 4: return &arrowSetup.pointLength;
-        case 5: return &arrowSetup.pointBalance;
-        default: return &makeField(makeSetup, index - 5);
-    }
+    return index < ARROW_FIELD_COUNT ? &arrowField(arrowSetup, index + 1)
+                                     : &makeField(makeSetup, index - ARROW_FIELD_COUNT + 1);
 }
-constexpr int RECORD_QUANTITIES = 6 + MAKE_FIELD_COUNT;
+constexpr int RECORD_QUANTITIES = ARROW_FIELD_COUNT + MAKE_FIELD_COUNT;
 
 // The offset just after `count` more line ends from `from`; npos when the
 // text has fewer.

@@ -30,10 +30,29 @@ struct MakeSetup {
     float nockPlacement = 0.0f;       // inches of nock inside the shaft (15)
 };
 
+inline constexpr int ARROW_FIELD_COUNT = 6;
 inline constexpr int MAKE_FIELD_COUNT = 15;
 
-// Field k (1..15) of a MakeSetup, in screen and file order.
-inline float& makeField(MakeSetup& setup, int k) { return (&setup.shaftWeightPerInch)[k - 1]; }
+// ArrowSetup's members in the main screen's field order 1..6 (index 0..5),
+// which is also the library file's order.
+inline constexpr float ArrowSetup::*ARROW_MEMBERS[ARROW_FIELD_COUNT] = {
+    &ArrowSetup::focPercent,         &ArrowSetup::balanceWithoutPoint, &ArrowSetup::lengthWithoutPoint,
+    &ArrowSetup::weightWithoutPoint, &ArrowSetup::pointLength,         &ArrowSetup::pointBalance,
+};
+// MakeSetup's members in the Make screen's field order 1..15 (index 0..14).
+inline constexpr float MakeSetup::*MAKE_MEMBERS[MAKE_FIELD_COUNT] = {
+    &MakeSetup::shaftWeightPerInch, &MakeSetup::shaftLength,        &MakeSetup::insertWeight,
+    &MakeSetup::insertLength,       &MakeSetup::insertBalance,      &MakeSetup::insertPlacement,
+    &MakeSetup::fletchingWeight,    &MakeSetup::fletchingLength,    &MakeSetup::fletchingBalance,
+    &MakeSetup::fletchingPlacement, &MakeSetup::glueWeight,         &MakeSetup::nockWeight,
+    &MakeSetup::nockLength,         &MakeSetup::nockBalance,        &MakeSetup::nockPlacement,
+};
+
+// Field n (1..6) of an ArrowSetup. A number outside 1..6 is a fault of the
+// caller: the program ends with a message instead of touching other memory.
+float& arrowField(ArrowSetup& setup, int n);
+// Field k (1..15) of a MakeSetup, likewise.
+float& makeField(MakeSetup& setup, int k);
 
 extern ArrowSetup arrowSetup;  // the current set-up
 extern MakeSetup makeSetup;    // the Make screen's values, kept between Make commands

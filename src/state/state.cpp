@@ -1,6 +1,10 @@
 // The program-wide records, each defined once with its default.
 #include "state/state.h"
 
+#include <cstdio>
+
+#include "platform/platform.h"
+
 ArrowSetup arrowSetup;
 MakeSetup makeSetup;
 BalanceResults balanceResults;
@@ -19,3 +23,22 @@ int16_t detectedDriver;
 int16_t detectedMode;
 int16_t screenMaxX;
 int16_t screenMaxY;
+
+namespace {
+
+[[noreturn]] void noSuchField(const char* record, int n) {
+    std::fprintf(stderr, "internal error: %s has no field %d\n", record, n);
+    endProgram(1);
+}
+
+}  // namespace
+
+float& arrowField(ArrowSetup& setup, int n) {
+    if (n < 1 || n > ARROW_FIELD_COUNT) noSuchField("the set-up", n);
+    return setup.*ARROW_MEMBERS[n - 1];
+}
+
+float& makeField(MakeSetup& setup, int k) {
+    if (k < 1 || k > MAKE_FIELD_COUNT) noSuchField("the Make set-up", k);
+    return setup.*MAKE_MEMBERS[k - 1];
+}

@@ -37,21 +37,17 @@ int readConsoleKeystroke() {
 
 double shownValue(double value) { return std::isnan(value) ? std::fabs(value) : value; }
 
-void drawTextLine(TextCursor& cursor, const char* format, ...) {
-    // A trailing lone '%' means a percent sign; doubling it keeps vsnprintf
-    // from reading past the conversion.
-    std::string pattern = format;
-    size_t run = 0;
-    while (run < pattern.size() && pattern[pattern.size() - 1 - run] == '%') ++run;
-    if (run % 2 == 1) pattern += '%';
+std::string formatFigure(double value, int decimals, const char* suffix) {
+    char text[LINE_BUFFER_SIZE];
+    std::snprintf(text, sizeof text, "%.*f", decimals, shownValue(value));
+    return std::string(text) + suffix;
+}
 
+void drawTextLine(TextCursor& cursor, const char* format, ...) {
     char text[LINE_BUFFER_SIZE];
     va_list args;
     va_start(args, format);
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    std::vsnprintf(text, sizeof text, pattern.c_str(), args);
-#pragma GCC diagnostic pop
+    std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
 
     outtextxy(cursor.x, cursor.y, text);

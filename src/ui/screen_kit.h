@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 
 #include "state/text_state.h"
 
@@ -41,14 +42,17 @@ int readConsoleKeystroke();
 
 // Formats printf-style (140-byte buffer), writes it at the cursor in the
 // current colour, font and justification, then moves the cursor down by
-// textheight("H") + 2. A lone '%' at the end of the format is a percent sign.
-// User text goes through "%s", never as the format.
+// textheight("H") + 2. The format is a literal; user text and figures made
+// elsewhere go through "%s".
 void drawTextLine(TextCursor& cursor, const char* format, ...)
     __attribute__((format(printf, 2, 3)));
 
 // A figure as printf should see it: a NaN loses its sign, so every
 // not-a-number shows as "nan" (never "-nan"); infinities keep theirs.
 double shownValue(double value);
+// A figure with `decimals` decimals as the screens show it (shownValue),
+// then suffix: formatFigure(8, 1, "%") is "8.0%".
+std::string formatFigure(double value, int decimals, const char* suffix = "");
 
 // settextstyle with its error check: a rejected style closes graphics,
 // writes " Graphics System Error: ..." and ends with status 1.

@@ -52,7 +52,7 @@ void editCurrentField() {
     const float value = entryTextValue();
 
     if (entryStatus == ENTRY_CONFIRMED) {
-        mainFieldValue(n) = value;
+        arrowField(arrowSetup, n) = value;
         programFlags.hasDescription = 0;
         repaintFigure(n);
     }

@@ -8,25 +8,14 @@
 #include "platform/graphics.h"
 #include "ui/screen_kit.h"
 
-const MainField MAIN_FIELDS[6] = {
-    {"Front of Center percent", "%.1f%", 333},
-    {"Balance position without point", "%.3f", 347},
-    {"Length of arrow without point", "%.3f", 363},
-    {"Weight of arrow without point", "%.2f g", 378},
-    {"Length of point", "%.3f", 393},
-    {"Balance position of point", "%.3f", 408},
+const MainField MAIN_FIELDS[ARROW_FIELD_COUNT] = {
+    {"Front of Center percent", 1, "%", 333},
+    {"Balance position without point", 3, "", 347},
+    {"Length of arrow without point", 3, "", 363},
+    {"Weight of arrow without point", 2, " g", 378},
+    {"Length of point", 3, "", 393},
+    {"Balance position of point", 3, "", 408},
 };
-
-float& mainFieldValue(int n) {
-    switch (n) {
-        case 1: return arrowSetup.focPercent;
-        case 2: return arrowSetup.balanceWithoutPoint;
-        case 3: return arrowSetup.lengthWithoutPoint;
-        case 4: return arrowSetup.weightWithoutPoint;
-        case 5: return arrowSetup.pointLength;
-        default: return arrowSetup.pointBalance;
-    }
-}
 
 namespace {
 
@@ -160,30 +149,27 @@ void drawArrowhead(const Arrowhead& a) {
     lineto(a.x + mid, a.y + 2);
 }
 
-void writeFigure(int x, int y, int justify, const char* format, float value) {
+void writeFigure(int x, int y, int justify, float value, int decimals = 3, const char* suffix = "") {
     settextjustify(justify, CENTER_TEXT);
     TextCursor cursor{static_cast<int16_t>(x), static_cast<int16_t>(y)};
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    drawTextLine(cursor, format, shownValue(value));
-#pragma GCC diagnostic pop
+    drawTextLine(cursor, "%s", formatFigure(value, decimals, suffix).c_str());
 }
 
 void drawFigures(const SchematicColours& colours) {
     const BalanceResults& r = balanceResults;
     const ArrowSetup& a = arrowSetup;
     setcolor(colours.figures);
-    writeFigure(316, 30, CENTER_TEXT, "%.3f", r.totalLength);
-    writeFigure(330, 63, CENTER_TEXT, "%.3f", a.lengthWithoutPoint);
-    writeFigure(203, 113, CENTER_TEXT, "%.3f", a.balanceWithoutPoint);
-    writeFigure(172, 143, CENTER_TEXT, "%.3f", r.focBalancePosition);
-    writeFigure(170, 213, CENTER_TEXT, "%.3f", r.pointLeverArm);
-    writeFigure(colours.pointBalanceFigureX, 143, RIGHT_TEXT, "%.3f", a.pointBalance);
-    writeFigure(81, 89, LEFT_TEXT, "%.3f", a.pointLength);
-    writeFigure(178, 250, CENTER_TEXT, "%.3f", r.halfLength);
-    writeFigure(456, 250, CENTER_TEXT, "%.3f", r.halfLength);
-    writeFigure(332, 143, LEFT_TEXT, "%.3f", r.focDistance);
-    writeFigure(354, 213, LEFT_TEXT, "%.3f", r.centreToBalance);
+    writeFigure(316, 30, CENTER_TEXT, r.totalLength);
+    writeFigure(330, 63, CENTER_TEXT, a.lengthWithoutPoint);
+    writeFigure(203, 113, CENTER_TEXT, a.balanceWithoutPoint);
+    writeFigure(172, 143, CENTER_TEXT, r.focBalancePosition);
+    writeFigure(170, 213, CENTER_TEXT, r.pointLeverArm);
+    writeFigure(colours.pointBalanceFigureX, 143, RIGHT_TEXT, a.pointBalance);
+    writeFigure(81, 89, LEFT_TEXT, a.pointLength);
+    writeFigure(178, 250, CENTER_TEXT, r.halfLength);
+    writeFigure(456, 250, CENTER_TEXT, r.halfLength);
+    writeFigure(332, 143, LEFT_TEXT, r.focDistance);
+    writeFigure(354, 213, LEFT_TEXT, r.centreToBalance);
 
     for (int n = 1; n <= 6; ++n) drawFieldFigure(n, colours.figures);
 }
@@ -266,8 +252,8 @@ void drawMenuBar(int left, int right) {
 
 void drawFieldFigure(int n, int colour) {
     setcolor(colour);
-    writeFigure(FIELD_FIGURE_X, MAIN_FIELDS[n - 1].y, RIGHT_TEXT, MAIN_FIELDS[n - 1].format,
-                mainFieldValue(n));
+    const MainField& field = MAIN_FIELDS[n - 1];
+    writeFigure(FIELD_FIGURE_X, field.y, RIGHT_TEXT, arrowField(arrowSetup, n), field.decimals, field.suffix);
 }
 
 void drawFieldLabel(int n, bool marked) {

@@ -1,16 +1,17 @@
 // The main screen.
 #pragma once
 
+#include "state/arrow_setup.h"
+
 // One row of the field list.
 struct MainField {
     const char* label;   // "Front of Center percent", ...
-    const char* format;  // figure format, "%.1f%", "%.3f", "%.2f g"
+    int decimals;        // of the figure
+    const char* suffix;  // after the figure: "%", "" or " g"
     int y;               // centre line of figure and label
 };
-// Fields 1..6 at index 0..5.
-extern const MainField MAIN_FIELDS[6];
-// The ArrowSetup member of field n (1..6).
-float& mainFieldValue(int n);
+// Fields 1..6 at index 0..5; field n's value is arrowField(arrowSetup, n).
+extern const MainField MAIN_FIELDS[ARROW_FIELD_COUNT];
 
 // The colours the arrow schematic and the field list are drawn in: the main
 // screen's, and the black-and-white print screen's.

@@ -100,20 +100,34 @@ void runTextPrintout() {
     }
 }
 
-void appendValue(std::string& out, const char* format, float value, const char* after) {
-    char number[64];
-    double shown = value;
-    if (std::isnan(shown)) {
-        std::snprintf(number, sizeof number, "nan");
-    } else if (std::isinf(shown)) {
-        std::snprintf(number, sizeof number, "%s", shown < 0 ? "-inf" : "inf");
-    } else {
-        std::snprintf(number, sizeof number, format, shown);
-    }
+// One report line: tab, figure, then `after` (suffix, tab, label, line end).
+void appendValue(std::string& out, float value, int decimals, const char* after) {
     out += '\t';
-    out += number;
+    out += formatFigure(value, decimals);
     out += after;
 }
+
+// The report's lines of the main fields 1..6, in field order.
+struct ReportLine {
+    int decimals;
+    const char* after;
+};
+constexpr ReportLine ARROW_REPORT[ARROW_FIELD_COUNT] = {
+    {1, "%\tFront of Center percent\n"},       {3, "\tBalance position without point\n"},
+    {3, "\tLength of arrow without point\n"}, {1, "g\tWeight of arrow without point\n"},
+    {3, "\tLength of point\n"},               {3, "\tBalance position of point\n"},
+};
+// The Make fields 1..15, three decimals each.
+constexpr const char* MAKE_REPORT[MAKE_FIELD_COUNT] = {
+    "\tWeight of shaft per inch\n",      "\tLength of shaft\n",
+    "\tWeight of insert\n",              "\tLength of insert\n",
+    "\tBalance position of insert\n",    "\tPlacement of insert\n",
+    "\tWeight of fletching\n",           "\tLength of fletching\n",
+    "\tBalance position of fletching\n", "\tPlacement of fletching\n",
+    "\tWeight of fletching glue\n",      "\tWeight of nock\n",
+    "\tLength of nock\n",                "\tBalance position of nock\n",
+    "\tPlacement of nock\n",
+};
 
 }  // namespace
 
@@ -203,8 +217,6 @@ bool printerReady() {
 }
 
 std::string textReport() {
-    const ArrowSetup& a = arrowSetup;
-    const MakeSetup& m = makeSetup;
     std::string out;
     if (programFlags.hasDescription == 0) {
         out += "\t\t*** Untitled ***\n";
@@ -213,30 +225,12 @@ std::string textReport() {
         out += std::string(arrowDescription, strnlen(arrowDescription, DESCRIPTION_SIZE));
         out += '\n';
     }
-    appendValue(out, "%.1f", balanceResults.idealPointWeight, "g\tIdeal point weight\n");
-    appendValue(out, "%.1f", a.focPercent, "%\tFront of Center percent\n");
-    appendValue(out, "%.3f", a.balanceWithoutPoint, "\tBalance position without point\n");
-    appendValue(out, "%.3f", a.lengthWithoutPoint, "\tLength of arrow without point\n");
-    appendValue(out, "%.1f", a.weightWithoutPoint, "g\tWeight of arrow without point\n");
-    appendValue(out, "%.3f", a.pointLength, "\tLength of point\n");
-    appendValue(out, "%.3f", a.pointBalance, "\tBalance position of point\n");
+    appendValue(out, balanceResults.idealPointWeight, 1, "g\tIdeal point weight\n");
+    for (int n = 1; n <= ARROW_FIELD_COUNT; ++n)
+        appendValue(out, arrowField(arrowSetup, n), ARROW_REPORT[n - 1].decimals, ARROW_REPORT[n - 1].after);
     out += "\n";
     out += "\tArrow Make settings:\n";
-    appendValue(out, "%.3f", m.shaftWeightPerInch, "\tWeight of shaft per inch\n");
-    appendValue(out, "%.3f", m.shaftLength, "\tLength of shaft\n");
-    appendValue(out, "%.3f", m.insertWeight, "\tWeight of insert\n");
-    appendValue(out, "%.3f", m.insertLength, "\tLength of insert\n");
-    appendValue(out, "%.3f", m.insertBalance, "\tBalance position of insert\n");
-    appendValue(out, "%.3f", m.insertPlacement, "\tPlacement of insert\n");
-    appendValue(out, "%.3f", m.fletchingWeight, "\tWeight of fletching\n");
-    appendValue(out, "%.3f", m.fletchingLength, "\tLength of fletching\n");
-    appendValue(out, "%.3f", m.fletchingBalance, "\tBalance position of fletching\n");
-    appendValue(out, "%.3f", m.fletchingPlacement, "\tPlacement of fletching\n");
-    appendValue(out, "%.3f", m.glueWeight, "\tWeight of fletching glue\n");
-    appendValue(out, "%.3f", m.nockWeight, "\tWeight of nock\n");
-    appendValue(out, "%.3f", m.nockLength, "\tLength of nock\n");
-    appendValue(out, "%.3f", m.nockBalance, "\tBalance position of nock\n");
-    appendValue(out, "%.3f", m.nockPlacement, "\tPlacement of nock\n");
+    for (int k = 1; k <= MAKE_FIELD_COUNT; ++k) appendValue(out, makeField(makeSetup, k), 3, MAKE_REPORT[k - 1]);
     out += "\n\n\n";
     return out;
 }
