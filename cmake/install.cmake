@@ -12,6 +12,9 @@ set(FLETCHWISE_SHARE_DIR share/fletchwise)
 set(FLETCHWISE_DOC_DIR share/doc/fletchwise)
 set(FLETCHWISE_MAINTAINER "FLETCHWISE PLUS developers <maintainers@fletchwise.example.org>")
 set(FLETCHWISE_PACKAGING_DIR ${CMAKE_BINARY_DIR}/packaging)
+# Read below at configure time, so an edit to either configures again.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/packaging/changelog)
 
 # The changelog records every release, so its latest entry is checked
 # rather than written from the version.
