@@ -3,11 +3,13 @@
 set -eu
 
 # zlib1g-dev: the font generator reads gzipped console fonts; man-db: the
-# install test checks the man page with man.
+# install test checks the man page with man; dpkg-dev: cpack finds the
+# package's dependencies with its dpkg-shlibdeps; lintian: the package test
+# runs Debian's package checker.
 PACKAGES="build-essential cmake ninja-build pkg-config git
 libsdl2-dev libpng-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
 hershey-fonts-data console-setup-linux gzip desktop-file-utils dpkg-dev man-db
-clang libclang-rt-14-dev python3"
+lintian clang libclang-rt-14-dev python3"
 
 if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
 

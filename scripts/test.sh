@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds and runs every test: once in the normal build, once with
 # AddressSanitizer and UndefinedBehaviorSanitizer. A build that finds no
-# tests fails too.
+# tests fails too. The install tests build the Debian package and run
+# lintian on it.
 set -eu
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)

@@ -282,9 +282,10 @@ TEST_F(AboutScreen, ShowsGothicTitleAndContactLines) {
     EXPECT_GT(textMismatches(about, "FLETCHWISE PLUS", areaX(320), areaY(80), H_CENTRE, V_CENTRE, vga(14)), 0)
         << "the title is not in the bitmap font";
 
-    // The lines below it are in the bitmap font again.
-    EXPECT_EQ(textMismatches(about, "FLETCHWISE PLUS version 1.0.0", areaX(320), areaY(320),
-                             H_CENTRE, V_CENTRE, vga(14)),
+    // The lines below it are in the bitmap font again; the version is the
+    // project's, as the package and the man page give it.
+    EXPECT_EQ(textMismatches(about, std::string("FLETCHWISE PLUS version ") + FLETCHWISE_VERSION,
+                             areaX(320), areaY(320), H_CENTRE, V_CENTRE, vga(14)),
               0);
     EXPECT_EQ(textMismatches(about, "Report problems through its issue tracker", areaX(320),
                              areaY(360), H_CENTRE, V_CENTRE, vga(14)),

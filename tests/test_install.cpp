@@ -1,10 +1,12 @@
 // The installed tree: files under a scratch prefix, the desktop entry, the
-// man page, the launcher run from elsewhere, and the Debian package.
+// man pages, the licence and changelog, the launcher run from elsewhere, and
+// the Debian package with Debian's checker run on it.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -43,6 +45,25 @@ bool executable(const std::string& path) {
 
 std::string buildDir() { return fs::path(FLETCHWISE_BINARY).parent_path().string(); }
 
+// The text of a gzipped file; empty when it cannot be read.
+std::string gunzipped(const std::string& path, const std::string& scratch) {
+    std::string out = scratch + "/gunzipped.txt";
+    return shell("gzip -dc " + shellQuoted(path), out) == 0 ? readFile(out) : std::string();
+}
+
+std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+// The licence text of LICENSE from its permission notice on, as a plain
+// text without trailing blank lines.
+std::string licenceText() {
+    std::string licence = readFile(std::string(FLETCHWISE_SOURCE_DIR) + "/LICENSE");
+    size_t start = licence.find("Permission is hereby granted");
+    if (start == std::string::npos) return std::string();
+    licence.erase(0, start);
+    while (!licence.empty() && licence.back() == '\n') licence.pop_back();
+    return licence;
+}
+
 struct Installed : ::testing::Test {
     std::string scratch, prefix;
     void SetUp() override {
@@ -70,6 +91,51 @@ TEST_F(Installed, PutsEveryFileInPlace) {
     EXPECT_NE(entry.find("\nExec=fletchwise-launch"), std::string::npos) << entry;
     EXPECT_NE(entry.find("\nIcon=fletchwise\n"), std::string::npos) << entry;
     EXPECT_NE(entry.find("\nTerminal=false\n"), std::string::npos) << entry;
+
+    for (const char* page : {"share/man/man6/fletchwise.6.gz", "share/man/man6/fletchwise-launch.6.gz"})
+        EXPECT_FALSE(gunzipped(at(page), scratch).empty()) << page;
+}
+
+TEST_F(Installed, ShipsTheLicenceAsAMachineReadableCopyrightFile) {
+    std::string copyright = readFile(at("share/doc/fletchwise/copyright"));
+    EXPECT_EQ(copyright.rfind("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n", 0),
+              0u)
+        << copyright;
+    EXPECT_NE(copyright.find("\nFiles: *\nCopyright: 2026 FLETCHWISE PLUS developers\nLicense: Expat\n"),
+              std::string::npos)
+        << copyright;
+
+    // The licence paragraph, unfolded, is the text of LICENSE.
+    const std::string head = "\n\nLicense: Expat\n";
+    size_t start = copyright.find(head);
+    ASSERT_NE(start, std::string::npos) << copyright;
+    std::string unfolded;
+    std::string rest = copyright.substr(start + head.size());
+    for (size_t at = 0; at < rest.size();) {
+        size_t end = rest.find('\n', at);
+        if (end == std::string::npos) end = rest.size();
+        std::string line = rest.substr(at, end - at);
+        at = end + 1;
+        ASSERT_EQ(line.rfind(' ', 0), 0u) << "a continuation line starts with a space: " << line;
+        unfolded += (line == " ." ? std::string() : line.substr(1)) + "\n";
+    }
+    unfolded.pop_back();
+    EXPECT_FALSE(licenceText().empty());
+    EXPECT_EQ(unfolded, licenceText());
+}
+
+TEST_F(Installed, ChangelogAndManPageNameTheProjectVersion) {
+    std::string changelog = gunzipped(at("share/doc/fletchwise/changelog.gz"), scratch);
+    EXPECT_EQ(firstLine(changelog).rfind(std::string("fletchwise (") + FLETCHWISE_VERSION + ") ", 0), 0u)
+        << firstLine(changelog);
+    EXPECT_NE(changelog.find("\n -- FLETCHWISE PLUS developers <maintainers@fletchwise.example.org>  "),
+              std::string::npos)
+        << changelog;
+
+    std::string page = gunzipped(at("share/man/man6/fletchwise.6.gz"), scratch);
+    EXPECT_NE(firstLine(page).find(std::string("\"fletchwise ") + FLETCHWISE_VERSION + "\""),
+              std::string::npos)
+        << firstLine(page);
 }
 
 TEST_F(Installed, DesktopEntryValidates) {
@@ -83,7 +149,7 @@ TEST_F(Installed, DesktopEntryValidates) {
 }
 
 TEST_F(Installed, ManPageNamesFilesAndEnvironment) {
-    std::string page = readFile(at("share/man/man6/fletchwise.6"));
+    std::string page = gunzipped(at("share/man/man6/fletchwise.6.gz"), scratch);
     ASSERT_FALSE(page.empty());
     EXPECT_EQ(page.rfind(".TH FLETCHWISE 6", 0), 0u);
     for (const char* name :
@@ -96,10 +162,21 @@ TEST_F(Installed, ManPageNamesFilesAndEnvironment) {
         std::string log = scratch + "/man.log";
         // Only the warnings reach the log.
         EXPECT_EQ(shell("{ MANWIDTH=80 man --warnings -l " +
-                            shellQuoted(at("share/man/man6/fletchwise.6")) + " >/dev/null; }",
+                            shellQuoted(at("share/man/man6/fletchwise.6.gz")) + " >/dev/null; }",
                         log),
                   0);
         EXPECT_EQ(readFile(log), "") << "roff warnings";
+
+        // The launcher's page is the program's, found through the manual path.
+        std::string shown = scratch + "/launch_page.txt";
+        EXPECT_EQ(shell("{ LC_ALL=C MANWIDTH=80 man --warnings -M " + shellQuoted(at("share/man")) +
+                            " 6 fletchwise-launch >" + shellQuoted(shown) + "; }",
+                        log),
+                  0);
+        EXPECT_EQ(readFile(log), "") << "roff warnings";
+        EXPECT_NE(readFile(shown).find("fletchwise, fletchwise-launch - arrow balance"),
+                  std::string::npos)
+            << readFile(shown);
     }
 }
 
@@ -139,6 +216,62 @@ TEST_F(Installed, LauncherFallsBackToHomeAndKeepsTheUsersHelpText) {
     EXPECT_TRUE(fileExists(data + "/SAVEFWS.DTA"));
 }
 
+// The help text in the data directory against the installed one: an older
+// copy is from an earlier version and is replaced, taking the installed
+// file's time so the next start leaves it be; one as new or newer was copied
+// from this version or changed by hand since, and stays.
+TEST_F(Installed, LauncherReplacesOnlyAnOlderHelpText) {
+    const std::string installed = at("share/fletchwise/fws.hlp");
+    const fs::file_time_type installedTime = fs::last_write_time(installed);
+    const std::string OTHER = "the help text of another version\n";
+    struct Case {
+        const char* name;
+        std::chrono::hours older;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"older", std::chrono::hours(24), true},
+        {"as old", std::chrono::hours(0), false},
+        {"newer, edited by hand", std::chrono::hours(-24), false},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string data = scratch + "/xdg" + std::to_string(++number) + "/fletchwise";
+        std::string copy = data + "/fws.hlp";
+        fs::create_directories(data);
+        writeFile(copy, OTHER);
+        fs::last_write_time(copy, installedTime - c.older);
+        EXPECT_EQ(launch(*this, SAVE_ONE_RECORD, fs::path(data).parent_path().string()), 1)
+            << readFile(scratch + "/launch.log");
+        if (c.replaced) {
+            EXPECT_EQ(readFile(copy), readFile(installed));
+            EXPECT_TRUE(fs::last_write_time(copy) == installedTime);
+        } else {
+            EXPECT_EQ(readFile(copy), OTHER);
+        }
+        EXPECT_FALSE(fileExists(copy + ".new"));
+        EXPECT_TRUE(fileExists(data + "/SAVEFWS.DTA"));
+    }
+}
+
+TEST_F(Installed, LauncherBringsTheNewHelpTextAfterAnUpgrade) {
+    std::string xdg = scratch + "/xdg";
+    std::string data = xdg + "/fletchwise";
+    std::string installed = at("share/fletchwise/fws.hlp");
+    ASSERT_EQ(launch(*this, SAVE_ONE_RECORD, xdg), 1) << readFile(scratch + "/launch.log");
+    ASSERT_EQ(readFile(data + "/fws.hlp"), readFile(installed));
+
+    // As a package upgrade leaves it: a new file with a later time.
+    fs::file_time_type before = fs::last_write_time(installed);
+    writeFile(installed, "the help text of the next version\n");
+    fs::last_write_time(installed, before + std::chrono::hours(1));
+
+    EXPECT_EQ(launch(*this, "<Space> <Esc> <Esc>", xdg), 1) << readFile(scratch + "/launch.log");
+    EXPECT_EQ(readFile(data + "/fws.hlp"), "the help text of the next version\n");
+    EXPECT_EQ(readFile(data + "/SAVEFWS.DTA").rfind("Hunter\r\n", 0), 0u) << "the library stays";
+}
+
 TEST_F(Installed, LauncherWorksThroughASymlinkedPrefix) {
     // A moved or linked tree still finds its program and help text.
     std::string moved = scratch + "/moved";
@@ -158,35 +291,63 @@ TEST_F(Installed, LauncherWorksThroughASymlinkedPrefix) {
     EXPECT_TRUE(fileExists(xdg + "/fletchwise/SAVEFWS.DTA"));
 }
 
-TEST(DebianPackage, NamesItsRuntimeDependencies) {
-    if (!onPath("cpack") || !onPath("dpkg-deb")) GTEST_SKIP() << "cpack or dpkg-deb missing";
-    std::string scratch = makeScratchDir("install_deb");
-    std::string log = scratch + "/cpack.log";
-    ASSERT_EQ(shell("cpack -G DEB -B " + shellQuoted(scratch) + " --config " +
-                        shellQuoted(buildDir() + "/CPackConfig.cmake"),
-                    log),
-              0)
-        << readFile(log);
-    std::string deb;
-    for (const auto& item : fs::directory_iterator(scratch))
-        if (item.path().extension() == ".deb") deb = item.path().string();
-    ASSERT_FALSE(deb.empty()) << readFile(log);
+// The package cpack builds from this tree, in a scratch directory of the
+// test's own (ctest runs each test as a process of its own, side by side).
+struct DebianPackage : ::testing::Test {
+    std::string scratch, deb;
+    void SetUp() override {
+        scratch = makeScratchDir(std::string("install_deb_") +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::string log = scratch + "/cpack.log";
+        ASSERT_EQ(shell("cpack -G DEB -B " + shellQuoted(scratch) + " --config " +
+                            shellQuoted(buildDir() + "/CPackConfig.cmake"),
+                        log),
+                  0)
+            << readFile(log);
+        for (const auto& item : fs::directory_iterator(scratch))
+            if (item.path().extension() == ".deb") deb = item.path().string();
+        ASSERT_FALSE(deb.empty()) << readFile(log);
+    }
+};
 
+TEST_F(DebianPackage, NamesItsRuntimeDependencies) {
     std::string fields = scratch + "/fields.txt";
-    ASSERT_EQ(shell("dpkg-deb -f " + shellQuoted(deb) + " Package Depends Maintainer", fields), 0);
+    ASSERT_EQ(shell("dpkg-deb -f " + shellQuoted(deb) + " Package Version Depends Maintainer", fields), 0);
     std::string control = readFile(fields);
     EXPECT_NE(control.find("Package: fletchwise\n"), std::string::npos) << control;
-    for (const char* dependency : {"libsdl2-2.0-0", "libpng16-16", "hershey-fonts-data"})
+    EXPECT_NE(control.find(std::string("\nVersion: ") + FLETCHWISE_VERSION + "\n"), std::string::npos)
+        << control;
+    // What the binary links, as dpkg-shlibdeps finds it, and the font data.
+    for (const char* dependency : {"libc6 (>=", "libstdc++6 (>=", "libsdl2-2.0-0 (>=", "libpng16-16",
+                                   "hershey-fonts-data"})
         EXPECT_NE(control.find(dependency), std::string::npos) << dependency;
-    EXPECT_NE(control.find("Maintainer: FLETCHWISE PLUS developers"), std::string::npos);
+    EXPECT_NE(control.find("Maintainer: FLETCHWISE PLUS developers <maintainers@fletchwise.example.org>\n"),
+              std::string::npos)
+        << control;
+}
 
+TEST_F(DebianPackage, HoldsTheInstalledTree) {
     std::string contents = scratch + "/contents.txt";
     ASSERT_EQ(shell("dpkg-deb -c " + shellQuoted(deb), contents), 0);
     std::string listing = readFile(contents);
     for (const char* file :
-         {"./usr/bin/fletchwise", "./usr/bin/fletchwise-launch", "./usr/share/fletchwise/fws.hlp",
-          "./usr/share/applications/fletchwise.desktop", "./usr/share/man/man6/fletchwise.6"})
-        EXPECT_NE(listing.find(file), std::string::npos) << file;
+         {"./usr/bin/fletchwise\n", "./usr/bin/fletchwise-launch\n", "./usr/share/fletchwise/fws.hlp\n",
+          "./usr/share/applications/fletchwise.desktop\n", "./usr/share/man/man6/fletchwise.6.gz\n",
+          "./usr/share/man/man6/fletchwise-launch.6.gz\n", "./usr/share/doc/fletchwise/copyright\n",
+          "./usr/share/doc/fletchwise/changelog.gz\n"})
+        EXPECT_NE(listing.find(file), std::string::npos) << file << listing;
+}
+
+// Debian's package checker: no errors and no warnings.
+TEST_F(DebianPackage, LintianFindsNothing) {
+    ASSERT_TRUE(onPath("lintian")) << "scripts/setup.sh installs lintian";
+    std::string tags = scratch + "/lintian.txt", messages = scratch + "/lintian_messages.txt";
+    // Tags go to standard output, notes such as running as root to standard error.
+    int status = shell("{ lintian --fail-on error,warning " + shellQuoted(deb) + " 2>" +
+                           shellQuoted(messages) + "; }",
+                       tags);
+    EXPECT_EQ(status, 0) << readFile(tags) << readFile(messages);
+    EXPECT_EQ(readFile(tags), "");
 }
 
 }  // namespace
