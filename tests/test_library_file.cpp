@@ -1,5 +1,6 @@
 // The library file: the number writer and reader, and the record operations
 // on small files in a scratch directory.
+#include <climits>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
 #include "state/state.h"
 #include "e2e.h"
 #include "library/library_file.h"
@@ -469,3 +471,14 @@ TEST_F(LibraryFileTest, AFailedAppendLeavesNoPartRecord) {
 }
 
 }  // namespace
+
+// A field number outside the tables ends the program instead of reaching
+// the memory beside the record.
+TEST(FieldTables, NumbersOutsideTheTablesEndTheProgram) {
+    for (int n : {0, -1, ARROW_FIELD_COUNT + 1, INT_MAX, INT_MIN})
+        EXPECT_THROW(arrowField(arrowSetup, n), ProgramEnd) << n;
+    for (int k : {0, -1, MAKE_FIELD_COUNT + 1, INT_MAX, INT_MIN})
+        EXPECT_THROW(makeField(makeSetup, k), ProgramEnd) << k;
+    EXPECT_EQ(&arrowField(arrowSetup, 1), &arrowSetup.focPercent);
+    EXPECT_EQ(&makeField(makeSetup, MAKE_FIELD_COUNT), &makeSetup.nockPlacement);
+}
