@@ -1,6 +1,7 @@
 // Drawing speed on the headless framebuffer.
 #include <benchmark/benchmark.h>
 
+#include <climits>
 #include <cstdlib>
 
 #include "platform/graphics.h"
@@ -48,6 +49,22 @@ void BM_ThousandLines(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(BM_ThousandLines);
+
+// A line across the whole screen, beside lines whose end points are far
+// outside it: clipped first, they cost their visible length, not their own.
+void BM_Line(benchmark::State& state, int x1, int y1, int x2, int y2) {
+    openHeadless();
+    setviewport(0, 0, 639, 479, 1);
+    setcolor(15);
+    for (auto _ : state) {
+        line(x1, y1, x2, y2);
+        benchmark::DoNotOptimize(screenPixel(320, 240));
+    }
+}
+BENCHMARK_CAPTURE(BM_Line, full_screen_diagonal, 0, 0, 639, 479);
+BENCHMARK_CAPTURE(BM_Line, plus_minus_1e9_diagonal, -1000000000, -999999999, 1000000000, 1000000001);
+BENCHMARK_CAPTURE(BM_Line, int_min_to_int_max_flat, INT_MIN, 240, INT_MAX, 241);
+BENCHMARK_CAPTURE(BM_Line, int_corners_offscreen, INT_MIN, INT_MAX, INT_MAX, INT_MIN);
 
 void BM_BitmapText40(benchmark::State& state) {
     openHeadless();

@@ -2,7 +2,12 @@
 // fills, text placement, fonts, palette re-mapping, adapters and screenshots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "e2e.h"
@@ -423,4 +428,158 @@ TEST(GraphicsBackend, SdlWithoutADisplayIsNotDetected) {
     EXPECT_EQ(graphresult(), GR_NOT_DETECTED);
     EXPECT_FALSE(graphicsOpen());
     setenv("FLETCHWISE_VIDEO", "headless", 1);
+}
+
+// --- Lines far outside the screen ---------------------------------------------
+
+namespace {
+
+// The step-by-step walk every line is drawn by, kept here as the reference:
+// the pixels it would plot inside the box (screen coordinates).
+std::vector<std::pair<int, int>> walkedPixels(long x1, long y1, long x2, long y2, int left, int top, int right,
+                                              int bottom) {
+    std::vector<std::pair<int, int>> out;
+    long dx = std::labs(x2 - x1), dy = -std::labs(y2 - y1);
+    long sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+    long err = dx + dy;
+    for (;;) {
+        if (x1 >= left && x1 <= right && y1 >= top && y1 <= bottom)
+            out.push_back({static_cast<int>(x1), static_cast<int>(y1)});
+        if (x1 == x2 && y1 == y2) break;
+        long e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x1 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y1 += sy;
+        }
+    }
+    return out;
+}
+
+std::vector<std::pair<int, int>> litPixels() {
+    std::vector<std::pair<int, int>> out;
+    for (int y = 0; y < SCREEN_HEIGHT; ++y)
+        for (int x = 0; x < SCREEN_WIDTH; ++x)
+            if (screenPixel(x, y) != 0) out.push_back({x, y});
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace
+
+// Lines clipped before they are walked put down exactly the pixels of the
+// full walk that fall inside the viewport, for every direction and slope.
+TEST_F(Graphics, ClippedLinesDrawExactlyTheWalkedPixelsInside) {
+    std::srand(12345);
+    const int views[][4] = {{0, 0, 639, 479}, {100, 50, 300, 200}, {5, 400, 6, 479}, {320, 240, 320, 240}};
+    for (const auto& v : views) {
+        for (int trial = 0; trial < 150; ++trial) {
+            int x1 = std::rand() % 6000 - 3000, y1 = std::rand() % 6000 - 3000;
+            int x2 = std::rand() % 6000 - 3000, y2 = std::rand() % 6000 - 3000;
+            if (trial % 3 == 0) y2 = y1 + (std::rand() % 5 - 2);  // nearly flat
+            if (trial % 5 == 0) x2 = x1 + (std::rand() % 5 - 2);  // nearly upright
+            setviewport(0, 0, 639, 479, 1);
+            cleardevice();
+            setviewport(v[0], v[1], v[2], v[3], 1);
+            setcolor(15);
+            line(x1, y1, x2, y2);
+            auto expected = walkedPixels(long{x1} + v[0], long{y1} + v[1], long{x2} + v[0], long{y2} + v[1], v[0],
+                                         v[1], v[2], v[3]);
+            std::sort(expected.begin(), expected.end());
+            ASSERT_EQ(litPixels(), expected) << "(" << x1 << "," << y1 << ")-(" << x2 << "," << y2 << ") in view "
+                                             << v[0] << "," << v[1] << "," << v[2] << "," << v[3];
+        }
+    }
+}
+
+// Coordinates at the ends of int and at +-1e9 end promptly and draw the part
+// that can be worked out by hand.
+struct FarLine {
+    const char* name;
+    int x1, y1, x2, y2;
+    std::vector<std::pair<int, int>> (*expected)();
+};
+void PrintTo(const FarLine& c, std::ostream* out) { *out << c.name; }
+
+std::vector<std::pair<int, int>> rowFive() {
+    std::vector<std::pair<int, int>> out;
+    for (int x = 0; x < SCREEN_WIDTH; ++x) out.push_back({x, 5});
+    return out;
+}
+std::vector<std::pair<int, int>> columnNine() {
+    std::vector<std::pair<int, int>> out;
+    for (int y = 0; y < SCREEN_HEIGHT; ++y) out.push_back({9, y});
+    return out;
+}
+std::vector<std::pair<int, int>> diagonal() {
+    std::vector<std::pair<int, int>> out;
+    for (int i = 0; i < SCREEN_HEIGHT; ++i) out.push_back({i, i});
+    return out;
+}
+std::vector<std::pair<int, int>> rowOne() {
+    // From INT_MIN to INT_MAX the one step down falls at x = 0.
+    std::vector<std::pair<int, int>> out;
+    for (int x = 0; x < SCREEN_WIDTH; ++x) out.push_back({x, 1});
+    return out;
+}
+std::vector<std::pair<int, int>> nothing() { return {}; }
+
+class FarLines : public Graphics, public ::testing::WithParamInterface<FarLine> {};
+
+TEST_P(FarLines, EndPromptlyAndDrawTheVisiblePart) {
+    const FarLine& c = GetParam();
+    setviewport(0, 0, 639, 479, 1);
+    cleardevice();
+    setcolor(15);
+    line(c.x1, c.y1, c.x2, c.y2);
+    auto expected = c.expected();
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(litPixels(), expected);
+    // Reversed, the same pixels.
+    cleardevice();
+    line(c.x2, c.y2, c.x1, c.y1);
+    EXPECT_EQ(litPixels(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Graphics, FarLines,
+    ::testing::Values(FarLine{"flat at +-1e9", -1000000000, 5, 1000000000, 5, rowFive},
+                      FarLine{"upright at INT_MIN..INT_MAX", 9, INT_MIN, 9, INT_MAX, columnNine},
+                      FarLine{"diagonal at +-1e9", -1000000000, -1000000000, 1000000000, 1000000000, diagonal},
+                      FarLine{"INT_MIN to INT_MAX, one step down", INT_MIN, 0, INT_MAX, 1, rowOne},
+                      FarLine{"far above the screen", INT_MIN, INT_MIN, INT_MAX, INT_MIN, nothing},
+                      FarLine{"crossing nowhere near", -1000000000, 1000000000, 1000000000, 999999999, nothing},
+                      FarLine{"corner to corner of int", INT_MIN, INT_MAX, INT_MAX, INT_MIN, nothing}));
+
+// The viewport's offset is added in 64 bits: a point at INT_MAX in an offset
+// viewport stays far off screen instead of wrapping onto it.
+TEST_F(Graphics, ViewportOffsetDoesNotWrapFarCoordinates) {
+    setviewport(0, 0, 639, 479, 0);
+    cleardevice();
+    setviewport(100, 100, 639, 479, 0);
+    setcolor(15);
+    line(INT_MAX, INT_MAX, INT_MAX - 5, INT_MAX);
+    line(INT_MAX, 0, INT_MAX, 3);
+    EXPECT_EQ(litAll(), 0);
+}
+
+// The gothic font is read once: later selections use the parsed copy even
+// when the file has gone.
+TEST_F(Graphics, GothicFontIsParsedOnceAndKept) {
+    if (!systemGothicFontExists()) GTEST_SKIP() << "no gothic font installed";
+    std::string dir = makeScratchDir("graphics_font_kept");
+    writeFile(dir + "/gothiceng.jhf", readFile(std::string(SYSTEM_FONT_DIR) + "/gothiceng.jhf"));
+    setenv("FLETCHWISE_FONTS", dir.c_str(), 1);
+    settextstyle(GOTHIC_FONT, HORIZ_DIR, 4);
+    ASSERT_EQ(graphresult(), GR_OK);
+    int width = textwidth("FLETCHWISE PLUS");
+    settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+    std::remove((dir + "/gothiceng.jhf").c_str());
+    settextstyle(GOTHIC_FONT, HORIZ_DIR, 4);
+    EXPECT_EQ(graphresult(), GR_OK);
+    EXPECT_EQ(textwidth("FLETCHWISE PLUS"), width);
+    settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
 }

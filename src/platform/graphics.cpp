@@ -104,38 +104,74 @@ void fillScreenBox(int left, int top, int right, int bottom, int colour) {
         std::memset(&frame[y * SCREEN_WIDTH + left], colour, static_cast<size_t>(right - left + 1));
 }
 
-// Screen-coordinate Bresenham line, both end points drawn.
-void screenLine(int x1, int y1, int x2, int y2, int colour) {
-    if (y1 == y2) {
-        if (x1 > x2) std::swap(x1, x2);
-        fillScreenBox(x1, y1, x2, y1, colour);
+// Products of two 33-bit distances need more than 64 bits.
+__extension__ typedef __int128 Wide;
+
+Wide floorDiv(Wide a, Wide b) {
+    Wide q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+Wide ceilDiv(Wide a, Wide b) { return -floorDiv(-a, b); }
+
+// Screen-coordinate Bresenham line, both end points drawn, clipped to the
+// clip box before it is walked. Step i along the major axis (0..major) puts
+// the minor axis floor((2 * minor * i + major) / (2 * major)) steps on, the
+// pixels the step-by-step walk draws; only the steps inside the box are
+// taken, so any coordinates cost the visible length.
+void screenLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int colour) {
+    int left, top, right, bottom;
+    clipBox(left, top, right, bottom);
+    int64_t dx = x2 - x1, dy = y2 - y1;
+    bool xMajor = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
+    int64_t a1 = xMajor ? x1 : y1, b1 = xMajor ? y1 : x1;
+    int64_t da = xMajor ? dx : dy, db = xMajor ? dy : dx;
+    int sa = da < 0 ? -1 : 1, sb = db < 0 ? -1 : 1;
+    int64_t major = da * sa, minor = db * sb;
+    int64_t aLow = xMajor ? left : top, aHigh = xMajor ? right : bottom;
+    int64_t bLow = xMajor ? top : left, bHigh = xMajor ? bottom : right;
+
+    // Steps whose major coordinate is inside the box.
+    Wide first = sa > 0 ? aLow - a1 : a1 - aHigh;
+    Wide last = sa > 0 ? aHigh - a1 : a1 - aLow;
+    if (first < 0) first = 0;
+    if (last > major) last = major;
+    // Minor steps (0 and up) whose coordinate is inside the box.
+    Wide mLow = sb > 0 ? bLow - b1 : b1 - bHigh;
+    Wide mHigh = sb > 0 ? bHigh - b1 : b1 - bLow;
+    if (mHigh < 0) return;
+    if (major == 0) {
+        if (first <= last && mLow <= 0) plot(static_cast<int>(x1), static_cast<int>(y1), colour);
         return;
     }
-    if (x1 == x2) {
-        if (y1 > y2) std::swap(y1, y2);
-        fillScreenBox(x1, y1, x1, y2, colour);
-        return;
+    Wide twoMajor = Wide(2) * major;
+    if (minor == 0) {
+        if (mLow > 0) return;
+    } else {
+        Wide entering = ceilDiv(twoMajor * mLow - major, Wide(2) * minor);
+        Wide leaving = ceilDiv(twoMajor * (mHigh + 1) - major, Wide(2) * minor) - 1;
+        if (entering > first) first = entering;
+        if (leaving < last) last = leaving;
     }
-    long dx = std::labs(static_cast<long>(x2) - x1), dy = -std::labs(static_cast<long>(y2) - y1);
-    int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
-    long err = dx + dy;
-    for (;;) {
-        plot(x1, y1, colour);
-        if (x1 == x2 && y1 == y2) break;
-        long e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x1 += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y1 += sy;
+    if (first > last) return;
+
+    Wide start = Wide(2) * minor * first + major;
+    int64_t m = static_cast<int64_t>(start / twoMajor);
+    int64_t rest = static_cast<int64_t>(start % twoMajor);
+    int64_t twoMinor = 2 * minor, twoMajor64 = 2 * major;
+    for (int64_t i = static_cast<int64_t>(first); i <= static_cast<int64_t>(last); ++i) {
+        int64_t a = a1 + sa * i, b = b1 + sb * m;
+        plot(static_cast<int>(xMajor ? a : b), static_cast<int>(xMajor ? b : a), colour);
+        rest += twoMinor;
+        if (rest >= twoMajor64) {
+            rest -= twoMajor64;
+            ++m;
         }
     }
 }
 
 void viewLine(int x1, int y1, int x2, int y2) {
-    screenLine(x1 + gr.view.left, y1 + gr.view.top, x2 + gr.view.left, y2 + gr.view.top, gr.colour);
+    screenLine(int64_t{x1} + gr.view.left, int64_t{y1} + gr.view.top, int64_t{x2} + gr.view.left,
+               int64_t{y2} + gr.view.top, gr.colour);
 }
 
 // --- The gothic font ---
@@ -213,8 +249,16 @@ bool parseHershey(const std::string& text, HersheyFont& font) {
     return loaded > 0;
 }
 
-// GR_OK, GR_FONT_NOT_FOUND or GR_INVALID_FONT.
+// GR_OK, GR_FONT_NOT_FOUND or GR_INVALID_FONT. The font is read and parsed
+// once for the places searched (FLETCHWISE_FONTS or the defaults) and kept.
 int loadGothic(HersheyFont& font) {
+    struct Loaded {
+        bool done = false;
+        std::string places;  // the search the result is for
+        int result = GR_FONT_NOT_FOUND;
+        HersheyFont font;
+    };
+    static Loaded loaded;
     std::vector<std::string> places;
     const char* fonts = std::getenv("FLETCHWISE_FONTS");
     if (fonts && *fonts) {
@@ -226,14 +270,26 @@ int loadGothic(HersheyFont& font) {
 #endif
         places.push_back("/usr/share/hershey-fonts");
     }
-    for (const std::string& place : places) {
-        for (const char* file : GOTHIC_FILES) {
-            std::string text;
-            if (!readWholeFile(place + "/" + file, text)) continue;
-            return parseHershey(text, font) ? GR_OK : GR_INVALID_FONT;
+    std::string key;
+    for (const std::string& place : places) key += place + '\n';
+    if (!loaded.done || loaded.places != key) {
+        loaded = Loaded{};
+        loaded.done = true;
+        loaded.places = key;
+        for (const std::string& place : places) {
+            bool found = false;
+            for (const char* file : GOTHIC_FILES) {
+                std::string text;
+                if (!readWholeFile(place + "/" + file, text)) continue;
+                loaded.result = parseHershey(text, loaded.font) ? GR_OK : GR_INVALID_FONT;
+                found = true;
+                break;
+            }
+            if (found) break;
         }
     }
-    return GR_FONT_NOT_FOUND;
+    if (loaded.result == GR_OK) font = loaded.font;
+    return loaded.result;
 }
 
 double gothicScale() { return gr.size / GOTHIC_UNITS_PER_SIZE; }
