@@ -2,6 +2,7 @@
 #include "state/state.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "platform/platform.h"
 
@@ -41,4 +42,9 @@ float& arrowField(ArrowSetup& setup, int n) {
 float& makeField(MakeSetup& setup, int k) {
     if (k < 1 || k > MAKE_FIELD_COUNT) noSuchField("the Make set-up", k);
     return setup.*MAKE_MEMBERS[k - 1];
+}
+
+std::string setupTitle() {
+    if (programFlags.hasDescription == 0) return "*** Untitled ***";
+    return std::string(arrowDescription, strnlen(arrowDescription, DESCRIPTION_SIZE));
 }

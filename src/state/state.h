@@ -7,3 +7,8 @@
 #include "state/results.h"
 #include "state/screen_data.h"
 #include "state/text_state.h"
+
+#include <string>
+
+// The set-up's library description, or "*** Untitled ***" while it has none.
+std::string setupTitle();

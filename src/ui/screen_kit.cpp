@@ -22,12 +22,7 @@ void wholeScreen() { setviewport(0, 0, screenMaxX, screenMaxY, 1); }
 
 }  // namespace
 
-uint16_t readKey() {
-    uint16_t bios = biosReadKey();
-    uint16_t ascii = bios & 0xFF;
-    if (ascii != 0) return ascii;
-    return static_cast<uint16_t>(0x100 + (bios >> 8));
-}
+uint16_t readKey() { return programKey(biosReadKey()); }
 
 int readConsoleKeystroke() {
     const int c = consoleReadChar();
@@ -177,10 +172,7 @@ void showDescriptionAndWait() {
     textCursor.x = 320;
     textCursor.y = 474;
     setcolor(COLOUR_DARK);
-    if (programFlags.hasDescription == 0)
-        drawTextLine(textCursor, "*** Untitled ***");
-    else
-        drawTextLine(textCursor, "%s", arrowDescription);
+    drawTextLine(textCursor, "%s", setupTitle().c_str());
     setDrawingArea();
     readConsoleKeystroke();
 }

@@ -5,19 +5,27 @@
 #include <initializer_list>
 #include <string>
 
+#include "platform/keys.h"
 #include "state/text_state.h"
 
-// KeyCodes the program tests.
-inline constexpr uint16_t KEY_BACKSPACE = 8;
-inline constexpr uint16_t KEY_TAB = 9;
-inline constexpr uint16_t KEY_ENTER = 13;
-inline constexpr uint16_t KEY_ESC = 27;
-inline constexpr uint16_t KEY_SPACE = 32;
-inline constexpr uint16_t KEY_F1 = 0x13B;
-inline constexpr uint16_t KEY_UP = 0x148;
-inline constexpr uint16_t KEY_PGUP = 0x149;
-inline constexpr uint16_t KEY_DOWN = 0x150;
-inline constexpr uint16_t KEY_PGDN = 0x151;
+// The key code readKey gives for a BIOS key: its ASCII code, or 0x100 + its
+// scan code for a key without one.
+inline constexpr uint16_t programKey(uint16_t bios) {
+    return (bios & 0xFF) != 0 ? static_cast<uint16_t>(bios & 0xFF) : static_cast<uint16_t>(0x100 + (bios >> 8));
+}
+
+// Key codes the program tests, from the one key table.
+inline constexpr uint16_t KEY_BACKSPACE = programKey(BIOS_BACKSPACE);
+inline constexpr uint16_t KEY_TAB = programKey(BIOS_TAB);
+inline constexpr uint16_t KEY_ENTER = programKey(BIOS_ENTER);
+inline constexpr uint16_t KEY_ESC = programKey(BIOS_ESC);
+inline constexpr uint16_t KEY_SPACE = programKey(BIOS_SPACE);
+inline constexpr uint16_t KEY_F1 = programKey(biosFunctionKey(1));
+inline constexpr uint16_t KEY_UP = programKey(BIOS_UP);
+inline constexpr uint16_t KEY_PGUP = programKey(BIOS_PGUP);
+inline constexpr uint16_t KEY_DOWN = programKey(BIOS_DOWN);
+inline constexpr uint16_t KEY_PGDN = programKey(BIOS_PGDN);
+static_assert(KEY_ENTER == 13 && KEY_F1 == 0x13B && KEY_DOWN == 0x150, "key codes as readKey gives them");
 
 // Palette colours.
 inline constexpr int COLOUR_BACKGROUND_BLUE = 1;

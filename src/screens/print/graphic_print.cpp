@@ -132,10 +132,7 @@ void drawPrintDescription() {
     setcolor(COLOUR_WHITE);
     textCursor.x = 320;
     textCursor.y = 475;
-    if (programFlags.hasDescription == 0)
-        drawTextLine(textCursor, "*** Untitled ***");
-    else
-        drawTextLine(textCursor, "%s", arrowDescription);
+    drawTextLine(textCursor, "%s", setupTitle().c_str());
     setDrawingArea();
 }
 

@@ -218,13 +218,10 @@ bool printerReady() {
 
 std::string textReport() {
     std::string out;
-    if (programFlags.hasDescription == 0) {
-        out += "\t\t*** Untitled ***\n";
-    } else {
-        out += '\t';
-        out += std::string(arrowDescription, strnlen(arrowDescription, DESCRIPTION_SIZE));
-        out += '\n';
-    }
+    // The untitled line is indented one tab further.
+    out += programFlags.hasDescription == 0 ? "\t\t" : "\t";
+    out += setupTitle();
+    out += '\n';
     appendValue(out, balanceResults.idealPointWeight, 1, "g\tIdeal point weight\n");
     for (int n = 1; n <= ARROW_FIELD_COUNT; ++n)
         appendValue(out, arrowField(arrowSetup, n), ARROW_REPORT[n - 1].decimals, ARROW_REPORT[n - 1].after);
