@@ -1,6 +1,7 @@
 // The screen kit: key reader, text lines, text style, panels and bars.
 #include "ui/screen_kit.h"
 
+#include <cstring>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -23,6 +24,16 @@ void wholeScreen() { setviewport(0, 0, screenMaxX, screenMaxY, 1); }
 }  // namespace
 
 uint16_t readKey() { return programKey(biosReadKey()); }
+
+uint16_t readKeyAmong(const char* keys, int16_t* lastKey) {
+    for (;;) {
+        uint16_t key = readKey();
+        if (lastKey) *lastKey = static_cast<int16_t>(key);
+        if (key == 0 || key > 0x7F) continue;
+        uint16_t folded = (key >= 'a' && key <= 'z') ? static_cast<uint16_t>(key - 'a' + 'A') : key;
+        if (std::strchr(keys, folded) != nullptr) return folded;
+    }
+}
 
 int readConsoleKeystroke() {
     const int c = consoleReadChar();

@@ -47,6 +47,10 @@ uint16_t readKey();
 // One console keystroke: its character, or 0 for a key without one, whose
 // scan code is taken too so it cannot reach the next read.
 int readConsoleKeystroke();
+// Reads keys until one of `keys` (ASCII characters; a letter stands for
+// either case, "\x1b" for Esc) and gives it, a letter in upper case. Every
+// key read is stored in *lastKey when it is given, as typed.
+uint16_t readKeyAmong(const char* keys, int16_t* lastKey = nullptr);
 
 // Formats printf-style (140-byte buffer), writes it at the cursor in the
 // current colour, font and justification, then moves the cursor down by

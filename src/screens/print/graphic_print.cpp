@@ -73,13 +73,8 @@ void drawDriverPanel() {
 int chooseDriver() {
     programFlags.printerTypeKey = 0;
     drawDriverPanel();
-    for (;;) {
-        uint16_t key = readKey();
-        programFlags.printerTypeKey = static_cast<int16_t>(key);
-        if (key == KEY_ESC) return -1;
-        if (key >= 'a' && key <= 'p') return key - 'a';
-        if (key >= 'A' && key <= 'P') return key - 'A';
-    }
+    uint16_t key = readKeyAmong("\x1b" "ABCDEFGHIJKLMNOP", &programFlags.printerTypeKey);
+    return key == KEY_ESC ? -1 : key - 'A';
 }
 
 // From the driver panel on: a choice is stored and handed over, Esc ends.
@@ -173,16 +168,12 @@ void drawPrintCopy() {
 void continueGraphicPrint() {
     for (;;) {
         drawContinuationPanel();
-        uint16_t key;
-        do {
-            key = readKey();
-            programFlags.printConfirmKey = static_cast<int16_t>(key);
-        } while (key != KEY_ESC && key != 'P' && key != 'p' && key != 'S' && key != 's');
+        uint16_t key = readKeyAmong("\x1bPS", &programFlags.printConfirmKey);
         if (key == KEY_ESC) {
             drawMainScreen();
             return;
         }
-        if (key == 'S' || key == 's') {
+        if (key == 'S') {
             driverPanelThenStart();
             return;
         }

@@ -51,14 +51,8 @@ void runPortPanel() {
     for (int i = 0; i < 4; ++i) drawTextLine(textCursor, "%d.      ", i + 1);
     textCursor.y = 245;
     drawTextLine(textCursor, "ESC         ");
-    for (;;) {
-        uint16_t key = readKey();
-        if (key == KEY_ESC) return;
-        if (key >= '1' && key <= '4') {
-            savePortName(PORT_NAMES[key - '1']);
-            return;
-        }
-    }
+    uint16_t key = readKeyAmong("\x1b" "1234");
+    if (key != KEY_ESC) savePortName(PORT_NAMES[key - '1']);
 }
 
 void showPortError() {
@@ -81,12 +75,9 @@ void runTextPrintout() {
     for (;;) {
         loadPortName();
         drawConfirmationPanel();
-        uint16_t key;
-        do {
-            key = readKey();
-        } while (key != KEY_ESC && key != 'S' && key != 's' && key != 'P' && key != 'p');
+        uint16_t key = readKeyAmong("\x1bSP");
         if (key == KEY_ESC) return;
-        if (key == 'S' || key == 's') {
+        if (key == 'S') {
             runPortPanel();
             continue;
         }
@@ -175,11 +166,7 @@ void runPrintCommand() {
     programFlags.graphicPrintPending = 0;
     for (;;) {
         drawPrintTypePanel();
-        uint16_t key;
-        do {
-            key = readKey();
-            programFlags.printTypeKey = static_cast<int16_t>(key);
-        } while (key != KEY_ESC && key != '1' && key != '2');
+        uint16_t key = readKeyAmong("\x1b" "12", &programFlags.printTypeKey);
         if (key == KEY_ESC) break;
         if (key == '1') {
             runTextPrintout();
