@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/files.h"
 #include "platform/font_data.h"
 
 namespace {
@@ -176,19 +177,8 @@ void viewLine(int x1, int y1, int x2, int y2) {
 
 // --- The gothic font ---
 
-bool readWholeFile(const std::string& path, std::string& text) {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    char buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        text.append(buffer, got);
-        if (text.size() > (1u << 22)) break;  // no real font is that big
-    }
-    bool ok = !std::ferror(file);
-    std::fclose(file);
-    return ok;
-}
+// No real font is that big.
+constexpr size_t FONT_FILE_LIMIT = 1u << 22;
 
 // Reads the digits of a fixed-width field (blanks allowed in front).
 bool fixedNumber(const std::string& field, int& value) {
@@ -280,7 +270,7 @@ int loadGothic(HersheyFont& font) {
             bool found = false;
             for (const char* file : GOTHIC_FILES) {
                 std::string text;
-                if (!readWholeFile(place + "/" + file, text)) continue;
+                if (!readWholeFile(place + "/" + file, text, FONT_FILE_LIMIT)) continue;
                 loaded.result = parseHershey(text, loaded.font) ? GR_OK : GR_INVALID_FONT;
                 found = true;
                 break;

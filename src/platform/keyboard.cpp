@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
@@ -226,18 +227,8 @@ bool useKeyScript(const char* text, char* error, int errorSize) {
 }
 
 bool loadKeyScriptFile(const char* path, char* error, int errorSize) {
-    FILE* file = std::fopen(path, "rb");
-    if (!file) {
-        setError(error, errorSize, std::string("cannot read key script ") + path);
-        return false;
-    }
     std::string text;
-    char buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
-    bool readError = std::ferror(file);
-    std::fclose(file);
-    if (readError || text.find('\0') != std::string::npos) {
+    if (!readWholeFile(path, text) || text.find('\0') != std::string::npos) {
         setError(error, errorSize, std::string("cannot read key script ") + path);
         return false;
     }

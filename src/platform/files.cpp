@@ -1,0 +1,22 @@
+#include "platform/files.h"
+
+#include <cstdio>
+
+bool readWholeFile(const std::string& path, std::string& text, size_t limit) {
+    text.clear();
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    char buffer[4096];
+    size_t got;
+    bool ok = true;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        if (got > limit - text.size()) {
+            ok = false;
+            break;
+        }
+        text.append(buffer, got);
+    }
+    if (std::ferror(file)) ok = false;
+    std::fclose(file);
+    return ok;
+}
