@@ -8,12 +8,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/commands.h"
 #include "child.h"
 #include "state/state.h"
 #include "calc/balance.h"
 #include "platform/graphics.h"
 #include "screens/main/main_screen.h"
+#include "screens/quit/quit.h"
+#include "screens/title/title.h"
 #include "ui/screen_kit.h"
 
 namespace {

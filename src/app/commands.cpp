@@ -17,6 +17,8 @@
 #include "platform/graphics.h"
 #include "platform/platform.h"
 #include "screens/print/print_command.h"
+#include "screens/quit/quit.h"
+#include "screens/title/title.h"
 #include "screens/main/main_screen.h"
 #include "ui/screen_kit.h"
 
@@ -51,21 +53,6 @@ bool keyNames(const CommandKey& command, uint16_t key) {
 }
 
 }  // namespace
-
-// The light grey title panel shown when no intro was played.
-void drawTitlePanel() {
-    drawPanel(100, 120, 540, 310, TITLE_PANEL, "RBTL");
-    textCursor.x = 320;
-    textCursor.y = 150;
-    setcolor(COLOUR_YELLOW);
-    settextjustify(CENTER_TEXT, CENTER_TEXT);
-    setTextStyleChecked(GOTHIC_FONT, HORIZ_DIR, 4);
-    drawTextLine(textCursor, "FLETCHWISE PLUS");
-    setTextStyleChecked(DEFAULT_FONT, HORIZ_DIR, 1);
-    for (int i = 0; i < 11; ++i) drawTextLine(textCursor, " ");
-    setcolor(COLOUR_RED);
-    drawTextLine(textCursor, "Press any key to begin");
-}
 
 namespace {
 
@@ -136,26 +123,4 @@ void runCommandLoop() {
         }
         if (!known) ringBell();
     }
-}
-
-void drawQuitPanel() {
-    settextjustify(CENTER_TEXT, CENTER_TEXT);
-    drawPanel(200, 160, 440, 240, RAISED_WINDOW, "LTBR");
-    textCursor.x = 320;
-    textCursor.y = 180;
-    setcolor(COLOUR_RED);
-    drawTextLine(textCursor, "Press Esc to quit");
-    for (int i = 0; i < 3; ++i) drawTextLine(textCursor, " ");
-    setcolor(COLOUR_DARK);
-    drawTextLine(textCursor, "any other key to continue");
-}
-
-void confirmQuit() {
-    drawQuitPanel();
-    uint16_t key = readKey();
-    if (key == KEY_ESC || key == 'Q' || key == 'q') {
-        closegraph();
-        endProgram(1);
-    }
-    drawMainScreen();
 }

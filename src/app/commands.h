@@ -8,7 +8,3 @@
 void initGraphics();
 // Returns only when a graphic printout hands over to start-up.
 void runCommandLoop();
-void confirmQuit();
-// The title panel of start-up and the Quit panel, drawn without waiting.
-void drawTitlePanel();
-void drawQuitPanel();

@@ -1,0 +1,30 @@
+// The Quit command.
+#include "screens/quit/quit.h"
+
+#include "platform/graphics.h"
+#include "platform/platform.h"
+#include "screens/main/main_screen.h"
+#include "state/state.h"
+#include "ui/screen_kit.h"
+
+void drawQuitPanel() {
+    settextjustify(CENTER_TEXT, CENTER_TEXT);
+    drawPanel(200, 160, 440, 240, RAISED_WINDOW, "LTBR");
+    textCursor.x = 320;
+    textCursor.y = 180;
+    setcolor(COLOUR_RED);
+    drawTextLine(textCursor, "Press Esc to quit");
+    for (int i = 0; i < 3; ++i) drawTextLine(textCursor, " ");
+    setcolor(COLOUR_DARK);
+    drawTextLine(textCursor, "any other key to continue");
+}
+
+void confirmQuit() {
+    drawQuitPanel();
+    uint16_t key = readKey();
+    if (key == KEY_ESC || key == 'Q' || key == 'q') {
+        closegraph();
+        endProgram(1);
+    }
+    drawMainScreen();
+}
