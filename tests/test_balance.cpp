@@ -7,6 +7,7 @@
 
 #include "state/state.h"
 #include "calc/balance.h"
+#include "calc/weight.h"
 
 namespace {
 
@@ -140,3 +141,14 @@ TEST(Balance, ResultsKeepOldValuesUntilRecomputed) {
 }
 
 }  // namespace
+
+// The weight without point by moments about the balance with the point in.
+TEST(WeightWithoutPoint, BalancesTheMomentsAndKeepsNonFiniteResults) {
+    EXPECT_FLOAT_EQ(weightWithoutPoint(100, 14.0f, 12.0f, 0.5f), 625.0f);  // 12.5 * 100 / 2
+    EXPECT_NEAR(weightWithoutPoint(125, 15.25f, 13.5f, 0.125f), 13.625 * 125 / 1.75, 1e-3);
+    // The same balance with and without the point: no finite weight.
+    EXPECT_TRUE(std::isinf(weightWithoutPoint(100, 12, 12, 0.5f)));
+    EXPECT_TRUE(std::isnan(weightWithoutPoint(0, 12, 12, 0.5f)));
+    // The point moving the balance backwards gives a negative weight.
+    EXPECT_LT(weightWithoutPoint(100, 12, 14, 0.5f), 0.0f);
+}

@@ -1,10 +1,10 @@
-// Weight: the weight of an arrow without its point, from a point of known
-// weight and three balance positions, by the balance of moments about the
-// balance position with the point installed.
+// Weight: asks a point's weight and three balance positions and shows the
+// weight of the arrow without its point.
 #include "screens/weight/weight_screen.h"
 
 #include <initializer_list>
 
+#include "calc/weight.h"
 #include "state/state.h"
 #include "ui/number_entry.h"
 #include "platform/graphics.h"
@@ -67,10 +67,7 @@ void askAndPlace() {
                              "balance position of the point"});
     if (!readNumber(pointOnlyBalance)) return;
 
-    // Extended precision throughout; only the result is rounded.
-    const long double withArm = static_cast<long double>(balanceWithPoint) + pointOnlyBalance;
-    const long double withoutArm = static_cast<long double>(balanceNoPoint) + pointOnlyBalance;
-    const float weightNoPoint = static_cast<float>(withArm * pointWeight / (withoutArm - withArm));
+    const float weightNoPoint = weightWithoutPoint(pointWeight, balanceNoPoint, balanceWithPoint, pointOnlyBalance);
 
     writeLines(COLOUR_YELLOW, {" ", " ", "The weight of the arrow without the point installed is:"});
     drawTextLine(textCursor, "%.4f Grains", shownValue(weightNoPoint));
