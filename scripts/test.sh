@@ -19,3 +19,10 @@ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFLETCHWISE_WERR
 cmake --build build-sanitize
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j "$jobs"
+
+# clang with warnings as errors, the fuzz targets among the rest; each fuzz
+# target runs over its kept corpus and a bounded number of new inputs.
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DFLETCHWISE_WERROR=ON -DFLETCHWISE_FUZZ=ON
+cmake --build build-fuzz
+./scripts/fuzz_runs.sh build-fuzz
