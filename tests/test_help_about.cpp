@@ -310,3 +310,14 @@ TEST_F(AboutScreen, AnyKeyClosesToTheMainScreen) {
 }
 
 }  // namespace
+
+// Keys running out while the help text is open end the program as any ended
+// script does: status 2 and the file closed on the way out (the sanitizer
+// build finds a file left open as a leak and fails the status).
+TEST_F(HelpViewer, KeysEndingInHelpEndTheProgramWithTheFileClosed) {
+    help(numberedFile(10));
+    RunResult r = run("<Space> h <Down>");
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_NE(r.err.find("key script ended"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("LeakSanitizer"), std::string::npos) << r.err;
+}

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
 struct DosFile;
@@ -27,6 +28,12 @@ bool dosPuts(DosFile* file, const char* text);
 void dosRewind(DosFile* file);
 // False when buffered data could not be written.
 bool dosClose(DosFile* file);
+// Closes its file when it goes, so a file held open across key waits is
+// closed when the program ends on the way (endProgram unwinds the stack).
+struct DosFileCloser {
+    void operator()(DosFile* file) const { dosClose(file); }
+};
+using DosFileHandle = std::unique_ptr<DosFile, DosFileCloser>;
 
 // The whole file; false when it cannot be opened or read.
 bool dosReadFile(const char* name, bool textMode, std::string& contents);

@@ -86,7 +86,8 @@ void showHelp() {
     settextjustify(LEFT_TEXT, CENTER_TEXT);
     setviewport(WINDOW_LEFT, WINDOW_TOP, WINDOW_RIGHT, WINDOW_BOTTOM, 1);
 
-    DosFile* file = dosOpen(HELP_FILE, "r");
+    DosFileHandle help(dosOpen(HELP_FILE, "r"));
+    DosFile* file = help.get();
     helpTop = TOP_LIMIT;
     if (file == nullptr) {
         std::fputs("Cannot open Help", stdout);
@@ -111,6 +112,6 @@ void showHelp() {
         }
     }
 
-    if (file != nullptr) dosClose(file);
+    help.reset();
     drawMainScreen();
 }
