@@ -1,6 +1,7 @@
 // Long seeded random key scripts over every command of the real program,
-// with a library, the help file and a file printer present. Each run must end
-// by the script running out (2) or by Quit (1), and leave the library made of
+// with a library, the help file and a file printer present. A run that is
+// not asked to quit must end by its script running out (status 2), one that
+// ends with Quit keys by Quit (status 1); each leaves the library made of
 // whole 22-line records whose number lines read back.
 #include <gtest/gtest.h>
 
@@ -48,7 +49,8 @@ std::string randomScript(uint32_t seed, int keyCount, bool quitAtEnd) {
         script += (++i % 32 == 0) ? "\n" : " ";
         last = token;
     }
-    if (quitAtEnd) script += "<Esc><Esc><Esc><Esc><Esc><Esc><Esc><Esc>";
+    // The shot before the Quit keys shows that the run got that far.
+    if (quitAtEnd) script += "<shot before-quit> <Esc><Esc><Esc><Esc><Esc><Esc><Esc><Esc>";
     return script;
 }
 
@@ -76,7 +78,7 @@ struct SoakCase {
     const char* name;
     uint32_t seed;
     int keys;
-    bool quitAtEnd;
+    bool quitAtEnd;  // the script ends with Quit keys: status 1, else 2
 };
 void PrintTo(const SoakCase& c, std::ostream* out) { *out << c.name; }
 
@@ -90,9 +92,11 @@ TEST_P(Soak, EndsCleanlyAndKeepsTheLibraryWhole) {
     writeFile(dir + "/fws.hlp", readFile(std::string(FLETCHWISE_SOURCE_DIR) + "/data/fws.hlp"));
     RunResult run = runFletchwise(dir, randomScript(c.seed, c.keys, c.quitAtEnd),
                                   {{"FLETCHWISE_LPT1_STATUS", "0x90"}}, 120000);
-    ASSERT_TRUE(run.status == 1 || run.status == 2) << "status " << run.status << "\n" << run.err;
-    if (run.status == 2) {
-        EXPECT_NE(run.err.find("key script ended"), std::string::npos) << run.err;
+    // An early Quit ends with 1 before the keys run out; a missed one with 2.
+    ASSERT_EQ(run.status, c.quitAtEnd ? 1 : 2) << run.err;
+    EXPECT_EQ(run.err.find("key script ended") != std::string::npos, !c.quitAtEnd) << run.err;
+    if (c.quitAtEnd) {
+        EXPECT_TRUE(fileExists(dir + "/before-quit.png")) << "quit before the end of the random keys";
     }
     EXPECT_EQ(run.err.find("runtime error"), std::string::npos) << run.err;
 

@@ -122,36 +122,68 @@ TEST(Solver, CandidateBeyondTheShaftEndGivesThatSideNoSlices) {
     EXPECT_LE(makeSolverIterations, 150);
 }
 
+constexpr float INF = std::numeric_limits<float>::infinity();
+constexpr float NAN_VALUE = std::numeric_limits<float>::quiet_NaN();
+constexpr float FLOAT_MAX = std::numeric_limits<float>::max();
+
+// Inputs that could keep the search busy. Weight, length and protrusion
+// follow from their sums alone; the balance from the search: a symmetric
+// shaft stays in its middle, moments that compare as neither heavier (equal
+// infinities, NaN) leave the candidate where it started, and an infinitely
+// heavy nock pulls it to within the largest step (1 inch) of the nock.
 struct RunawayCase {
     const char* name;
     Components input;
+    float balance;           // NaN: the balance is NaN
+    float balanceTolerance;  // 0: exactly (as floats)
+    float weight, length;    // NaN: NaN
 };
 void PrintTo(const RunawayCase& c, std::ostream* out) { *out << c.name; }
+
+// Equal as floats: NaN only to NaN, an infinity only to itself.
+void expectSameFloat(float actual, float expected, float tolerance, const char* what) {
+    if (std::isnan(expected)) {
+        EXPECT_TRUE(std::isnan(actual)) << what << " " << actual;
+    } else if (std::isinf(expected) || std::isinf(actual)) {
+        EXPECT_EQ(actual, expected) << what;
+    } else if (tolerance > 0) {
+        EXPECT_NEAR(actual, expected, tolerance) << what;
+    } else {
+        EXPECT_FLOAT_EQ(actual, expected) << what;
+    }
+}
 
 class SolverRunaway : public ::testing::TestWithParam<RunawayCase> {};
 
 TEST_P(SolverRunaway, EndsWithinTheIterationLimit) {
-    solve(GetParam().input);
+    const RunawayCase& c = GetParam();
+    solve(c.input);
     EXPECT_GE(makeSolverIterations, 1);
     EXPECT_LE(makeSolverIterations, 150);
+    expectSameFloat(makeResults.shaftBalance, c.balance, c.balanceTolerance, "balance");
+    expectSameFloat(makeResults.makeTotalWeight, c.weight, 0, "weight");
+    expectSameFloat(makeResults.makeOverallLength, c.length, 0, "length");
+    EXPECT_EQ(makeResults.insertProtrusion, 0.0f);
 }
 
-constexpr float INF = std::numeric_limits<float>::infinity();
-constexpr float NAN_VALUE = std::numeric_limits<float>::quiet_NaN();
+// The worked example's nock lies 0.3 inch behind its 29-inch shaft.
+constexpr float WORKED_NOCK_POSITION = 29.3f;
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, SolverRunaway,
-    ::testing::Values(RunawayCase{"HugeShaft", shaftOnly(9, 99999999.0f)},
-                      RunawayCase{"HugeShaftWorked", with(WORKED, 2, 99999999.0f)},
-                      RunawayCase{"InfiniteShaft", shaftOnly(9, INF)},
-                      RunawayCase{"NegativeInfiniteShaft", shaftOnly(9, -INF)},
-                      RunawayCase{"NaNShaft", shaftOnly(9, NAN_VALUE)},
-                      RunawayCase{"InfiniteWeight", shaftOnly(INF, 29)},
-                      RunawayCase{"NaNWeight", shaftOnly(NAN_VALUE, 29)},
-                      RunawayCase{"InfiniteNock", with(WORKED, 12, INF)},
-                      RunawayCase{"NaNInsert", with(WORKED, 5, NAN_VALUE)},
-                      RunawayCase{"LargestFloatShaft",
-                                  shaftOnly(9, std::numeric_limits<float>::max())}),
+    ::testing::Values(
+        RunawayCase{"HugeShaft", shaftOnly(9, 99999999.0f), 5e7f, 0, 9 * 99999999.0f, 99999999.0f},
+        // 99999999 * 9 + 43 grains of parts, and 0.6 inch of nock beyond it.
+        RunawayCase{"HugeShaftWorked", with(WORKED, 2, 99999999.0f), 5e7f, 0, 900000034.0f, 99999999.6f},
+        RunawayCase{"InfiniteShaft", shaftOnly(9, INF), INF, 0, INF, INF},
+        RunawayCase{"NegativeInfiniteShaft", shaftOnly(9, -INF), -INF, 0, -INF, -INF},
+        RunawayCase{"NaNShaft", shaftOnly(9, NAN_VALUE), NAN_VALUE, 0, NAN_VALUE, NAN_VALUE},
+        RunawayCase{"InfiniteWeight", shaftOnly(INF, 29), 14.5f, 0, INF, 29},
+        RunawayCase{"NaNWeight", shaftOnly(NAN_VALUE, 29), 14.5f, 0, NAN_VALUE, 29},
+        RunawayCase{"InfiniteNock", with(WORKED, 12, INF), WORKED_NOCK_POSITION, 1.0f, INF, 29.6f},
+        RunawayCase{"NaNInsert", with(WORKED, 5, NAN_VALUE), 14.5f, 0, 304, 29.6f},
+        // Nine times the largest float overflows the weight.
+        RunawayCase{"LargestFloatShaft", shaftOnly(9, FLOAT_MAX), FLOAT_MAX / 2, 0, INF, FLOAT_MAX}),
     [](const ::testing::TestParamInfo<RunawayCase>& info) { return std::string(info.param.name); });
 
 TEST(Solver, HugeShaftBalancesInTheMiddle) {
