@@ -153,6 +153,17 @@ TEST_F(FileScreen, DescriptionsAreStoredAndShownAsTyped) {
     EXPECT_EQ(statusNameMismatches(calc, text), 0);
 }
 
+TEST_F(FileScreen, KeysWithoutACharacterCodeTypeNothingInTheDescription) {
+    // Each comes as 0 and a scan code: Up 'H', Down 'P', F1 ';', Alt-D ' ',
+    // Del 'S', PgUp 'I'.
+    run("f s a <Up> <Down> <F1> <Alt-D> <Del> <PgUp> b <shot typed> <Enter> <shot saved> <Esc>");
+    EXPECT_EQ(library(), record("ab", DEFAULT_LIBRARY_VALUES));
+    Image typedShot = shot("typed");
+    EXPECT_EQ(textMismatches(typedShot, "ab", areaX(135), areaY(364), H_LEFT, V_CENTRE, vga(15)), 0);
+    EXPECT_EQ(countNot(typedShot, areaX(135 + 16), areaY(360), areaX(519), areaY(367), vga(8)), 0);
+    EXPECT_EQ(rowTextMismatches(shot("saved"), 1, "ab"), 0);
+}
+
 TEST_F(FileScreen, BackspaceAndEscInTheDescription) {
     // Esc stores nothing; Backspace on an empty field does nothing.
     library(threeRecords());

@@ -1,4 +1,5 @@
-// The description entry field: up to 48 printable characters.
+// The description entry field: up to 48 printable characters; keys
+// without a character code (arrows, function and Alt keys) type nothing.
 #include "ui/description_entry.h"
 
 #include "state/state.h"
@@ -13,7 +14,7 @@ bool printable(int c) { return c >= ' ' && c <= '}'; }
 void enterDescription() {
     entryStatus = 0;
     descriptionText[0] = '\0';
-    if (readEntryField({descriptionText, DESCRIPTION_MAX, printable, 4, 3}))
+    if (readEntryField({descriptionText, DESCRIPTION_MAX, printable, 4, 3, false}))
         entryStatus = ENTRY_CONFIRMED;
     else
         programFlags.descriptionAborted = 1;

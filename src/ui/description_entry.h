@@ -2,4 +2,5 @@
 #pragma once
 
 // Reads up to 48 characters into descriptionText; Esc sets descriptionAborted.
+// Keys without a character code are ignored.
 void enterDescription();

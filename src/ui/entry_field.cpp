@@ -20,10 +20,12 @@ bool readEntryField(const EntryField& field) {
 
     for (;;) {
         textCursor.y = charLine;
-        // Keys without a code come as 0 and then the scan code; both are
-        // handled as characters, so an Alt key whose scan code is a digit
-        // code types that digit.
+        // Keys without a code come as 0 and then the scan code.
         const int c = consoleReadChar();
+        if (c == 0 && !field.scanCodesAsCharacters) {
+            consoleReadChar();  // the scan code: an arrow is no letter
+            continue;
+        }
 
         if (c == KEY_ENTER) {
             if (count > 0) return true;

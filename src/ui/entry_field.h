@@ -8,6 +8,10 @@ struct EntryField {
     bool (*accepts)(int c);  // the characters it echoes
     int rubOutRight;         // the rub-out bar's right edge from the cell's centre
     int rubOutBottom;        // its bottom edge from the character line
+    // Keys without a character code come as 0 and then their scan code:
+    // true takes the scan code as a character (an Alt key whose scan code
+    // is a digit's code types that digit), false drops the key whole.
+    bool scanCodesAsCharacters;
 };
 
 // Echoes accepted characters one cell apart from textCursor, nine pixels

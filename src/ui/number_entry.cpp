@@ -14,7 +14,7 @@ bool acceptable(int c) { return (c >= '0' && c <= '9') || c == '.' || c == '-'; 
 
 void enterNumber() {
     entryStatus = 0;
-    if (readEntryField({entryText, ENTRY_TEXT_MAX, acceptable, 3, 2}))
+    if (readEntryField({entryText, ENTRY_TEXT_MAX, acceptable, 3, 2, true}))
         entryStatus = ENTRY_CONFIRMED;
 }
 
