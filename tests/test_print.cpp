@@ -101,6 +101,15 @@ TEST_F(PrintRun, MakeAndEditValuesAndNegativeNumbers) {
     EXPECT_NE(report.find("\t0.000\tPlacement of nock\r\n\r\n\r\n\r\n"), std::string::npos) << report;
 }
 
+TEST_F(PrintRun, TheIdealPointWeightFollowsAnEdit) {
+    // Edit changes the F.O.C. without a full draw of the main screen; the
+    // graphic printout and Calculate show 153 grains for 10 %.
+    RunResult r = run("<Space> E 10 <Enter> P 1 P <Esc> <Esc>");
+    EXPECT_EQ(r.status, 1) << r.err;
+    std::string report = lpt(1);
+    EXPECT_NE(report.find("\r\n\t153.0g\tIdeal point weight\r\n\t10.0%\tFront"), std::string::npos) << report;
+}
+
 TEST_F(PrintRun, TitledSetUpWithMakeValuesIsSentWhole) {
     // Make fields 1 and 2, then Save under a description with a '%', then print.
     RunResult r = run("<Space> M E 9 <Enter> <Down> E 29 <Enter> <Esc>"
@@ -372,12 +381,19 @@ TEST_F(PrintRun, ScreenPrintSendsThePrintScreenAndTheMainScreenComesBack) {
 
 // --- The report's formatting, in process ---
 
+TEST(TextReport, FiguresAreComputedAfresh) {
+    // A figure left from an earlier set-up is not printed.
+    arrowSetup = ArrowSetup{};
+    balanceResults.idealPointWeight = 99.96f;
+    std::string report = textReport();
+    EXPECT_EQ(report.rfind("\t\t*** Untitled ***\n\t125.2g\tIdeal point weight\n", 0), 0u) << report;
+}
+
 TEST(TextReport, TitledSetUpAndNonFiniteValues) {
     ArrowSetup savedSetup = arrowSetup;
     MakeSetup savedMake = makeSetup;
     programFlags.hasDescription = 1;
     std::snprintf(arrowDescription, DESCRIPTION_SIZE, "%s", "Carbon 400 %s %d");
-    balanceResults.idealPointWeight = 99.96f;
     arrowSetup.focPercent = -12.25f;
     arrowSetup.weightWithoutPoint = INFINITY;
     arrowSetup.pointLength = -INFINITY;
@@ -386,7 +402,8 @@ TEST(TextReport, TitledSetUpAndNonFiniteValues) {
     makeSetup.nockPlacement = -0.0004f;
     makeSetup.glueWeight = 1e9f;
     std::string report = textReport();
-    EXPECT_EQ(report.rfind("\tCarbon 400 %s %d\n\t100.0g\tIdeal point weight\n\t-12.2%\tFront", 0), 0u) << report;
+    // An infinite weight and point make the ideal point weight NaN.
+    EXPECT_EQ(report.rfind("\tCarbon 400 %s %d\n\tnang\tIdeal point weight\n\t-12.2%\tFront", 0), 0u) << report;
     EXPECT_NE(report.find("\tinfg\tWeight of arrow without point\n"), std::string::npos) << report;
     EXPECT_NE(report.find("\t-inf\tLength of point\n"), std::string::npos);
     EXPECT_NE(report.find("\tnan\tBalance position of point\n"), std::string::npos);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "calc/balance.h"
 #include "state/state.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
@@ -204,6 +205,9 @@ bool printerReady() {
 }
 
 std::string textReport() {
+    // The figures of the set-up as it is now: an Edit changes the values
+    // without a full draw of the main screen.
+    computeBalance();
     std::string out;
     // The untitled line is indented one tab further.
     out += programFlags.hasDescription == 0 ? "\t\t" : "\t";

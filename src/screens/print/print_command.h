@@ -20,7 +20,8 @@ void savePortName(const char* name);
 // True when any of the four ports reports exactly 0x90.
 bool printerReady();
 // The report of the current set-up, as the printer receives it before the
-// device's line-end translation.
+// device's line-end translation. Its figures (balanceResults) are computed
+// afresh from arrowSetup.
 std::string textReport();
 // Sends textReport() to an open printer stream; false when it did not get through.
 bool writeTextReport(DosFile* printer);
