@@ -194,6 +194,23 @@ TEST_F(FileScreen, OpenLoadsTheRecordShowsItsWeightAndLeaves) {
     EXPECT_EQ(countNot(after, 150, 103, 250, 115, vga(1)), 0) << "the File window is gone";
 }
 
+TEST_F(FileScreen, ALibraryWithoutItsLastLineEndOpensAndTakesNewRecords) {
+    // A hand edit left the last number line without its line end.
+    std::string edited = record("first arrow", DEFAULT_LIBRARY_VALUES) + record("second arrow", SECOND_VALUES);
+    edited.resize(edited.size() - 2);
+    library(edited);
+    run("f o 2 <Enter> <shot opened> x f s new <Enter> <shot saved> o 3 <Enter> <shot reopened> x "
+        "f s copy <Enter> <Esc>");
+    // The new record starts on a line of its own and reads back whole.
+    EXPECT_EQ(library(), edited + "\r\n" + record("new", SECOND_VALUES) + record("copy", SECOND_VALUES));
+    Image opened = shot("opened"), saved = shot("saved"), reopened = shot("reopened");
+    EXPECT_EQ(textMismatches(opened, "153 Grains", areaX(148), areaY(370), H_CENTRE, V_CENTRE, vga(14)), 0);
+    EXPECT_EQ(statusNameMismatches(opened, "second arrow"), 0);
+    EXPECT_EQ(rowTextMismatches(saved, 2, "second arrow"), 0);
+    EXPECT_EQ(rowTextMismatches(saved, 3, "new"), 0);
+    EXPECT_EQ(statusNameMismatches(reopened, "new"), 0);
+}
+
 TEST_F(FileScreen, OpenRepromptsOnNumbersOutsideTheLibrary) {
     library(threeRecords());
     run("f o 0 <Enter> <shot zero> -1 <Enter> 4 <Enter> 3.5 <Enter> <shot reprompt> <Esc> "

@@ -329,6 +329,32 @@ TEST_F(LibraryFileTest, APartialLastRecordIsNotCounted) {
     EXPECT_EQ(description(2), "cut short");
 }
 
+TEST_F(LibraryFileTest, ALastLineWithoutItsLineEndIsStillALine) {
+    // A hand edit took the last line end away, or half of it.
+    struct Case {
+        const char* name;
+        std::string lastEnd;  // what is left of the last record's CR LF
+        std::string added;    // what the append writes before its record
+    };
+    const Case cases[] = {{"none", "", "\r\n"}, {"cr", "\r", "\n"}, {"lf", "\n", ""}, {"crlf", "\r\n", ""}};
+    std::string first = withCrLf(recordText("first", 1));
+    std::string second = withCrLf(recordText("second", 100));
+    second.resize(second.size() - 2);
+    for (const Case& c : cases) {
+        library(first + second + c.lastEnd);
+        EXPECT_EQ(count(), 2) << c.name;
+        readLibraryRecord(2);
+        EXPECT_EQ(makeSetup.nockPlacement, 120.0f) << c.name;
+        saveAs("third");
+        EXPECT_EQ(library(), first + second + c.lastEnd + c.added + withCrLf(recordText("third", 100)))
+            << c.name;
+        EXPECT_EQ(count(), 3) << c.name;
+        EXPECT_EQ(description(3), "third") << c.name;
+        arrowSetup = ArrowSetup{};
+        makeSetup = MakeSetup{};
+    }
+}
+
 TEST_F(LibraryFileTest, CountStopsAtBytesZeroAnd255) {
     for (char stop : {'\0', '\xff'}) {
         library(recordText("a", 1) + stop + recordText("b", 2));

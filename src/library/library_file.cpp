@@ -236,8 +236,9 @@ void appendLibraryRecord() {
         record += formatLibraryNumber(*recordQuantity(i));
         record += '\n';
     }
-    // The record goes out whole or not at all, so later records stay aligned.
-    dosAppendFile(LIBRARY_FILE_NAME, record, true);
+    // The record goes out whole or not at all, so later records stay aligned,
+    // and on a line of its own after a last line without its line end.
+    dosAppendFile(LIBRARY_FILE_NAME, record, true, true);
 }
 
 bool readLibraryListing(std::string& text) {
@@ -260,7 +261,10 @@ void countLibraryRecords() {
         libraryRecordCount = 0;
         return;
     }
-    long records = static_cast<long>(std::count(text.begin(), text.end(), '\n')) / LIBRARY_RECORD_LINES;
+    long lines = static_cast<long>(std::count(text.begin(), text.end(), '\n'));
+    // A last line without its line end (a hand edit) is still a line.
+    if (!text.empty() && text.back() != '\n') ++lines;
+    long records = lines / LIBRARY_RECORD_LINES;
     libraryRecordCount = static_cast<int16_t>(records > INT16_MAX ? INT16_MAX : records);
 }
 

@@ -6,11 +6,15 @@
 inline constexpr const char* LIBRARY_FILE_NAME = "SAVEFWS.DTA";
 inline constexpr int LIBRARY_RECORD_LINES = 22;
 
+// Appends descriptionText and the set-up as one record, starting on a line
+// of its own when the file's last line lacks its line end.
 void appendLibraryRecord();
 // The library's text as the count and the File screen's list read it: opened
 // with "r+", up to the end or a byte 0 or 255. False, having said so, when
 // it cannot be opened.
 bool readLibraryListing(std::string& text);
+// Whole records: line ends over 22, a last line without its line end
+// counting as a line.
 void countLibraryRecords();
 void readLibraryDescription();
 void readLibraryRecord(int n);

@@ -2,12 +2,14 @@
 #include "platform/dos.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -68,6 +70,20 @@ bool writeBytes(FILE* stream, bool printer, const char* data, size_t length) {
     }
     if (length == 0) return true;
     return std::fwrite(data, 1, length, stream) == length;
+}
+
+// The same for a file descriptor, through short writes and signals.
+bool writeDescriptor(int fd, const char* data, size_t length) {
+    bool half = fault() == DOS_FAULT_WRITE_HALF;
+    size_t goal = half ? length / 2 : length;
+    size_t done = 0;
+    while (done < goal) {
+        ssize_t n = ::write(fd, data + done, goal - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return !half;
 }
 
 struct FindState {
@@ -324,18 +340,35 @@ bool dosReplaceFile(const char* name, const std::string& contents, bool textMode
     return ok;
 }
 
-bool dosAppendFile(const char* name, const std::string& contents, bool textMode) {
+bool dosAppendFile(const char* name, const std::string& contents, bool textMode, bool ownLine) {
     if (name == nullptr || name[0] == '\0' || printerPortOfName(name) >= 0) return false;
-    DosFile* file = dosOpen(name, "ab");
-    if (file == nullptr) return false;
-    long oldLength = -1;
-    if (std::fseek(file->stream, 0, SEEK_END) == 0) oldLength = std::ftell(file->stream);
+    std::string path = dosResolveName(name);
+    if (fault() == DOS_FAULT_CREATE && !pathExists(path)) return false;
+    // Read access too, for the look at the last byte; a file that may be
+    // written but not read is appended to without it.
+    int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    bool readable = fd >= 0;
+    if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    off_t oldLength = info.st_size;
     std::string bytes = textMode ? toTextLineEnds(contents.data(), contents.size()) : contents;
-    bool ok = oldLength >= 0 && writeBytes(file->stream, false, bytes.data(), bytes.size());
-    if (std::fflush(file->stream) != 0) ok = false;
+    bool ok = true;
+    if (ownLine && readable && oldLength > 0) {
+        char last = '\n';
+        if (::pread(fd, &last, 1, oldLength - 1) != 1) ok = false;
+        // After a lone CR the LF alone completes the CR LF.
+        if (last == '\r') bytes.insert(0, "\n");
+        else if (last != '\n') bytes.insert(0, textMode ? "\r\n" : "\n");
+    }
+    if (ok) ok = writeDescriptor(fd, bytes.data(), bytes.size());
     // A half-written record would shift every record appended after it.
-    if (!ok && oldLength >= 0 && ::ftruncate(::fileno(file->stream), oldLength) != 0) ok = false;
-    if (!dosClose(file)) ok = false;
+    if (!ok && ::ftruncate(fd, oldLength) != 0) ok = false;
+    if (::close(fd) != 0) ok = false;
     return ok;
 }
 

@@ -42,8 +42,10 @@ bool dosReadFile(const char* name, bool textMode, std::string& contents);
 bool dosReplaceFile(const char* name, const std::string& contents, bool textMode);
 
 // Appends to the file (created when missing) in one piece: when not all of it
-// can be written, the file is cut back to its old length. False on failure.
-bool dosAppendFile(const char* name, const std::string& contents, bool textMode);
+// can be written, the file is cut back to its old length. With ownLine, a
+// file whose last line has no line end (a hand edit) gets one first, so the
+// contents start on a line of their own. False on failure.
+bool dosAppendFile(const char* name, const std::string& contents, bool textMode, bool ownLine = false);
 
 // The name a file of this name has on disk (exact, else case-insensitive
 // match), or the name as given when none exists.
