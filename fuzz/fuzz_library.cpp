@@ -40,11 +40,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     writeLibrary(data, size);
     countLibraryRecords();
-    int count = libraryRecordCount;
+    int64_t count = libraryRecordCount;
     if (count < 0) std::abort();
-    const int numbers[] = {-1, 0, 1, 2, count, count + 1, 200, 32767};
-    for (int n : numbers) {
-        libraryRecordNumber = static_cast<int16_t>(n);
+    const int64_t numbers[] = {-1, 0, 1, 2, count, count + 1, 200, 32767, 32768};
+    for (int64_t n : numbers) {
+        libraryRecordNumber = n;
         readLibraryDescription();
         if (arrowDescription[DESCRIPTION_SIZE - 1] != '\0') std::abort();  // always terminated
         readLibraryRecord(n);

@@ -289,6 +289,31 @@ TEST_F(FileScreen, NumbersEndAt200AndFurtherRecordsHaveNoNumber) {
     EXPECT_EQ(rowTextMismatches(end, 4, "r202"), 0);
 }
 
+TEST_F(FileScreen, OpenDeleteAndSaveAgreeBeyond32767Records) {
+    // 40,001 records; record 40,001 holds the second fixture's values.
+    const int records = 40001;
+    std::vector<std::string> all;
+    for (int k = 1; k < records; ++k) all.push_back(record("arrow " + std::to_string(k), DEFAULT_LIBRARY_VALUES));
+    all.push_back(record("arrow 40001", SECOND_VALUES));
+    std::string text;
+    for (const std::string& r : all) text += r;
+    library(text);
+    run("f o 40001 <Enter> <shot opened> x f d 32768 <Enter> s new <Enter> <Esc> c <shot calc> x "
+        "f o 40001 <Enter> <shot reopened> x");
+    // Record 32,768 is gone, and the new one, with the opened values, is the last.
+    std::string expected;
+    for (int k = 1; k <= records; ++k)
+        if (k != 32768) expected += all[static_cast<size_t>(k - 1)];
+    expected += record("new", SECOND_VALUES);
+    EXPECT_TRUE(library() == expected) << "the library is not records 1 to 40,001 without 32,768, then \"new\"";
+    Image opened = shot("opened"), calc = shot("calc"), reopened = shot("reopened");
+    EXPECT_EQ(textMismatches(opened, "153 Grains", areaX(148), areaY(370), H_CENTRE, V_CENTRE, vga(14)), 0);
+    EXPECT_EQ(statusNameMismatches(opened, "arrow 40001"), 0);
+    // Save names the set-up after its own record.
+    EXPECT_EQ(statusNameMismatches(calc, "new"), 0);
+    EXPECT_EQ(statusNameMismatches(reopened, "new"), 0);
+}
+
 TEST_F(FileScreen, AConfirmedEditMakesTheSetUpUntitled) {
     run("f s " + typed("Named one") + "<Enter> <Esc> c <shot named> x <Enter> 9 <Enter> c "
         "<shot untitled> x");

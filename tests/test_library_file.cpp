@@ -220,7 +220,7 @@ protected:
         return libraryRecordCount;
     }
     std::string description(int n) {
-        libraryRecordNumber = static_cast<int16_t>(n);
+        libraryRecordNumber = n;
         readLibraryDescription();
         return arrowDescription;
     }

@@ -59,7 +59,7 @@ bool openLibraryReader(LibraryReader& reader) {
 }
 
 // Reads until `count` line ends have gone by; false at the end of the file.
-bool skipLines(LibraryReader& reader, long count) {
+bool skipLines(LibraryReader& reader, int64_t count) {
     while (count > 0) {
         int c = takeChar(reader);
         if (c < 0) return false;
@@ -138,9 +138,9 @@ constexpr int RECORD_QUANTITIES = ARROW_FIELD_COUNT + MAKE_FIELD_COUNT;
 
 // The offset just after `count` more line ends from `from`; npos when the
 // text has fewer.
-size_t offsetAfterLines(const std::string& text, size_t from, long count) {
+size_t offsetAfterLines(const std::string& text, size_t from, int64_t count) {
     size_t at = from;
-    for (long i = 0; i < count; ++i) {
+    for (int64_t i = 0; i < count; ++i) {
         at = text.find('\n', at);
         if (at == std::string::npos) return at;
         ++at;
@@ -261,17 +261,16 @@ void countLibraryRecords() {
         libraryRecordCount = 0;
         return;
     }
-    long lines = static_cast<long>(std::count(text.begin(), text.end(), '\n'));
+    int64_t lines = static_cast<int64_t>(std::count(text.begin(), text.end(), '\n'));
     // A last line without its line end (a hand edit) is still a line.
     if (!text.empty() && text.back() != '\n') ++lines;
-    long records = lines / LIBRARY_RECORD_LINES;
-    libraryRecordCount = static_cast<int16_t>(records > INT16_MAX ? INT16_MAX : records);
+    libraryRecordCount = lines / LIBRARY_RECORD_LINES;
 }
 
 void readLibraryDescription() {
     LibraryReader reader;
     if (!openLibraryReader(reader)) return;
-    long skip = libraryRecordNumber > 1 ? static_cast<long>(libraryRecordNumber - 1) * LIBRARY_RECORD_LINES : 0;
+    int64_t skip = libraryRecordNumber > 1 ? (libraryRecordNumber - 1) * LIBRARY_RECORD_LINES : 0;
     std::memset(arrowDescription, 0, sizeof arrowDescription);
     if (skipLines(reader, skip)) {
         int stored = 0;
@@ -282,11 +281,11 @@ void readLibraryDescription() {
     dosClose(reader.file);
 }
 
-void readLibraryRecord(int n) {
+void readLibraryRecord(int64_t n) {
     LibraryReader reader;
     if (!openLibraryReader(reader)) return;
     // Record numbers below 1 name no record; nothing is loaded.
-    if (n >= 1 && skipLines(reader, static_cast<long>(n - 1) * LIBRARY_RECORD_LINES + 1)) {
+    if (n >= 1 && skipLines(reader, (n - 1) * LIBRARY_RECORD_LINES + 1)) {
         for (int i = 0; i < RECORD_QUANTITIES; ++i) {
             float value = 0.0f;
             if (!extractNumber(reader, value)) break;  // later ones fail too
@@ -296,7 +295,7 @@ void readLibraryRecord(int n) {
     dosClose(reader.file);
 }
 
-void deleteLibraryRecord(int n) {
+void deleteLibraryRecord(int64_t n) {
     // Bytes as they are on disk, so every kept record stays byte for byte.
     std::string old;
     if (!dosReadFile(LIBRARY_FILE_NAME, false, old)) {
@@ -304,7 +303,7 @@ void deleteLibraryRecord(int n) {
         return;
     }
     if (n < 1) return;
-    size_t cutStart = offsetAfterLines(old, 0, static_cast<long>(n - 1) * LIBRARY_RECORD_LINES);
+    size_t cutStart = offsetAfterLines(old, 0, (n - 1) * LIBRARY_RECORD_LINES);
     if (cutStart == std::string::npos || cutStart >= old.size()) return;  // no such record: left as it is
     size_t cutEnd = offsetAfterLines(old, cutStart, LIBRARY_RECORD_LINES);
     if (cutEnd == std::string::npos) cutEnd = old.size();  // a partial last record goes whole

@@ -1,6 +1,7 @@
 // The arrow library file SAVEFWS.DTA: 22-line records.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 inline constexpr const char* LIBRARY_FILE_NAME = "SAVEFWS.DTA";
@@ -17,8 +18,8 @@ bool readLibraryListing(std::string& text);
 // counting as a line.
 void countLibraryRecords();
 void readLibraryDescription();
-void readLibraryRecord(int n);
-void deleteLibraryRecord(int n);
+void readLibraryRecord(int64_t n);
+void deleteLibraryRecord(int64_t n);
 // A float as the text stream writes it by default (precision 6).
 std::string formatLibraryNumber(float value);
 // Reads one number from text as the library reader does (white space, then

@@ -2,7 +2,9 @@
 #include "screens/file/file_screen.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "state/state.h"
@@ -32,10 +34,10 @@ constexpr int WINDOW_LEFT = 102, WINDOW_TOP = 83, WINDOW_RIGHT = 540, WINDOW_BOT
 // Not 16-bit: scrolling down for ever must not wrap the list round.
 int listTop = LIST_TOP_START;
 
-int rowY(long record) { return listTop - 10 + ROW_SPACING * static_cast<int>(record - 1); }
+int64_t rowY(int64_t record) { return listTop - 10 + ROW_SPACING * (record - 1); }
 
 // A row the window can show some of; the others are clipped away whole.
-bool rowVisible(int y) { return y >= -8 && y <= WINDOW_BOTTOM - WINDOW_TOP + 8; }
+bool rowVisible(int64_t y) { return y >= -8 && y <= WINDOW_BOTTOM - WINDOW_TOP + 8; }
 
 void fill(int left, int top, int right, int bottom, int colour) {
     setfillstyle(SOLID_FILL, colour);
@@ -59,7 +61,9 @@ void drawNumberBox() {
 }
 
 // Prompt, box and entry; the number typed, with entryText emptied again.
-float askRecordNumber(const char* prompt) {
+// Read in double precision: every number of up to 8 characters, so every
+// record number typed, is exact (a float is not above 2^24).
+double askRecordNumber(const char* prompt) {
     drawStatusBar(ABORT_MESSAGE);
     drawPrompt(prompt);
     drawNumberBox();
@@ -68,15 +72,15 @@ float askRecordNumber(const char* prompt) {
     textCursor.x = 295;
     textCursor.y = 355;
     enterNumber();
-    float number = entryTextValue();
+    double number = std::strtod(entryText, nullptr);
     entryText[0] = '\0';
     return number;
 }
 
 // Record numbers as typed (at most 8 characters) truncated toward zero.
-int recordNumberOf(float number) {
-    if (!(number > -1e9f && number < 1e9f)) return 0;
-    return static_cast<int>(number);
+int64_t recordNumberOf(double number) {
+    if (!(number > -1e9 && number < 1e9)) return 0;
+    return static_cast<int64_t>(number);
 }
 
 // The menu line and the list's message back after a prompt, with the entry
@@ -118,7 +122,7 @@ void saveRecord() {
 }
 
 void deleteRecord() {
-    float number = askRecordNumber("Enter a number to delete");
+    double number = askRecordNumber("Enter a number to delete");
     if (entryStatus == ENTRY_CONFIRMED) deleteLibraryRecord(recordNumberOf(number));
     restoreList();
 }
@@ -126,16 +130,16 @@ void deleteRecord() {
 // True when a record was opened (the File screen then ends).
 bool openRecord() {
     for (;;) {
-        float number = askRecordNumber("Enter a number to open");
+        double number = askRecordNumber("Enter a number to open");
         countLibraryRecords();
         if (entryStatus != ENTRY_CONFIRMED) {
             restoreMenuLine(284, 355);
             return false;
         }
-        if (number > libraryRecordCount || number < 1) continue;
+        if (number > static_cast<double>(libraryRecordCount) || number < 1) continue;
         entryStatus = 0;
-        int n = recordNumberOf(number);
-        libraryRecordNumber = static_cast<int16_t>(n);
+        int64_t n = recordNumberOf(number);
+        libraryRecordNumber = n;
         readLibraryRecord(n);
         readLibraryDescription();
         programFlags.hasDescription = 1;
@@ -170,7 +174,7 @@ void drawLibraryList() {
         if (!rowVisible(rowY(k))) continue;
         char number[16];
         std::snprintf(number, sizeof number, "%i", k);
-        outtextxy(26, rowY(k), number);
+        outtextxy(26, static_cast<int>(rowY(k)), number);
     }
 
     setcolor(COLOUR_DARK);
@@ -179,15 +183,15 @@ void drawLibraryList() {
     if (!readLibraryListing(text)) return;
     // Only each record's first line is drawn; every description starts at
     // x 38 whatever was drawn before.
-    long line = 0;  // counted from 0
+    int64_t line = 0;  // counted from 0
     for (size_t start = 0; start < text.size(); ++line) {
         size_t end = std::min(text.find('\n', start), text.size());
-        int y = rowY(line / LIBRARY_RECORD_LINES + 1);
+        int64_t y = rowY(line / LIBRARY_RECORD_LINES + 1);
         if (line % LIBRARY_RECORD_LINES == 0 && rowVisible(y)) {
             char glyph[2] = {0, 0};
             for (size_t at = start; at < end; ++at) {
                 glyph[0] = text[at];
-                outtextxy(30 + 8 * static_cast<int>(at - start + 1), y, glyph);
+                outtextxy(30 + 8 * static_cast<int>(at - start + 1), static_cast<int>(y), glyph);
             }
         }
         start = end + 1;
