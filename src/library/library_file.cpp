@@ -16,9 +16,22 @@
 
 namespace {
 
-void reportCannotOpen() {
-    std::fputs("\n*** Cannot open file ***\n", stdout);
+void report(const char* message) {
+    std::fputs(message, stdout);
     std::fflush(stdout);
+}
+
+void reportCannotOpen() { report("\n*** Cannot open file ***\n"); }
+
+// What the user is told when a change did not get through.
+void reportChange(DosChange result) {
+    switch (result) {
+        case DOS_CHANGED: break;
+        case DOS_NOT_OPENED: reportCannotOpen(); break;
+        case DOS_BUSY: report("\n*** File is busy, try again ***\n"); break;
+        case DOS_READ_ONLY:
+        case DOS_NOT_WRITTEN: report("\n*** Cannot write file ***\n"); break;
+    }
 }
 
 // Enough decimals for the exact expansion of any float, denormals included.
@@ -229,7 +242,7 @@ bool parseLibraryNumber(const char* text, float& value) {
     return extractNumber(reader, value);
 }
 
-void appendLibraryRecord() {
+bool appendLibraryRecord() {
     std::string record = descriptionText;
     record += '\n';
     for (int i = 0; i < RECORD_QUANTITIES; ++i) {
@@ -238,7 +251,10 @@ void appendLibraryRecord() {
     }
     // The record goes out whole or not at all, so later records stay aligned,
     // and on a line of its own after a last line without its line end.
-    dosAppendFile(LIBRARY_FILE_NAME, record, true, true);
+    DosChange result = dosAppendFile(LIBRARY_FILE_NAME, record, true, true);
+    // A library that is there but a folder cannot take records either.
+    reportChange(result == DOS_NOT_OPENED ? DOS_NOT_WRITTEN : result);
+    return result == DOS_CHANGED;
 }
 
 bool readLibraryListing(std::string& text) {
@@ -296,19 +312,17 @@ void readLibraryRecord(int64_t n) {
 }
 
 void deleteLibraryRecord(int64_t n) {
-    // Bytes as they are on disk, so every kept record stays byte for byte.
-    std::string old;
-    if (!dosReadFile(LIBRARY_FILE_NAME, false, old)) {
-        reportCannotOpen();
-        return;
-    }
-    if (n < 1) return;
-    size_t cutStart = offsetAfterLines(old, 0, (n - 1) * LIBRARY_RECORD_LINES);
-    if (cutStart == std::string::npos || cutStart >= old.size()) return;  // no such record: left as it is
-    size_t cutEnd = offsetAfterLines(old, cutStart, LIBRARY_RECORD_LINES);
-    if (cutEnd == std::string::npos) cutEnd = old.size();  // a partial last record goes whole
-    std::string kept = old.substr(0, cutStart) + old.substr(cutEnd);
-    // A new file beside the old one, renamed over it: a failed write keeps
-    // the old library whole.
-    dosReplaceFile(LIBRARY_FILE_NAME, kept, false);
+    // Bytes as they are on disk, so every kept record stays byte for byte;
+    // the read, the rewrite and the rename under one lock, so a record
+    // another program appends meanwhile is not lost.
+    auto withoutRecord = [n](std::string& text) {
+        if (n < 1) return false;
+        size_t cutStart = offsetAfterLines(text, 0, (n - 1) * LIBRARY_RECORD_LINES);
+        if (cutStart == std::string::npos || cutStart >= text.size()) return false;  // no such record: left as it is
+        size_t cutEnd = offsetAfterLines(text, cutStart, LIBRARY_RECORD_LINES);
+        if (cutEnd == std::string::npos) cutEnd = text.size();  // a partial last record goes whole
+        text.erase(cutStart, cutEnd - cutStart);
+        return true;
+    };
+    reportChange(dosRewriteFile(LIBRARY_FILE_NAME, false, withoutRecord));
 }

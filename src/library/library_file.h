@@ -8,8 +8,9 @@ inline constexpr const char* LIBRARY_FILE_NAME = "SAVEFWS.DTA";
 inline constexpr int LIBRARY_RECORD_LINES = 22;
 
 // Appends descriptionText and the set-up as one record, starting on a line
-// of its own when the file's last line lacks its line end.
-void appendLibraryRecord();
+// of its own when the file's last line lacks its line end. True when the
+// record was written whole; otherwise nothing was, and the user was told.
+bool appendLibraryRecord();
 // The library's text as the count and the File screen's list read it: opened
 // with "r+", up to the end or a byte 0 or 255. False, having said so, when
 // it cannot be opened.
@@ -19,6 +20,9 @@ bool readLibraryListing(std::string& text);
 void countLibraryRecords();
 void readLibraryDescription();
 void readLibraryRecord(int64_t n);
+// Rewrites the library without record n (numbers naming no record leave it
+// as it is). A library that cannot be written keeps the record, and the
+// user is told; so when another program holds it too long.
 void deleteLibraryRecord(int64_t n);
 // A float as the text stream writes it by default (precision 6).
 std::string formatLibraryNumber(float value);

@@ -3,17 +3,20 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fnmatch.h>
+#include <thread>
 #include <vector>
 
 #include "platform/printer.h"
@@ -70,20 +73,6 @@ bool writeBytes(FILE* stream, bool printer, const char* data, size_t length) {
     }
     if (length == 0) return true;
     return std::fwrite(data, 1, length, stream) == length;
-}
-
-// The same for a file descriptor, through short writes and signals.
-bool writeDescriptor(int fd, const char* data, size_t length) {
-    bool half = fault() == DOS_FAULT_WRITE_HALF;
-    size_t goal = half ? length / 2 : length;
-    size_t done = 0;
-    while (done < goal) {
-        ssize_t n = ::write(fd, data + done, goal - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return !half;
 }
 
 struct FindState {
@@ -340,20 +329,142 @@ bool dosReplaceFile(const char* name, const std::string& contents, bool textMode
     return ok;
 }
 
-bool dosAppendFile(const char* name, const std::string& contents, bool textMode, bool ownLine) {
-    if (name == nullptr || name[0] == '\0' || printerPortOfName(name) >= 0) return false;
+namespace {
+
+// The file the name names now, opened with flags and locked. One that another
+// program renamed a new file over while this one waited is let go and the
+// new one opened. -1 with errno set when it cannot be opened, or with busy
+// when the lock was not had in time.
+int openLocked(const std::string& path, int flags, bool& busy) {
+    busy = false;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(DOS_LOCK_WAIT_MS);
+    for (;;) {
+        int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+        if (fd < 0) return -1;
+        bool locked = false;
+        for (;;) {
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+                locked = true;
+                break;
+            }
+            // A file system without locks is changed unlocked rather than not at all.
+            if (errno != EWOULDBLOCK && errno != EINTR) {
+                locked = true;
+                break;
+            }
+            if (std::chrono::steady_clock::now() >= deadline) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        struct stat opened, named;
+        if (locked && ::fstat(fd, &opened) == 0 && ::stat(path.c_str(), &named) == 0 &&
+            opened.st_dev == named.st_dev && opened.st_ino == named.st_ino) {
+            return fd;
+        }
+        ::close(fd);
+        if (std::chrono::steady_clock::now() >= deadline) {
+            busy = true;
+            return -1;
+        }
+    }
+}
+
+bool cannotWrite(int error) { return error == EACCES || error == EPERM || error == EROFS || error == ETXTBSY; }
+
+bool readDescriptor(int fd, std::string& contents) {
+    contents.clear();
+    char buffer[65536];
+    for (off_t at = 0;;) {
+        ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        contents.append(buffer, static_cast<size_t>(n));
+        at += n;
+    }
+}
+
+// CR LF as LF; a lone CR or LF stays.
+std::string fromTextLineEnds(const std::string& bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+        out += bytes[i];
+    }
+    return out;
+}
+
+// Writes at an offset through short writes; the fault switch applies when
+// asked.
+bool writeAt(int fd, const char* data, size_t length, off_t at, bool faults) {
+    bool half = faults && fault() == DOS_FAULT_WRITE_HALF;
+    size_t goal = half ? length / 2 : length;
+    for (size_t done = 0; done < goal;) {
+        ssize_t n = ::pwrite(fd, data + done, goal - done, at + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return !half;
+}
+
+// The new text over the old in the locked file itself, from the first byte
+// that differs.
+DosChange writeInPlace(int fd, const std::string& old, const std::string& bytes) {
+    size_t same = 0;
+    while (same < old.size() && same < bytes.size() && old[same] == bytes[same]) ++same;
+    off_t at = static_cast<off_t>(same);
+    if (writeAt(fd, bytes.data() + same, bytes.size() - same, at, true) &&
+        ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0) {
+        return DOS_CHANGED;
+    }
+    // The old text goes back over its own places, which needs no new room.
+    writeAt(fd, old.data() + same, old.size() - same, at, false);
+    if (::ftruncate(fd, static_cast<off_t>(old.size())) != 0 || ::fsync(fd) != 0) {
+        // Nothing more can be done than what was written back.
+    }
+    return DOS_NOT_WRITTEN;
+}
+
+DosChange writeBeside(const std::string& target, const struct stat& info, int lockedFd, const std::string& old,
+                      const std::string& bytes) {
+    if (fault() == DOS_FAULT_CREATE) return DOS_NOT_WRITTEN;
+    size_t slash = target.rfind('/');
+    std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+    std::string temp = dir + "/.fletchwise-XXXXXX";
+    std::vector<char> tempName(temp.begin(), temp.end());
+    tempName.push_back('\0');
+    int fd = ::mkstemp(tempName.data());
+    if (fd < 0) return cannotWrite(errno) ? writeInPlace(lockedFd, old, bytes) : DOS_NOT_WRITTEN;
+    // Only root may give a file away; anyone else's copy is their own.
+    if (::fchown(fd, info.st_uid, info.st_gid) != 0) {
+    }
+    bool ok = ::fchmod(fd, info.st_mode & 07777) == 0;
+    ok = ok && writeAt(fd, bytes.data(), bytes.size(), 0, true) && ::fsync(fd) == 0;
+    if (::close(fd) != 0) ok = false;
+    if (ok && std::rename(tempName.data(), target.c_str()) != 0) ok = false;
+    if (!ok) ::unlink(tempName.data());
+    return ok ? DOS_CHANGED : DOS_NOT_WRITTEN;
+}
+
+}  // namespace
+
+DosChange dosAppendFile(const char* name, const std::string& contents, bool textMode, bool ownLine) {
+    if (name == nullptr || name[0] == '\0' || printerPortOfName(name) >= 0) return DOS_NOT_OPENED;
     std::string path = dosResolveName(name);
-    if (fault() == DOS_FAULT_CREATE && !pathExists(path)) return false;
+    if (fault() == DOS_FAULT_CREATE && !pathExists(path)) return DOS_READ_ONLY;
     // Read access too, for the look at the last byte; a file that may be
     // written but not read is appended to without it.
-    int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    bool busy = false;
+    int fd = openLocked(path, O_RDWR | O_APPEND | O_CREAT, busy);
     bool readable = fd >= 0;
-    if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
+    if (fd < 0 && !busy && errno == EACCES) fd = openLocked(path, O_WRONLY | O_APPEND | O_CREAT, busy);
+    if (busy) return DOS_BUSY;
+    if (fd < 0) return cannotWrite(errno) ? DOS_READ_ONLY : DOS_NOT_OPENED;
     struct stat info;
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        return false;
+        return DOS_NOT_OPENED;
     }
     off_t oldLength = info.st_size;
     std::string bytes = textMode ? toTextLineEnds(contents.data(), contents.size()) : contents;
@@ -365,11 +476,44 @@ bool dosAppendFile(const char* name, const std::string& contents, bool textMode,
         if (last == '\r') bytes.insert(0, "\n");
         else if (last != '\n') bytes.insert(0, textMode ? "\r\n" : "\n");
     }
-    if (ok) ok = writeDescriptor(fd, bytes.data(), bytes.size());
+    // Under the lock the end stays where it was.
+    if (ok) ok = writeAt(fd, bytes.data(), bytes.size(), oldLength, true);
     // A half-written record would shift every record appended after it.
     if (!ok && ::ftruncate(fd, oldLength) != 0) ok = false;
     if (::close(fd) != 0) ok = false;
-    return ok;
+    return ok ? DOS_CHANGED : DOS_NOT_WRITTEN;
+}
+
+DosChange dosRewriteFile(const char* name, bool textMode, const std::function<bool(std::string&)>& edit) {
+    if (name == nullptr || name[0] == '\0' || printerPortOfName(name) >= 0) return DOS_NOT_OPENED;
+    char* real = ::realpath(dosResolveName(name).c_str(), nullptr);
+    if (real == nullptr) return DOS_NOT_OPENED;
+    std::string target = real;
+    std::free(real);
+    bool busy = false;
+    int fd = openLocked(target, O_RDWR, busy);
+    if (busy) return DOS_BUSY;
+    if (fd < 0) {
+        if (!cannotWrite(errno)) return DOS_NOT_OPENED;
+        int reader = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+        if (reader < 0) return DOS_NOT_OPENED;
+        ::close(reader);
+        return DOS_READ_ONLY;
+    }
+    struct stat info;
+    std::string old;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || !readDescriptor(fd, old)) {
+        ::close(fd);
+        return DOS_NOT_OPENED;
+    }
+    std::string contents = textMode ? fromTextLineEnds(old) : old;
+    DosChange result = DOS_CHANGED;
+    if (edit(contents)) {
+        std::string bytes = textMode ? toTextLineEnds(contents.data(), contents.size()) : contents;
+        result = writeBeside(target, info, fd, old, bytes);
+    }
+    ::close(fd);  // and the lock with it
+    return result;
 }
 
 // Names longer than 12 characters cannot be given back in the 8.3 record and

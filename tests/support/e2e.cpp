@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "platform/graphics.h"
 
@@ -47,15 +48,17 @@ std::string withCrLf(const std::string& text) {
     return out;
 }
 
-RunResult runFletchwise(const std::string& dir, const std::string& script, const EnvList& env,
-                        int timeoutMs) {
-    std::string keys = dir + "/keys.txt";
+namespace {
+
+RunResult runWithKeys(const std::string& dir, const std::string& keys, const std::string& script, const EnvList& env,
+                      int timeoutMs, int userId) {
     writeFile(keys, script);
     ChildRun run;
     run.program = FLETCHWISE_BINARY;
     run.dir = dir;
     run.captureOut = run.captureErr = true;
     run.timeoutMs = timeoutMs;
+    run.userId = userId;
     run.env = {{"FLETCHWISE_VIDEO", "headless"}, {"FLETCHWISE_KEYS", keys}, {"FLETCHWISE_SHOTS", dir},
                {"FLETCHWISE_ADAPTER", ""}, {"FLETCHWISE_FONTS", ""}, {"FLETCHWISE_DOS_VERSION", ""},
                {"FLETCHWISE_TEST_FAULT", ""}};
@@ -73,6 +76,29 @@ RunResult runFletchwise(const std::string& dir, const std::string& script, const
     result.err = std::move(child.err);
     return result;
 }
+
+}  // namespace
+
+RunResult runFletchwise(const std::string& dir, const std::string& script, const EnvList& env,
+                        int timeoutMs, int userId) {
+    return runWithKeys(dir, dir + "/keys.txt", script, env, timeoutMs, userId);
+}
+
+std::vector<RunResult> runFletchwiseTogether(const std::string& dir, const std::vector<std::string>& scripts,
+                                             const EnvList& env, int timeoutMs) {
+    std::vector<RunResult> results(scripts.size());
+    std::vector<std::thread> copies;
+    for (size_t i = 0; i < scripts.size(); ++i) {
+        copies.emplace_back([&, i] {
+            std::string keys = dir + "/keys-" + std::to_string(i) + ".txt";
+            results[i] = runWithKeys(dir, keys, scripts[i], env, timeoutMs, -1);
+        });
+    }
+    for (std::thread& copy : copies) copy.join();
+    return results;
+}
+
+int unprivilegedUser() { return geteuid() == 0 ? 65534 : -1; }
 
 Image loadPng(const std::string& path) {
     Image image;

@@ -27,8 +27,17 @@ std::string withCrLf(const std::string& text);
 // Runs build/fletchwise in dir with FLETCHWISE_VIDEO=headless, the key
 // script written to dir/keys.txt and shots going to dir. env adds or
 // overrides variables (an empty value unsets one). Killed after timeoutMs.
+// userId: see unprivilegedUser.
 RunResult runFletchwise(const std::string& dir, const std::string& script,
-                        const EnvList& env = {}, int timeoutMs = 60000);
+                        const EnvList& env = {}, int timeoutMs = 60000, int userId = -1);
+
+// Several copies at once in the same dir, copy i reading dir/keys-i.txt.
+std::vector<RunResult> runFletchwiseTogether(const std::string& dir, const std::vector<std::string>& scripts,
+                                             const EnvList& env = {}, int timeoutMs = 60000);
+
+// A user for whom file rights hold, to run the program as: nobody when the
+// tests run as root, who may write any file; -1 (the caller) otherwise.
+int unprivilegedUser();
 
 struct Image {
     int width = 0;

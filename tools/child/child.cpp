@@ -1,6 +1,7 @@
 #include "child.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -66,6 +67,10 @@ ChildResult runChild(const ChildRun& run) {
     }
     if (pid == 0) {
         if (!run.dir.empty() && chdir(run.dir.c_str()) != 0) _exit(127);
+        if (run.userId >= 0 && geteuid() == 0) {
+            gid_t id = static_cast<gid_t>(run.userId);
+            if (setgroups(0, nullptr) != 0 || setgid(id) != 0 || setuid(static_cast<uid_t>(run.userId)) != 0) _exit(127);
+        }
         int devnull = open("/dev/null", O_RDWR);
         if (devnull < 0) _exit(127);
         dup2(devnull, 0);

@@ -16,6 +16,7 @@ struct ChildRun {
     bool captureErr = false;    // standard error kept in ChildResult::err, else /dev/null
     int timeoutMs = 0;          // killed after this long; 0 waits for ever
     size_t captureLimit = 1 << 24;  // bytes kept of each captured stream
+    int userId = -1;            // run by root: as this user and group alone (-1: as the caller)
 };
 
 struct ChildResult {
