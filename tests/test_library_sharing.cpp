@@ -20,7 +20,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+const std::string CANNOT_OPEN = "\n*** Cannot open file ***\n";
 const std::string CANNOT_WRITE = "\n*** Cannot write file ***\n";
+const std::string BUSY = "\n*** File is busy, try again ***\n";
 
 std::string record(const std::string& description, int seed) {
     return withCrLf(libraryRecord(description, countingValues(seed)));
@@ -36,6 +38,11 @@ int rowMismatches(const Image& image, int k, const std::string& text) {
     return textMismatches(image, text, 102 + 38, rowY(k), H_LEFT, V_CENTRE, vga(0));
 }
 
+// The name in the bottom bar while showDescriptionAndWait waits.
+int nameMismatches(const Image& image, const std::string& name) {
+    return textMismatches(image, name, 320, 474, H_CENTRE, V_CENTRE, vga(0));
+}
+
 mode_t modeOf(const std::string& path) {
     struct stat info;
     return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
@@ -47,6 +54,16 @@ std::vector<std::string> namesIn(const std::string& dir) {
     std::sort(names.begin(), names.end());
     return names;
 }
+
+// Another program's lock on a file, held while it lives.
+struct HeldLock {
+    int fd;
+    explicit HeldLock(const std::string& path) : fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+        EXPECT_GE(fd, 0) << path;
+        EXPECT_EQ(::flock(fd, LOCK_EX), 0);
+    }
+    ~HeldLock() { ::close(fd); }
+};
 
 struct RightsCase {
     const char* name;
@@ -122,6 +139,45 @@ TEST_P(DeleteRights, DeleteChangesTheLibraryOnlyWhereItCanBeWritten) {
 INSTANTIATE_TEST_SUITE_P(Cases, DeleteRights, ::testing::ValuesIn(RIGHTS_CASES),
                          [](const ::testing::TestParamInfo<RightsCase>& info) { return std::string(info.param.name); });
 
+// A Save whose record is not written whole says so and leaves the set-up
+// untitled.
+TEST(FailedSave, LeavesTheSetUpUntitled) {
+    struct Case {
+        const char* name;
+        bool folder;        // SAVEFWS.DTA is a folder
+        mode_t fileMode;
+        const char* fault;  // FLETCHWISE_TEST_FAULT, or null
+    };
+    const Case cases[] = {
+        {"Folder", true, 0, nullptr},
+        {"ReadOnlyFile", false, 0444, nullptr},
+        {"HalfWritten", false, 0666, "write-half"},
+    };
+    for (const Case& c : cases) {
+        std::string dir = makeScratchDir(std::string("sharing_failed_save_") + c.name);
+        std::string lib = dir + "/lib";
+        fs::create_directories(lib);
+        if (c.folder) {
+            fs::create_directories(lib + "/SAVEFWS.DTA");
+        } else {
+            writeFile(lib + "/SAVEFWS.DTA", LIBRARY);
+            ASSERT_EQ(::chmod((lib + "/SAVEFWS.DTA").c_str(), c.fileMode), 0);
+        }
+        ASSERT_EQ(::chmod(dir.c_str(), 0777), 0);
+        ASSERT_EQ(::chmod(lib.c_str(), 0777), 0);
+        EnvList env = {{"FLETCHWISE_SHOTS", dir}};
+        if (c.fault) env.push_back({"FLETCHWISE_TEST_FAULT", c.fault});
+        RunResult run = runFletchwise(lib, "<Space> f s named <Enter> <Esc> c <shot calc> x <Esc> <Esc>", env,
+                                      60000, unprivilegedUser());
+        EXPECT_EQ(run.status, 1) << c.name << run.err;
+        EXPECT_NE(run.out.find(CANNOT_WRITE), std::string::npos) << c.name << run.out;
+        if (!c.folder) {
+            EXPECT_EQ(readFile(lib + "/SAVEFWS.DTA"), LIBRARY) << c.name;
+        }
+        EXPECT_EQ(nameMismatches(loadPng(dir + "/calc.png"), "*** Untitled ***"), 0) << c.name;
+    }
+}
+
 // One copy deletes record 1 thirty times while the other saves thirty
 // records: every saved record is kept and exactly thirty old ones go.
 TEST(TwoCopies, DeletingWhileTheOtherSavesLosesNothing) {
@@ -152,6 +208,27 @@ TEST(TwoCopies, DeletingWhileTheOtherSavesLosesNothing) {
     size_t lines = static_cast<size_t>(std::count(got.begin(), got.end(), '\n'));
     EXPECT_TRUE(got == expected) << "the library has " << lines << " lines for "
                                  << 22 * (oldRecords - changes + changes) << " expected";
+}
+
+// While another program holds the library's lock, Open still reads it; Save
+// and Delete wait, then say the library is busy and change nothing, and the
+// set-up keeps the name it had.
+TEST(HeldLock, SaveAndDeleteSayTheLibraryIsBusy) {
+    std::string dir = makeScratchDir("sharing_held_lock");
+    writeFile(dir + "/SAVEFWS.DTA", LIBRARY);
+    RunResult run;
+    {
+        HeldLock held(dir + "/SAVEFWS.DTA");
+        run = runFletchwise(dir, "<Space> f o 2 <Enter> x f s named <Enter> <shot saved> d 1 <Enter> <shot deleted> "
+                                 "<Esc> c <shot calc> x <Esc> <Esc>");
+    }
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(readFile(dir + "/SAVEFWS.DTA"), LIBRARY);
+    size_t first = run.out.find(BUSY);
+    ASSERT_NE(first, std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(BUSY, first + 1), std::string::npos) << run.out;
+    EXPECT_EQ(rowMismatches(loadPng(dir + "/deleted.png"), 1, "first"), 0);
+    EXPECT_EQ(nameMismatches(loadPng(dir + "/calc.png"), "second"), 0);
 }
 
 }  // namespace

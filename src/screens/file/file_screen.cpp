@@ -111,11 +111,13 @@ void saveRecord() {
     enterDescription();
     if (programFlags.descriptionAborted == 1) {
         programFlags.descriptionAborted = 0;
-    } else {
-        appendLibraryRecord();
+    } else if (appendLibraryRecord()) {
+        // Titled only by a record written whole. The name is the one just
+        // stored, not read back: another copy of the program may have added
+        // a record after it before the count.
         countLibraryRecords();
         libraryRecordNumber = libraryRecordCount;
-        readLibraryDescription();
+        std::snprintf(arrowDescription, sizeof arrowDescription, "%s", descriptionText);
         programFlags.hasDescription = 1;
     }
     restoreList();
