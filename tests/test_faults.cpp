@@ -37,24 +37,32 @@ struct FaultCase {
     const char* script;
     const char* message;  // expected on standard output, or null
     ScreenText shown;
+    // The last console message, as the fault shot shows it over the screen
+    // in light grey on blue cells.
+    const char* console;
+    int consoleRow;
 };
 
 // Names the case in test listings instead of dumping its bytes.
 void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
 
 const FaultCase CASES[] = {
-    {"SaveWriteHalf", "write-half", true, nullptr, nullptr, "<Space> f s Half <Enter> <shot fault> <Esc>", nullptr,
-     {"", 0, 0, 0}},
-    {"DeleteWriteHalf", "write-half", true, nullptr, nullptr, "<Space> f d 2 <Enter> <shot fault> <Esc>", nullptr,
-     {"", 0, 0, 0}},
+    {"SaveWriteHalf", "write-half", true, nullptr, nullptr, "<Space> f s Half <Enter> <shot fault> <Esc>",
+     "\n*** Cannot write file ***\n", {"", 0, 0, 0}, "*** Cannot write file ***", 1},
+    {"DeleteWriteHalf", "write-half", true, nullptr, nullptr, "<Space> f d 2 <Enter> <shot fault> <Esc>",
+     "\n*** Cannot write file ***\n", {"", 0, 0, 0}, "*** Cannot write file ***", 1},
+    // The list's message, the Save's, and the list's again.
     {"SaveToMissingLibrary", "create", false, nullptr, nullptr, "<Space> f s New <Enter> <shot fault> <Esc>",
-     "\n*** Cannot open file ***\n", {"", 0, 0, 0}},
+     "\n*** Cannot open file ***\n\n*** Cannot write file ***\n\n*** Cannot open file ***\n", {"", 0, 0, 0},
+     "*** Cannot write file ***", 3},
     {"PortCfgNotCreated", "create", true, "LPT3", nullptr, "<Space> P 1 S 2 <shot fault> <Esc>",
-     "\n*** Cannot create port.cfg", {"About to print on port LPT3", 324, 165, 14}},
+     "\n*** Cannot create port.cfg", {"About to print on port LPT3", 324, 165, 14}, "*** Cannot create port.cfg", 1},
+    // The main screen is drawn again over the message before the driver
+    // panel comes back.
     {"FwsCfgNotCreated", "create", true, nullptr, "graphics bogus", "<Space> P 2 b <shot fault> <Esc>",
-     "\n*** Cannot create fws.cfg", {"Configure Printer Graphics Driver", 320, 90, 14}},
+     "\n*** Cannot create fws.cfg", {"Configure Printer Graphics Driver", 320, 90, 14}, nullptr, 0},
     {"PrinterGoneDuringReport", "printer-gone", true, nullptr, nullptr,
-     "<Space> P 1 P <shot fault> <Space> <Esc>", nullptr, {"I/O error on your printer port", 320, 194, 4}},
+     "<Space> P 1 P <shot fault> <Space> <Esc>", nullptr, {"I/O error on your printer port", 320, 194, 4}, nullptr, 0},
 };
 
 class Faults : public ::testing::TestWithParam<FaultCase> {};
@@ -75,6 +83,9 @@ TEST_P(Faults, MessageShownFilesKeptProgramGoesOn) {
 
     Image fault = loadPng(dir + "/fault.png");
     ASSERT_TRUE(fault.valid());
+    if (c.console) {
+        EXPECT_EQ(consoleTextMismatches(fault, c.console, 0, c.consoleRow, vga(1)), 0) << run.out;
+    }
     if (c.shown.text[0] == '\0') {
         EXPECT_EQ(textMismatches(fault, LIST_MESSAGE, 319, 470, H_CENTRE, V_TOP, vga(4)), 0);
     } else {

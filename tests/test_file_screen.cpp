@@ -116,8 +116,10 @@ TEST_F(FileScreen, SaveOnAnEmptyLibraryListsAndNamesTheSetUp) {
     EXPECT_EQ(library(), record("Hunter 2216", DEFAULT_LIBRARY_VALUES));
 
     Image empty = shot("empty"), typing = shot("typing"), saved = shot("saved"), calc = shot("calc");
-    // The list of a missing library: numbers only, after the message.
+    // The list of a missing library: numbers only, after the message, which
+    // shows on the screen too.
     EXPECT_EQ(result.out.substr(0, CANNOT_OPEN.size()), CANNOT_OPEN);
+    EXPECT_EQ(consoleTextMismatches(empty, "*** Cannot open file ***", 0, 1, vga(1)), 0);
     EXPECT_EQ(rowNumberMismatches(empty, 1, "1"), 0);
     EXPECT_EQ(rowNumberMismatches(empty, 18, "18"), 0);
     EXPECT_EQ(rowTextMismatches(empty, 1, ""), 0);

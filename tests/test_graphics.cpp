@@ -13,7 +13,7 @@
 #include "e2e.h"
 #include "headless.h"
 #include "platform/graphics.h"
-#include "platform/video.h"
+#include "platform/console.h"
 #include "platform/video.h"
 
 namespace {
@@ -374,6 +374,56 @@ TEST_F(Graphics, ConsoleLinesInModeThirteenGoDownAndScroll) {
     EXPECT_TRUE(cellMatches('B', 0, 0)) << "one line scrolled off the top";
     EXPECT_TRUE(cellMatches('C', 0, 23));
     EXPECT_TRUE(cellMatches(' ', 0, 24));
+}
+
+TEST_F(Graphics, ConsoleMessagesShowOverTheGraphicsScreen) {
+    // The picture under the text, and a colour number that shows as another.
+    setfillstyle(SOLID_FILL, 4);
+    bar(0, 0, 639, 479);
+    setbkcolor(1);
+    auto cellMatches = [](unsigned char c, int column, int row) {
+        const uint8_t* glyph = consoleGlyph(c);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 8; ++x) {
+                int want = (glyph[y] & (0x80 >> x)) ? 7 : 0;
+                if (screenPixel(column * 8 + x, row * 16 + y) != want) return false;
+            }
+        return true;
+    };
+    testing::internal::CaptureStdout();
+    consoleWrite("\n*** A ***\n");
+    consoleWrite("xy\rZ");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "\n*** A ***\nxy\rZ");
+    EXPECT_EQ(screenPixel(0, 0), 4) << "a line feed alone draws nothing";
+    EXPECT_TRUE(cellMatches('*', 0, 1));
+    EXPECT_TRUE(cellMatches('A', 4, 1));
+    EXPECT_EQ(screenPixel(8 * 9, 16), 4) << "only the cells written";
+    EXPECT_TRUE(cellMatches('Z', 0, 2)) << "a carriage return goes back to the left edge";
+    EXPECT_TRUE(cellMatches('y', 1, 2));
+    EXPECT_EQ(displayedColour(0), 1) << "the cells' colour 0 shows as the palette says";
+
+    // Past column 80 the text wraps; below row 30 the screen scrolls up.
+    testing::internal::CaptureStdout();
+    consoleWrite("\n");
+    consoleWrite((std::string(80, 'w') + "v").c_str());
+    EXPECT_TRUE(cellMatches('w', 79, 3));
+    EXPECT_TRUE(cellMatches('v', 0, 4));
+    for (int i = 0; i < 26; ++i) consoleWrite("\n");  // the cursor on row 30: one scroll
+    consoleWrite("last");
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(cellMatches('*', 0, 0)) << "one row scrolled off the top";
+    EXPECT_TRUE(cellMatches('v', 0, 3));
+    EXPECT_TRUE(cellMatches('l', 0, 29));
+    EXPECT_EQ(screenPixel(639, 479), 0) << "the row scrolled in is colour 0";
+    EXPECT_EQ(screenPixel(639, 463), 4) << "the picture moved up with the text";
+
+    // Graphics opened again start the cursor at the top left.
+    closegraph();
+    ASSERT_TRUE(openHeadlessGraphics());
+    testing::internal::CaptureStdout();
+    consoleWrite("top");
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(cellMatches('t', 0, 0));
 }
 
 // The adapter that initgraph detects.

@@ -226,6 +226,8 @@ TEST_F(HelpViewer, MissingFileShowsAnEmptyWindowUntilEsc) {
     ASSERT_TRUE(open.valid());
     EXPECT_EQ(textMismatches(open, HELP_STATUS, 319, 470, H_CENTRE, V_TOP, vga(4)), 0);
     EXPECT_EQ(notCyanRows(open, 1, 301), 0);
+    // The message shows where the console put it, over the main screen.
+    EXPECT_EQ(consoleTextMismatches(open, "Cannot open Help", 0, 0, vga(1)), 0);
     EXPECT_EQ(countDifferent(shot("after"), open), 0);
     EXPECT_EQ(countDifferent(shot("closed"), shot("before")), 0);
 }

@@ -13,6 +13,7 @@
 #include "screens/help/help.h"
 #include "screens/intro/intro.h"
 #include "screens/file/file_screen.h"
+#include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/platform.h"
@@ -61,9 +62,8 @@ void checkScreen() {
     std::string driver = getdrivername();
     int width = getmaxx() + 1, height = getmaxy() + 1;
     closegraph();
-    std::printf("ERROR only VGA 640x480 is supported\n");
-    std::printf("This is a %s %d x %d", driver.c_str(), width, height);
-    std::fflush(stdout);
+    consoleWrite("ERROR only VGA 640x480 is supported\n");
+    consoleWrite(("This is a " + driver + " " + std::to_string(width) + " x " + std::to_string(height)).c_str());
     endProgram(1);
 }
 

@@ -12,14 +12,12 @@
 #include <vector>
 
 #include "state/state.h"
+#include "platform/console.h"
 #include "platform/dos.h"
 
 namespace {
 
-void report(const char* message) {
-    std::fputs(message, stdout);
-    std::fflush(stdout);
-}
+void report(const char* message) { consoleWrite(message); }
 
 void reportCannotOpen() { report("\n*** Cannot open file ***\n"); }
 

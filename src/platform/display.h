@@ -63,6 +63,8 @@ void shutdownDisplay();
 void shownScreen(uint32_t* pixels, int* width, int* height);
 // The 640x480 framebuffer of colour numbers, row after row.
 const uint8_t* graphicsFramebuffer();
+// The same to draw into, for the console messages.
+uint8_t* writableGraphicsFramebuffer();
 // True while mode 0x13 is in force.
 bool mcgaActive();
 // ms since the real clock started.

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/console.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/font_data.h"
@@ -385,6 +386,7 @@ void initgraph(int* driver, int* mode, const char*) {
     gr.result = GR_OK;
     resetState();
     std::memset(frame, 0, sizeof frame);
+    homeConsoleCursor();
     presentScreen();
 }
 
@@ -572,3 +574,5 @@ const uint8_t* bitmapGlyph(unsigned char c) { return FONT_8X8[c]; }
 bool graphicsOpen() { return gr.open; }
 
 const uint8_t* graphicsFramebuffer() { return frame; }
+
+uint8_t* writableGraphicsFramebuffer() { return frame; }

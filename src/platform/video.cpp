@@ -2,9 +2,10 @@
 // console text.
 #include "platform/video.h"
 
-#include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "platform/console.h"
 #include "platform/display.h"
 #include "platform/font_data.h"
 #include "platform/graphics.h"
@@ -93,17 +94,16 @@ void getMcgaPalette(int index, uint8_t* red, uint8_t* green, uint8_t* blue) {
 void presentMcga() { presentScreen(); }
 
 void consoleWriteLine(const char* text) {
-    if (!text) text = "";
-    std::fputs(text, stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-    if (!mcgaOn) return;
+    std::string line = text ? text : "";
+    line += '\n';
+    consoleWrite(line.c_str());
+}
+
+void mcgaConsoleText(const char* text) {
     for (const char* p = text; *p; ++p) {
         if (*p == '\n') consoleNewLine();
         else if (*p != '\r') consolePut(static_cast<unsigned char>(*p));
     }
-    consoleNewLine();
-    presentScreen();
 }
 
 bool mcgaActive() { return mcgaOn; }

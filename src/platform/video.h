@@ -20,9 +20,11 @@ void setMcgaPalette(int index, uint8_t red, uint8_t green, uint8_t blue);
 void getMcgaPalette(int index, uint8_t* red, uint8_t* green, uint8_t* blue);
 // Shows the 320x200 screen (the sdl backend presents it).
 void presentMcga();
-// Writes a line to standard output and, in mode 0x13, as console text on
-// the 320x200 screen.
+// Writes a line to standard output and shows it as console text (console.h);
+// in mode 0x13 in 8x8 cells of colour 15 on the 320x200 screen.
 void consoleWriteLine(const char* text);
+// Draws text as console text on the 320x200 screen (console.h calls it).
+void mcgaConsoleText(const char* text);
 // The screen in force as a PNG file in the colours it shows: 640x480, or
 // 320x200 in mode 0x13. False when the file cannot be written.
 bool writeScreenshot(const char* path);

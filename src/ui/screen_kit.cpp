@@ -8,6 +8,7 @@
 #include <string>
 
 #include "state/state.h"
+#include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/platform.h"
@@ -64,8 +65,7 @@ void fatalGraphicsError(int code) {
     // Take the message before closing, then leave text mode if graphics are up.
     std::string message = grapherrormsg(code);
     if (graphicsOpen()) closegraph();
-    std::printf(" Graphics System Error: %s\n", message.c_str());
-    std::fflush(stdout);
+    consoleWrite((" Graphics System Error: " + message + "\n").c_str());
     endProgram(1);
 }
 

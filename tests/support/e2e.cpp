@@ -13,6 +13,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/console.h"
 #include "platform/graphics.h"
 
 namespace fs = std::filesystem;
@@ -145,6 +146,22 @@ int textMismatches(const Image& image, const std::string& text, int x, int y, HJ
                 bool lit = glyph[row] & (0x80 >> col);
                 bool is = image.at(px, py) == rgb;
                 if (lit != is) ++bad;
+            }
+        }
+    }
+    return bad;
+}
+
+int consoleTextMismatches(const Image& image, const std::string& text, int column, int row, uint32_t background) {
+    int bad = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const uint8_t* glyph = consoleGlyph(static_cast<unsigned char>(text[i]));
+        for (int y = 0; y < CONSOLE_CELL_HEIGHT; ++y) {
+            for (int x = 0; x < CONSOLE_CELL_WIDTH; ++x) {
+                int px = (column + static_cast<int>(i)) * CONSOLE_CELL_WIDTH + x, py = row * CONSOLE_CELL_HEIGHT + y;
+                if (px >= image.width || py >= image.height) return bad + 1;
+                uint32_t want = (glyph[y] & (0x80 >> x)) ? vga(CONSOLE_FOREGROUND) : background;
+                if (image.at(px, py) != want) ++bad;
             }
         }
     }

@@ -64,6 +64,12 @@ enum VJust { V_BOTTOM = 0, V_CENTRE = 1, V_TOP = 2 };
 int textMismatches(const Image& image, const std::string& text, int x, int y, HJust h,
                    VJust v, uint32_t rgb);
 
+// Checks console text (platform/console.h) in cells from (column, row):
+// glyph pixels light grey, the rest of each 8x16 cell `background` (the
+// colour number 0 shows, which the main screen makes blue). Returns the
+// number of pixels that differ.
+int consoleTextMismatches(const Image& image, const std::string& text, int column, int row, uint32_t background);
+
 // Pixels in the rectangle (corners included) that are not rgb.
 int countNot(const Image& image, int left, int top, int right, int bottom, uint32_t rgb);
 // Pixels that differ between two images of the same size.

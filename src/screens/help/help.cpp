@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "state/state.h"
+#include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/platform.h"
@@ -90,8 +91,7 @@ void showHelp() {
     DosFile* file = help.get();
     helpTop = TOP_LIMIT;
     if (file == nullptr) {
-        std::fputs("Cannot open Help", stdout);
-        std::fflush(stdout);
+        consoleWrite("Cannot open Help");
     } else {
         drawHelpText(file);
     }

@@ -7,6 +7,7 @@
 
 #include "calc/balance.h"
 #include "state/state.h"
+#include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/printer.h"
@@ -138,8 +139,7 @@ bool readSettingsLine(const char* name, char* buffer, int size) {
 
 void writeSettingsFile(const char* name, const std::string& contents, bool textMode) {
     if (!dosReplaceFile(name, contents, textMode)) {
-        std::printf("\n*** Cannot create %s", name);
-        std::fflush(stdout);
+        consoleWrite((std::string("\n*** Cannot create ") + name).c_str());
     }
 }
 
