@@ -144,13 +144,14 @@ TEST_F(DosTest, FindFirstNextIsSortedCaseInsensitiveAndRegularOnly) {
     writeFile("A.FLI", "");
     writeFile("C.Fli", "");
     writeFile("notes.txt", "");
-    writeFile("averyverylongname.fli", "");  // does not fit 8.3: skipped
+    writeFile("averyverylongname.fli", "");  // no 8.3 name: found whole all the same
     ASSERT_EQ(mkdir("D.FLI", 0755), 0);
     std::string found;
-    char name[13];
-    for (bool ok = dosFindFirst("*.FLI", name); ok; ok = dosFindNext(name)) found += std::string(name) + ",";
-    EXPECT_EQ(found, "A.FLI,b.fli,C.Fli,");
+    std::string name;
+    for (bool ok = dosFindFirst("*.FLI", name); ok; ok = dosFindNext(name)) found += name + ",";
+    EXPECT_EQ(found, "A.FLI,averyverylongname.fli,b.fli,C.Fli,");
     EXPECT_FALSE(dosFindNext(name));
+    EXPECT_EQ(name, "");
     EXPECT_FALSE(dosFindFirst("*.XYZ", name));
 }
 
@@ -222,9 +223,9 @@ TEST_F(DosTest, ReplaceFileKeepsTheOldFileUnderFaults) {
     EXPECT_FALSE(fileExists("LIBRARY.DTA"));
     ASSERT_TRUE(dosReplaceFile("fresh.cfg", "graphics color4 /r", false));
     EXPECT_EQ(readFile("fresh.cfg"), "graphics color4 /r");
-    char name[13];
+    std::string name;
     std::string all;
-    for (bool ok = dosFindFirst("*", name); ok; ok = dosFindNext(name)) all += std::string(name) + ",";
+    for (bool ok = dosFindFirst("*", name); ok; ok = dosFindNext(name)) all += name + ",";
     EXPECT_EQ(all, "fresh.cfg,Library.DTA,");
 }
 

@@ -125,6 +125,22 @@ TEST_F(IntroRun, FilesPlayInNameOrderEachAtItsOwnSpeed) {
     EXPECT_EQ(three.width, 640);
 }
 
+TEST_F(IntroRun, NamesLongerThanEightDotThreePlayInNameOrderToo) {
+    put("intro-animation.fli", countingFli(8, 7, 0, 30));   // third: 800 ms
+    put("b.fli", countingFli(5, 7, 50, 0));                  // second: 500 ms
+    put("Aardvark-opening.FLI", countingFli(4, 14, 0, 50));  // first: 800 ms
+    put("zz-the-last-one.fli", countingFli(0, 7, 0, 0));    // so the intro looks for a key after the third
+    RunResult r = run("<at 1> <shot one> <at 801> <shot two> <at 1301> <shot three> <at 2101> <shot four>");
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_EQ(r.out, "");
+    Image one = shot("one"), two = shot("two"), three = shot("three"), four = shot("four");
+    ASSERT_TRUE(one.valid() && two.valid() && three.valid() && four.valid());
+    EXPECT_EQ(countNot(one, 0, 0, 319, 199, shown(0, 50, 4)), 0);
+    EXPECT_EQ(countNot(two, 0, 0, 319, 199, shown(50, 0, 5)), 0);
+    EXPECT_EQ(countNot(three, 0, 0, 319, 199, shown(0, 30, 8)), 0);
+    EXPECT_EQ(four.width, 640);
+}
+
 TEST_F(IntroRun, AnyFliFileLeavesOutTheTitlePanelEvenWhenItCannotBePlayed) {
     put("X.FLI", NOT_AN_ANIMATION);
     RunResult r = run("<at 1> <shot main>");

@@ -81,13 +81,12 @@ struct FindState {
 };
 FindState findState;
 
-bool copyFoundName(char name[13]) {
+bool copyFoundName(std::string& name) {
     if (findState.next >= findState.names.size()) {
-        name[0] = '\0';
+        name.clear();
         return false;
     }
-    const std::string& found = findState.names[findState.next++];
-    std::memcpy(name, found.c_str(), found.size() + 1);
+    name = findState.names[findState.next++];
     return true;
 }
 
@@ -516,19 +515,16 @@ DosChange dosRewriteFile(const char* name, bool textMode, const std::function<bo
     return result;
 }
 
-// Names longer than 12 characters cannot be given back in the 8.3 record and
-// are skipped rather than cut, since a cut name would not open.
-bool dosFindFirst(const char* pattern, char name[13]) {
+bool dosFindFirst(const char* pattern, std::string& name) {
     findState = FindState{};
     DIR* listing = ::opendir(".");
     if (listing == nullptr || pattern == nullptr) {
         if (listing != nullptr) ::closedir(listing);
-        name[0] = '\0';
+        name.clear();
         return false;
     }
     while (dirent* entry = ::readdir(listing)) {
-        size_t length = std::strlen(entry->d_name);
-        if (length == 0 || length > 12) continue;
+        if (entry->d_name[0] == '\0') continue;
         if (::fnmatch(pattern, entry->d_name, FNM_CASEFOLD) != 0) continue;
         struct stat info;
         if (::stat(entry->d_name, &info) != 0 || !S_ISREG(info.st_mode)) continue;
@@ -544,7 +540,7 @@ bool dosFindFirst(const char* pattern, char name[13]) {
     return copyFoundName(name);
 }
 
-bool dosFindNext(char name[13]) { return copyFoundName(name); }
+bool dosFindNext(std::string& name) { return copyFoundName(name); }
 
 int dosMajorVersion() {
     int major, minor;

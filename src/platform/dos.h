@@ -74,10 +74,10 @@ DosChange dosRewriteFile(const char* name, bool textMode, const std::function<bo
 std::string dosResolveName(const char* name);
 
 // Find-first / find-next over a wildcard ("*.FLI") in the current directory:
-// regular files only, case-insensitive, ascending names. name receives at most
-// 12 characters and a NUL.
-bool dosFindFirst(const char* pattern, char name[13]);
-bool dosFindNext(char name[13]);
+// regular files only, case-insensitive, ascending names, each whole whatever
+// its length (names here are not 8.3). False, name empty, when no more.
+bool dosFindFirst(const char* pattern, std::string& name);
+bool dosFindNext(std::string& name);
 
 // From FLETCHWISE_DOS_VERSION (default 6.22).
 int dosMajorVersion();

@@ -1,6 +1,8 @@
 // The intro: every *.FLI of the current directory, once each, in mode 0x13.
 #include "screens/intro/intro.h"
 
+#include <string>
+
 #include "state/program_flags.h"
 #include "fli/fli_player.h"
 #include "platform/dos.h"
@@ -8,7 +10,7 @@
 #include "platform/video.h"
 
 void playIntro() {
-    char name[13] = {};
+    std::string name;
     if (!dosFindFirst("*.FLI", name)) return;
     programFlags.introPlayed = 1;
     int savedMode = getVideoMode();
@@ -20,7 +22,7 @@ void playIntro() {
             biosReadKey();  // the key only stops the intro
             break;
         }
-        int result = playFliOnce(name);
+        int result = playFliOnce(name.c_str());
         if (result < 0) consoleWriteLine(fliErrorText(result));
         if (!dosFindNext(name)) break;
     }
