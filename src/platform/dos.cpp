@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/display.h"
 #include "platform/printer.h"
 
 struct DosFile {
@@ -480,6 +481,7 @@ DosChange dosAppendFile(const char* name, const std::string& contents, bool text
     // A half-written record would shift every record appended after it.
     if (!ok && ::ftruncate(fd, oldLength) != 0) ok = false;
     if (::close(fd) != 0) ok = false;
+    display().filesChanged();
     return ok ? DOS_CHANGED : DOS_NOT_WRITTEN;
 }
 
@@ -507,11 +509,13 @@ DosChange dosRewriteFile(const char* name, bool textMode, const std::function<bo
     }
     std::string contents = textMode ? fromTextLineEnds(old) : old;
     DosChange result = DOS_CHANGED;
-    if (edit(contents)) {
+    bool written = edit(contents);
+    if (written) {
         std::string bytes = textMode ? toTextLineEnds(contents.data(), contents.size()) : contents;
         result = writeBeside(target, info, fd, old, bytes);
     }
     ::close(fd);  // and the lock with it
+    if (written) display().filesChanged();
     return result;
 }
 
