@@ -113,7 +113,12 @@ void runCommandLoop() {
     }
     for (;;) {
         entryText[0] = '\0';
-        uint16_t key = readKey();
+        int field = 0;
+        uint16_t key = readKeyOrChoice(MAIN_FIELD_CHOICES, &field);
+        if (key == KEY_CHOICE) {
+            markField(field);
+            continue;
+        }
         bool known = false;
         for (const CommandKey& command : COMMAND_KEYS) {
             if (!keyNames(command, key)) continue;

@@ -509,6 +509,10 @@ void settextjustify(int horizontal, int vertical) {
     gr.vertical = vertical;
 }
 
+void gettextsettings(TextSettings* settings) {
+    *settings = TextSettings{gr.font, gr.direction, gr.size, gr.horizontal, gr.vertical};
+}
+
 void settextstyle(int font, int direction, int size) {
     if (font < 0 || font > 10) {
         gr.result = GR_INVALID_FONT_NUM;

@@ -85,7 +85,15 @@ void lineto(int x, int y);
 void rectangle(int left, int top, int right, int bottom);
 void putpixel(int x, int y, int colour);
 int getpixel(int x, int y);
+struct TextSettings {
+    int font;
+    int direction;
+    int size;
+    int horizontal;  // LEFT_TEXT, CENTER_TEXT or RIGHT_TEXT
+    int vertical;    // BOTTOM_TEXT, CENTER_TEXT or TOP_TEXT
+};
 void settextjustify(int horizontal, int vertical);
+void gettextsettings(TextSettings* settings);
 void settextstyle(int font, int direction, int size);
 void outtextxy(int x, int y, const char* text);
 int textheight(const char* text);

@@ -19,13 +19,14 @@
 
 namespace {
 
-enum TokenKind : uint8_t { TOKEN_KEY, TOKEN_SHOT, TOKEN_AT };
+enum TokenKind : uint8_t { TOKEN_KEY, TOKEN_SHOT, TOKEN_AT, TOKEN_CLICK };
 
 struct ScriptToken {
     TokenKind kind;
     uint16_t key;       // TOKEN_KEY: (scan << 8) | ASCII
     uint32_t atMillis;  // TOKEN_AT
     std::string name;   // TOKEN_SHOT
+    int x = 0, y = 0;   // TOKEN_CLICK: screen pixel
 };
 
 struct Keyboard {
@@ -33,7 +34,7 @@ struct Keyboard {
     size_t next = 0;
     int pendingScan = -1;
     uint32_t virtualMillis = 0;
-    std::deque<uint16_t> realKeys;  // keys the display delivered, not yet read
+    std::deque<InputEvent> realInput;  // keys and clicks the display delivered, not yet read
 };
 Keyboard kb;
 
@@ -49,6 +50,28 @@ std::string trim(const std::string& text) {
     while (a < b && isBlank(text[a])) ++a;
     while (b > a && isBlank(text[b - 1])) --b;
     return text.substr(a, b - a);
+}
+
+// A decimal number below limit; false for anything else.
+bool parseBelow(const std::string& text, long limit, int* value) {
+    if (text.empty() || text.size() > 6) return false;
+    long n = 0;
+    for (char d : text) {
+        if (d < '0' || d > '9') return false;
+        n = n * 10 + (d - '0');
+    }
+    if (n >= limit) return false;
+    *value = static_cast<int>(n);
+    return true;
+}
+
+// "X Y" of a click: a pixel of the 640x480 screen.
+bool parseClick(const std::string& body, ScriptToken& token) {
+    std::string rest = trim(body);
+    size_t gap = 0;
+    while (gap < rest.size() && !isBlank(rest[gap])) ++gap;
+    return parseBelow(rest.substr(0, gap), SCREEN_WIDTH, &token.x) &&
+           parseBelow(trim(rest.substr(gap)), SCREEN_HEIGHT, &token.y);
 }
 
 void setError(char* error, int errorSize, const std::string& message) {
@@ -103,6 +126,14 @@ bool parseScript(const char* text, std::vector<ScriptToken>& tokens, std::string
                 return false;
             }
             tokens.push_back(ScriptToken{TOKEN_AT, 0, static_cast<uint32_t>(value), {}});
+        } else if (name.compare(0, 5, "click") == 0 && (name.size() == 5 || isBlank(name[5]))) {
+            ScriptToken token{TOKEN_CLICK, 0, 0, {}};
+            if (!parseClick(body.substr(5), token)) {
+                error = "line " + std::to_string(lineNumber) + ": <click> needs X 0..639 and Y 0..479, not \"" +
+                        trim(body.substr(5)) + "\"";
+                return false;
+            }
+            tokens.push_back(token);
         } else if ((key = namedKeyCode(name.c_str())) != 0) {
             tokens.push_back(ScriptToken{TOKEN_KEY, key, 0, {}});
         } else {
@@ -127,23 +158,24 @@ void takeShot(const std::string& name) {
     endProgram(2);
 }
 
-// Takes the display's input into realKeys, waiting up to waitMs for the
-// first event. A closed window ends the program.
+// Takes the display's input into realInput, waiting up to waitMs for the
+// first event. A closed window ends the program. Only input reads get here,
+// so a file operation under way always ends before the close is acted on.
 void pumpInput(int waitMs) {
     InputEvent event;
     bool have = display().poll(&event, waitMs);
     while (have) {
         if (event.kind == INPUT_CLOSE) endProgram(1);
-        if (event.kind == INPUT_KEY) kb.realKeys.push_back(event.key);
+        kb.realInput.push_back(event);
         have = display().poll(&event, 0);
     }
 }
 
-// Runs the directives in front of the next script key. A read waits for an
-// <at> time (a headless read jumps the virtual clock to it); a test does not.
-// True with the key when one is available; false when the script is used up
-// or (for a test) the next key's time has not come.
-bool nextScriptKey(bool read, bool take, uint16_t* key) {
+// Runs the directives in front of the next script key or click. A read
+// waits for an <at> time (a headless read jumps the virtual clock to it); a
+// test does not. True with the input when some is available; false when the
+// script is used up or (for a test) the next input's time has not come.
+bool nextScriptInput(bool read, bool take, InputEvent* input) {
     while (kb.next < kb.tokens.size()) {
         const ScriptToken& token = kb.tokens[kb.next];
         if (token.kind == TOKEN_SHOT) {
@@ -168,7 +200,8 @@ bool nextScriptKey(bool read, bool take, uint16_t* key) {
             }
             continue;
         }
-        *key = token.key;
+        if (token.kind == TOKEN_CLICK) *input = InputEvent{INPUT_CLICK, 0, token.x, token.y};
+        else *input = InputEvent{INPUT_KEY, token.key, 0, 0};
         if (take) ++kb.next;
         return true;
     }
@@ -177,26 +210,52 @@ bool nextScriptKey(bool read, bool take, uint16_t* key) {
 
 bool scriptFinished() { return kb.next >= kb.tokens.size(); }
 
+// The next key or click: the script's first, then the display's.
+InputEvent readInput() {
+    presentScreen();
+    InputEvent input{};
+    if (nextScriptInput(true, true, &input)) return input;
+    if (!display().realInput) scriptEnded();
+    while (kb.realInput.empty()) pumpInput(50);
+    input = kb.realInput.front();
+    kb.realInput.pop_front();
+    return input;
+}
+
 }  // namespace
 
 uint16_t biosReadKey() {
-    presentScreen();
-    uint16_t key = 0;
-    if (nextScriptKey(true, true, &key)) return key;
-    if (!display().realInput) scriptEnded();
-    while (kb.realKeys.empty()) pumpInput(50);
-    key = kb.realKeys.front();
-    kb.realKeys.pop_front();
-    return key;
+    for (;;) {
+        InputEvent input = readInput();
+        // A click where only keys are read does nothing.
+        if (input.kind == INPUT_KEY) return input.key;
+    }
+}
+
+bool readKeyOrClick(uint16_t* key, ScreenClick* click) {
+    InputEvent input = readInput();
+    if (input.kind == INPUT_CLICK) {
+        click->x = input.x;
+        click->y = input.y;
+        return true;
+    }
+    *key = input.key;
+    return false;
 }
 
 bool biosKeyWaiting() {
     presentScreen();
-    uint16_t key = 0;
-    if (nextScriptKey(false, false, &key)) return true;
+    InputEvent input{};
+    // Clicks in front of the next key are delivered to this test, which
+    // does nothing with them.
+    while (nextScriptInput(false, false, &input)) {
+        if (input.kind == INPUT_KEY) return true;
+        ++kb.next;
+    }
     if (!scriptFinished() || !display().realInput) return false;
     pumpInput(0);
-    return !kb.realKeys.empty();
+    while (!kb.realInput.empty() && kb.realInput.front().kind != INPUT_KEY) kb.realInput.pop_front();
+    return !kb.realInput.empty();
 }
 
 int consoleReadChar() {

@@ -1,15 +1,27 @@
 // The keyboard: the BIOS key service, console input and the program clock.
 //
-// Keys come from FLETCHWISE_KEYS (a key script) and, in the sdl backend,
-// from the window after the script. In headless runs a read with no key left
-// ends the program with exit status 2 ("key script ended").
+// Keys and left clicks come from FLETCHWISE_KEYS (a key script, where
+// <click X Y> is a click) and, in the sdl backend, from the window after the
+// script. In headless runs a read with no input left ends the program with
+// exit status 2 ("key script ended"). A closed window ends it with status 1
+// at the next read: nothing else looks at the window's events.
 #pragma once
 
 #include <cstdint>
 
+// A left click at a pixel of the 640x480 screen.
+struct ScreenClick {
+    int x, y;
+};
+
 // Waits for one key: (scan code << 8) | ASCII code, as the BIOS returns it.
+// Clicks that come first are dropped.
 uint16_t biosReadKey();
-// True when a key is waiting; the key stays.
+// Waits for a key or a click, whichever comes first: true with the click,
+// false with the key as biosReadKey gives it.
+bool readKeyOrClick(uint16_t* key, ScreenClick* click);
+// True when a key is waiting; the key stays. Clicks in front of it are
+// dropped.
 bool biosKeyWaiting();
 // Console character read without echo: the ASCII code, or 0 and then the
 // scan code on the next call for a key without one.

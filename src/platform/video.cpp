@@ -93,6 +93,8 @@ void getMcgaPalette(int index, uint8_t* red, uint8_t* green, uint8_t* blue) {
 
 void presentMcga() { presentScreen(); }
 
+void setScreenTitle(const char* title) { display().setTitle(title ? title : ""); }
+
 void consoleWriteLine(const char* text) {
     std::string line = text ? text : "";
     line += '\n';

@@ -20,6 +20,9 @@ void setMcgaPalette(int index, uint8_t red, uint8_t green, uint8_t blue);
 void getMcgaPalette(int index, uint8_t* red, uint8_t* green, uint8_t* blue);
 // Shows the 320x200 screen (the sdl backend presents it).
 void presentMcga();
+// The title the display shows for the program: the window's title where
+// there is a window.
+void setScreenTitle(const char* title);
 // Writes a line to standard output and shows it as console text (console.h);
 // in mode 0x13 in 8x8 cells of colour 15 on the 320x200 screen.
 void consoleWriteLine(const char* text);

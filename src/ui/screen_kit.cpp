@@ -1,17 +1,20 @@
 // The screen kit: key reader, text lines, text style, panels and bars.
 #include "ui/screen_kit.h"
 
-#include <cstring>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <strings.h>
 
 #include "state/state.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/platform.h"
+#include "platform/video.h"
+#include "ui/click_map.h"
 
 namespace {
 
@@ -24,7 +27,49 @@ void wholeScreen() { setviewport(0, 0, screenMaxX, screenMaxY, 1); }
 
 }  // namespace
 
-uint16_t readKey() { return programKey(biosReadKey()); }
+namespace {
+
+// The window's title follows the set-up's description.
+void showSetupTitle() {
+    static std::string shown = "FLETCHWISE PLUS";
+    std::string title = "FLETCHWISE PLUS";
+    size_t length = strnlen(arrowDescription, DESCRIPTION_SIZE);
+    if (programFlags.hasDescription != 0 && length > 0) {
+        title += " - ";
+        // A hand-edited library can hold any byte; a title takes plain text.
+        for (size_t i = 0; i < length; ++i) {
+            unsigned char c = static_cast<unsigned char>(arrowDescription[i]);
+            title += (c >= 32 && c < 127) ? static_cast<char>(c) : '?';
+        }
+    }
+    if (title == shown) return;
+    shown = title;
+    setScreenTitle(title.c_str());
+}
+
+// The next key typed, or pressed by a click on the click map; with list not
+// 0, a click on one of its choices too.
+uint16_t nextKey(int list, int* choice) {
+    showSetupTitle();
+    for (;;) {
+        uint16_t bios = 0;
+        ScreenClick click{};
+        if (!readKeyOrClick(&bios, &click)) return programKey(bios);
+        ClickPlace place{};
+        if (!clickPlaceAt(click.x, click.y, &place)) continue;
+        if (place.key != 0) return place.key;
+        if (list != 0 && place.list == list) {
+            *choice = place.index;
+            return KEY_CHOICE;
+        }
+    }
+}
+
+}  // namespace
+
+uint16_t readKey() { return nextKey(0, nullptr); }
+
+uint16_t readKeyOrChoice(int list, int* choice) { return nextKey(list, choice); }
 
 uint16_t readKeyAmong(const char* keys, int16_t* lastKey) {
     for (;;) {
@@ -37,9 +82,18 @@ uint16_t readKeyAmong(const char* keys, int16_t* lastKey) {
 }
 
 int readConsoleKeystroke() {
-    const int c = consoleReadChar();
-    if (c == 0) consoleReadChar();
-    return c;
+    // The key whole: its scan code cannot reach the next read.
+    uint16_t key = nextKey(0, nullptr);
+    return key < 0x100 ? key : 0;
+}
+
+uint16_t keyOfLabel(const char* label, int length) {
+    if (!label || length <= 0) return 0;
+    if (length == 3 && strncasecmp(label, "esc", 3) == 0) return KEY_ESC;
+    if (length == 5 && strncasecmp(label, "enter", 5) == 0) return KEY_ENTER;
+    unsigned char c = static_cast<unsigned char>(label[0]);
+    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return c;
+    return 0;
 }
 
 double shownValue(double value) { return std::isnan(value) ? std::fabs(value) : value; }
@@ -118,7 +172,23 @@ void drawKeyHints(int x, int y, const char* const lines[], const char* const lab
     for (int i = 0; i < count; ++i) drawTextLine(textCursor, "%s", lines[i]);
     setcolor(COLOUR_RED);
     textCursor.y = static_cast<int16_t>(y);
-    for (int i = 0; i < count; ++i) drawTextLine(textCursor, "%s", labels[i]);
+    for (int i = 0; i < count; ++i) {
+        const char* line = lines[i];
+        addTextKeyPlace(textCursor.x, textCursor.y, line, 0, static_cast<int>(std::strlen(line)),
+                        keyOfLabel(labels[i], static_cast<int>(std::strlen(labels[i]))));
+        drawTextLine(textCursor, "%s", labels[i]);
+    }
+}
+
+void drawKeyText(int x, int y, const char* text, uint16_t key) {
+    outtextxy(x, y, text);
+    addTextKeyPlace(x, y, text, 0, static_cast<int>(std::strlen(text)), key);
+}
+
+void drawKeyTextLine(TextCursor& cursor, const char* text, uint16_t key) {
+    int x = cursor.x, y = cursor.y;
+    drawTextLine(cursor, "%s", text);
+    addTextKeyPlace(x, y, text, 0, static_cast<int>(std::strlen(text)), key);
 }
 
 void drawHotText(int x, int y, const char* text, const char* mask, int bodyColour) {
@@ -126,6 +196,22 @@ void drawHotText(int x, int y, const char* text, const char* mask, int bodyColou
     outtextxy(x, y, text);
     setcolor(COLOUR_RED);
     outtextxy(x, y, mask);
+    // Each run of key letters names a key; its place runs on over the word
+    // that the letters start.
+    int length = static_cast<int>(std::strlen(mask)), textLength = static_cast<int>(std::strlen(text));
+    for (int i = 0; i < length;) {
+        if (mask[i] == ' ') {
+            ++i;
+            continue;
+        }
+        int end = i;
+        while (end < length && mask[end] != ' ') ++end;
+        uint16_t key = keyOfLabel(mask + i, end - i);
+        int wordEnd = end;
+        while (wordEnd < textLength && text[wordEnd] != ' ') ++wordEnd;
+        addTextKeyPlace(x, y, mask, i, wordEnd - i, key);
+        i = end;
+    }
 }
 
 void setDrawingArea() {

@@ -42,15 +42,27 @@ inline constexpr int COLOUR_LIGHT_MAGENTA = 13;
 inline constexpr int COLOUR_YELLOW = 14;
 inline constexpr int COLOUR_WHITE = 15;
 
-// One key: its ASCII code, or 0x100 + scan code for a key without one.
+// readKeyOrChoice: a click on a choice of the list asked for.
+inline constexpr uint16_t KEY_CHOICE = 0x300;
+
+// One key: its ASCII code, or 0x100 + scan code for a key without one. A
+// click on a place of the click map (click_map.h) that presses a key gives
+// that key; other clicks do nothing. Each read first names the window after
+// the set-up: "FLETCHWISE PLUS", or "FLETCHWISE PLUS - " and its description.
 uint16_t readKey();
+// readKey, and a click on a choice of list gives KEY_CHOICE with the choice
+// in *choice.
+uint16_t readKeyOrChoice(int list, int* choice);
 // One console keystroke: its character, or 0 for a key without one, whose
-// scan code is taken too so it cannot reach the next read.
+// scan code is taken too so it cannot reach the next read. Clicks as readKey.
 int readConsoleKeystroke();
 // Reads keys until one of `keys` (ASCII characters; a letter stands for
 // either case, "\x1b" for Esc) and gives it, a letter in upper case. Every
 // key read is stored in *lastKey when it is given, as typed.
 uint16_t readKeyAmong(const char* keys, int16_t* lastKey = nullptr);
+// The key a label names: "ESC" (any case) Esc, "Enter" Enter, else its
+// first character when that is a letter or digit; 0 for any other.
+uint16_t keyOfLabel(const char* label, int length);
 
 // Formats printf-style (140-byte buffer), writes it at the cursor in the
 // current colour, font and justification, then moves the cursor down by
@@ -99,15 +111,22 @@ void drawPanelEdges(int left, int top, int right, int bottom, const PanelStyle& 
 void drawCentredLines(int colour, std::initializer_list<const char*> lines);
 
 // Key hints left-aligned from (x, y), one a line in yellow, then each line's
-// key label over its start in red.
+// key label over its start in red. Each line is a place that presses the key
+// of its label.
 void drawKeyHints(int x, int y, const char* const lines[], const char* const labels[], int count);
+// outtextxy in the colour in force, the whole text (blanks too) a place
+// that presses key: a red key label padded to the length of its choice.
+void drawKeyText(int x, int y, const char* text, uint16_t key);
+// drawTextLine(cursor, "%s", text), the line a place that presses key.
+void drawKeyTextLine(TextCursor& cursor, const char* text, uint16_t key);
 
 // The result box at (25, 325)-(270, 410) of Edit, Calculate and File's Open:
 // outline in colour 5 with inner bottom and right lines, white top and left.
 void drawResultBox();
 
 // The hot-letter overlay: text in bodyColour, then at the same point the
-// mask (blanks except the key letters) in red.
+// mask (blanks except the key letters) in red. Each key letter with the word
+// it starts is a place that presses that letter's key.
 void drawHotText(int x, int y, const char* text, const char* mask, int bodyColour);
 
 // Clears the screen and draws the title bar and frame; the drawing area is

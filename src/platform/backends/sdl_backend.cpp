@@ -1,9 +1,16 @@
-// The sdl backend: a window that shows the screen of the mode in force, the
-// window's keys as BIOS key codes, and the bell's beep.
+// The sdl backend: a resizable window that shows the screen of the mode in
+// force, crisp and in shape; the window's keys as BIOS key codes and its left
+// clicks as screen pixels; the bell as a beep, or a flash of the border where
+// there is no sound.
 #include <SDL.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <deque>
+#include <string>
 
 #include "platform/display.h"
 #include "platform/graphics.h"
@@ -20,6 +27,7 @@ struct Window {
     SDL_Texture* mcgaTexture = nullptr;
     SDL_Texture* shown = nullptr;  // the texture last presented
     std::deque<InputEvent> events;  // taken from SDL, not yet handed on
+    std::string title = "FLETCHWISE PLUS";
     bool audioTried = false;
     SDL_AudioDeviceID audio = 0;
 };
@@ -51,10 +59,23 @@ bool specialKey(SDL_Keycode sym, uint16_t& key) {
 
 void pushKey(uint16_t key) { sdl.events.push_back(InputEvent{INPUT_KEY, key, 0, 0}); }
 
+// Desktop full screen: the desktop's own mode, so nothing on the monitor
+// changes but the window.
+void toggleFullScreen() {
+    bool full = (SDL_GetWindowFlags(sdl.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(sdl.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
 void keyDown(const SDL_KeyboardEvent& event) {
     SDL_Keycode sym = event.keysym.sym;
     uint16_t mod = event.keysym.mod;
     uint16_t key;
+    // F11 and Alt+Enter belong to the window, never to the program.
+    bool enter = sym == SDLK_RETURN || sym == SDLK_KP_ENTER;
+    if (sym == SDLK_F11 || (enter && (mod & KMOD_ALT))) {
+        if (!event.repeat) toggleFullScreen();
+        return;
+    }
     if (specialKey(sym, key)) {
         pushKey(key);
         return;
@@ -114,6 +135,8 @@ bool sdlOpen() {
         }
         sdl.videoStarted = true;
     }
+    // Nearest pixel: the picture is scaled, never smoothed.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     int factor = 1;
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
@@ -121,16 +144,17 @@ bool sdlOpen() {
         factor = fx < fy ? fx : fy;
         if (factor < 1) factor = 1;
     }
-    sdl.window = SDL_CreateWindow("FLETCHWISE PLUS", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  SCREEN_WIDTH * factor, SCREEN_HEIGHT * factor, SDL_WINDOW_SHOWN);
+    sdl.window = SDL_CreateWindow(sdl.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  SCREEN_WIDTH * factor, SCREEN_HEIGHT * factor,
+                                  SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!sdl.window) return false;
+    SDL_SetWindowMinimumSize(sdl.window, SCREEN_WIDTH / 4, SCREEN_HEIGHT / 4);
     sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!sdl.renderer) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
     if (!sdl.renderer) {
         destroyWindow();
         return false;
     }
-    SDL_RenderSetLogicalSize(sdl.renderer, SCREEN_WIDTH, SCREEN_HEIGHT);
     sdl.vgaTexture = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                        SCREEN_WIDTH, SCREEN_HEIGHT);
     sdl.mcgaTexture = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
@@ -139,20 +163,42 @@ bool sdlOpen() {
         destroyWindow();
         return false;
     }
+    SDL_SetTextureScaleMode(sdl.vgaTexture, SDL_ScaleModeNearest);
+    SDL_SetTextureScaleMode(sdl.mcgaTexture, SDL_ScaleModeNearest);
     SDL_StartTextInput();
     return true;
 }
 
 void sdlClose() { destroyWindow(); }
 
-// The last screen presented, again (the window was uncovered).
-void showTexture() {
+// Where the picture goes in the window, in drawable pixels (more than the
+// window's size on a high-density display).
+FitRect pictureRect() {
+    int width = 0, height = 0;
+    if (SDL_GetRendererOutputSize(sdl.renderer, &width, &height) != 0) SDL_GetWindowSize(sdl.window, &width, &height);
+    return screenFitRect(width, height);
+}
+
+// The last screen presented, again (uncovered, resized, full screen). A
+// flash shows the border round the picture in light grey, as a bell.
+void showTexture(bool flash = false) {
     if (!sdl.window || !sdl.shown) return;
-    SDL_Texture* texture = sdl.shown;
-    SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
+    FitRect fit = pictureRect();
+    uint8_t border = flash ? 0xAA : 0;
+    SDL_SetRenderDrawColor(sdl.renderer, border, border, border, 255);
     SDL_RenderClear(sdl.renderer);
     // 320x200 is stretched to the 4:3 screen, as the monitor showed it.
-    SDL_RenderCopy(sdl.renderer, texture, nullptr, nullptr);
+    SDL_Rect to{fit.x, fit.y, fit.width, fit.height};
+    SDL_RenderCopy(sdl.renderer, sdl.shown, nullptr, &to);
+    if (flash) {
+        // A picture that fills the window has no border of its own: its edge
+        // flashes instead.
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(sdl.renderer, &w, &h);
+        int edge = h / 60 > 4 ? h / 60 : 4;
+        SDL_Rect edges[4] = {{0, 0, w, edge}, {0, h - edge, w, edge}, {0, 0, edge, h}, {w - edge, 0, edge, h}};
+        SDL_RenderFillRects(sdl.renderer, edges, 4);
+    }
     SDL_RenderPresent(sdl.renderer);
 }
 
@@ -164,6 +210,24 @@ void sdlPresent(const uint32_t* pixels, int width, int) {
 }
 
 
+// A left click at a point of the window: the screen pixel under it, if the
+// picture is there.
+void click(int windowX, int windowY) {
+    if (!sdl.window || !sdl.renderer) return;
+    int windowW = 0, windowH = 0, drawW = 0, drawH = 0;
+    SDL_GetWindowSize(sdl.window, &windowW, &windowH);
+    if (SDL_GetRendererOutputSize(sdl.renderer, &drawW, &drawH) != 0 || windowW <= 0 || windowH <= 0) {
+        drawW = windowW;
+        drawH = windowH;
+    }
+    // Window points to drawable pixels.
+    int x = static_cast<int>(static_cast<long>(windowX) * drawW / windowW);
+    int y = static_cast<int>(static_cast<long>(windowY) * drawH / windowH);
+    int screenX, screenY;
+    if (screenPointIn(screenFitRect(drawW, drawH), x, y, &screenX, &screenY))
+        sdl.events.push_back(InputEvent{INPUT_CLICK, 0, screenX, screenY});
+}
+
 // Takes SDL's events into the queue, waiting up to waitMs for the first.
 void pump(int waitMs) {
     SDL_Event event;
@@ -172,11 +236,20 @@ void pump(int waitMs) {
         switch (event.type) {
             case SDL_QUIT: sdl.events.push_back(InputEvent{INPUT_CLOSE, 0, 0, 0}); break;
             case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_CLOSE) sdl.events.push_back(InputEvent{INPUT_CLOSE, 0, 0, 0});
-                if (event.window.event == SDL_WINDOWEVENT_EXPOSED) showTexture();
+                switch (event.window.event) {
+                    case SDL_WINDOWEVENT_CLOSE: sdl.events.push_back(InputEvent{INPUT_CLOSE, 0, 0, 0}); break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                    case SDL_WINDOWEVENT_RESTORED: showTexture(); break;
+                    default: break;
+                }
                 break;
             case SDL_KEYDOWN: keyDown(event.key); break;
             case SDL_TEXTINPUT: textInput(event.text); break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (event.button.button == SDL_BUTTON_LEFT) click(event.button.x, event.button.y);
+                break;
             default: break;
         }
         have = SDL_PollEvent(&event) != 0;
@@ -195,23 +268,67 @@ bool sdlPoll(InputEvent* event, int waitMs) {
     return true;
 }
 
+void quietAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// The sound libraries report a missing sound card on standard error, many
+// lines a try. The ALSA library gets a handler that says nothing for the
+// whole run; every library is muted while the device is looked for.
+struct QuietStandardError {
+    int saved = -1;
+    QuietStandardError() {
+        int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (null < 0) return;
+        std::fflush(stderr);
+        saved = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+        if (saved >= 0 && ::dup2(null, STDERR_FILENO) < 0) {
+            ::close(saved);
+            saved = -1;
+        }
+        ::close(null);
+    }
+    ~QuietStandardError() {
+        if (saved < 0) return;
+        std::fflush(stderr);
+        ::dup2(saved, STDERR_FILENO);
+        ::close(saved);
+    }
+};
+
+void silenceAlsa() {
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (!alsa) return;
+    using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+    auto setHandler = reinterpret_cast<int (*)(ErrorHandler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (setHandler) setHandler(quietAlsaError);
+    // Kept loaded: the handler lives in the library's state.
+}
+
+void openAudio() {
+    sdl.audioTried = true;
+    silenceAlsa();
+    QuietStandardError quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    SDL_AudioSpec want{}, have{};
+    want.freq = 44100;
+    want.format = AUDIO_U8;
+    want.channels = 1;
+    want.samples = 1024;
+    want.callback = beepCallback;
+    want.userdata = &beepSamplesLeft;
+    sdl.audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (sdl.audio) SDL_PauseAudioDevice(sdl.audio, 0);
+}
+
 void sdlBeep() {
     if (!sdl.window) return;
-    if (!sdl.audioTried) {
-        sdl.audioTried = true;
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-            SDL_AudioSpec want{}, have{};
-            want.freq = 44100;
-            want.format = AUDIO_U8;
-            want.channels = 1;
-            want.samples = 1024;
-            want.callback = beepCallback;
-            want.userdata = &beepSamplesLeft;
-            sdl.audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-            if (sdl.audio) SDL_PauseAudioDevice(sdl.audio, 0);
-        }
+    if (!sdl.audioTried) openAudio();
+    if (!sdl.audio) {
+        // No sound: the border flashes for a moment instead.
+        showTexture(true);
+        SDL_Delay(120);
+        showTexture();
+        return;
     }
-    if (!sdl.audio) return;
     SDL_LockAudioDevice(sdl.audio);
     beepSamplesLeft = 44100 / 8;
     SDL_UnlockAudioDevice(sdl.audio);
@@ -220,15 +337,20 @@ void sdlBeep() {
 void sdlFilesChanged() {}
 
 void sdlSetTitle(const char* title) {
-    if (sdl.window) SDL_SetWindowTitle(sdl.window, title);
+    sdl.title = title ? title : "";
+    if (sdl.window) SDL_SetWindowTitle(sdl.window, sdl.title.c_str());
 }
 
 void sdlShutdown() {
     if (!sdl.videoStarted && !sdl.audioTried) return;
-    if (sdl.audio) SDL_CloseAudioDevice(sdl.audio);
-    sdl.audio = 0;
     destroyWindow();
-    SDL_Quit();
+    {
+        // Closing the sound device can be as noisy as opening it.
+        QuietStandardError quiet;
+        if (sdl.audio) SDL_CloseAudioDevice(sdl.audio);
+        sdl.audio = 0;
+        SDL_Quit();
+    }
     sdl.videoStarted = false;
     sdl.audioTried = false;
 }

@@ -24,7 +24,7 @@ void drawIdealPointWeightPanel() {
     setcolor(COLOUR_RED);
     drawTextLine(textCursor, " ");
     drawTextLine(textCursor, " ");
-    drawTextLine(textCursor, "Press any key to continue");
+    drawKeyTextLine(textCursor, "Press any key to continue", KEY_SPACE);
 }
 
 void showIdealPointWeight() {

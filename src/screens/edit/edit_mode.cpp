@@ -69,6 +69,13 @@ void nextField() {
     moveMarker(n, n == 1 ? FIELD_COUNT : n - 1);
 }
 
+void markField(int n) {
+    const int old = programFlags.currentField;
+    if (n < 1 || n > FIELD_COUNT || n == old) return;
+    programFlags.currentField = static_cast<int16_t>(n);
+    moveMarker(n, old);
+}
+
 void previousField() {
     int n = programFlags.currentField - 1;
     if (n < 1) n = FIELD_COUNT;

@@ -4,3 +4,5 @@
 void editCurrentField();
 void nextField();
 void previousField();
+// Moves the field marker to field n (1..6), as the cursor keys would.
+void markField(int n);

@@ -9,6 +9,7 @@
 
 #include "state/state.h"
 #include "screens/calculate/calculate.h"
+#include "ui/click_map.h"
 #include "ui/description_entry.h"
 #include "ui/number_entry.h"
 #include "library/library_file.h"
@@ -33,6 +34,10 @@ constexpr int WINDOW_LEFT = 102, WINDOW_TOP = 83, WINDOW_RIGHT = 540, WINDOW_BOT
 
 // Not 16-bit: scrolling down for ever must not wrap the list round.
 int listTop = LIST_TOP_START;
+
+// The click map's list of the library's rows; the row a click marked, or 0.
+constexpr int LIBRARY_ROW_CHOICES = 2;
+int64_t markedRecord = 0;
 
 int64_t rowY(int64_t record) { return listTop - 10 + ROW_SPACING * (record - 1); }
 
@@ -125,13 +130,23 @@ void saveRecord() {
 
 void deleteRecord() {
     double number = askRecordNumber("Enter a number to delete");
-    if (entryStatus == ENTRY_CONFIRMED) deleteLibraryRecord(recordNumberOf(number));
+    if (entryStatus == ENTRY_CONFIRMED) {
+        deleteLibraryRecord(recordNumberOf(number));
+        // The rows below the deleted one have moved up.
+        markedRecord = 0;
+    }
     restoreList();
 }
 
-// True when a record was opened (the File screen then ends).
+// True when a record was opened (the File screen then ends). A row marked
+// by a click is opened without asking for its number.
 bool openRecord() {
-    for (;;) {
+    int64_t n = 0;
+    if (markedRecord > 0) {
+        countLibraryRecords();
+        if (markedRecord <= libraryRecordCount) n = markedRecord;
+    }
+    while (n == 0) {
         double number = askRecordNumber("Enter a number to open");
         countLibraryRecords();
         if (entryStatus != ENTRY_CONFIRMED) {
@@ -140,13 +155,12 @@ bool openRecord() {
         }
         if (number > static_cast<double>(libraryRecordCount) || number < 1) continue;
         entryStatus = 0;
-        int64_t n = recordNumberOf(number);
-        libraryRecordNumber = n;
-        readLibraryRecord(n);
-        readLibraryDescription();
-        programFlags.hasDescription = 1;
-        break;
+        n = recordNumberOf(number);
     }
+    libraryRecordNumber = n;
+    readLibraryRecord(n);
+    readLibraryDescription();
+    programFlags.hasDescription = 1;
     programFlags.hideMenuBar = 1;
     drawMainScreen();
     programFlags.hideMenuBar = 0;
@@ -188,13 +202,23 @@ void drawLibraryList() {
     int64_t line = 0;  // counted from 0
     for (size_t start = 0; start < text.size(); ++line) {
         size_t end = std::min(text.find('\n', start), text.size());
-        int64_t y = rowY(line / LIBRARY_RECORD_LINES + 1);
-        if (line % LIBRARY_RECORD_LINES == 0 && rowVisible(y)) {
+        int64_t record = line / LIBRARY_RECORD_LINES + 1;
+        int64_t rowCentre = rowY(record);
+        if (line % LIBRARY_RECORD_LINES == 0 && rowVisible(rowCentre)) {
+            int y = static_cast<int>(rowCentre);
+            bool marked = record == markedRecord;
+            if (marked) {
+                fill(34, y - 5, 434, y + 4, COLOUR_RED);
+                setcolor(COLOUR_WHITE);
+            }
             char glyph[2] = {0, 0};
             for (size_t at = start; at < end; ++at) {
                 glyph[0] = text[at];
-                outtextxy(30 + 8 * static_cast<int>(at - start + 1), static_cast<int>(y), glyph);
+                outtextxy(30 + 8 * static_cast<int>(at - start + 1), y, glyph);
             }
+            if (marked) setcolor(COLOUR_DARK);
+            // The row between its neighbours, 15 pixels apart.
+            if (record <= INT32_MAX) addChoicePlace(LIBRARY_ROW_CHOICES, static_cast<int>(record), 2, y - 7, 436, y + 7);
         }
         start = end + 1;
     }
@@ -213,10 +237,16 @@ void scrollList(int step) {
 void runFileScreen() {
     drawFileWindow();
     listTop = LIST_TOP_START;
+    markedRecord = 0;
     drawLibraryList();
     for (;;) {
-        uint16_t key = readKey();
+        int row = 0;
+        uint16_t key = readKeyOrChoice(LIBRARY_ROW_CHOICES, &row);
         switch (key) {
+            case KEY_CHOICE:
+                markedRecord = row;
+                drawLibraryList();
+                break;
             case KEY_DOWN: scrollList(-ROW_SPACING); break;
             case KEY_UP: scrollList(ROW_SPACING); break;
             case KEY_PGDN: scrollList(-PAGE_STEP); break;

@@ -6,6 +6,7 @@
 #include "state/state.h"
 #include "calc/balance.h"
 #include "platform/graphics.h"
+#include "ui/click_map.h"
 #include "ui/screen_kit.h"
 
 const MainField MAIN_FIELDS[ARROW_FIELD_COUNT] = {
@@ -200,9 +201,14 @@ void markerBar(int n, int colour) {
 }
 
 void writeLabel(int n, int colour) {
+    const MainField& field = MAIN_FIELDS[n - 1];
     setcolor(colour);
     settextjustify(LEFT_TEXT, CENTER_TEXT);
-    outtextxy(FIELD_LABEL_X, MAIN_FIELDS[n - 1].y, MAIN_FIELDS[n - 1].label);
+    outtextxy(FIELD_LABEL_X, field.y, field.label);
+    // The row up to its neighbours' (14 to 16 pixels apart), bar and label.
+    int right = FIELD_LABEL_X + textwidth(field.label) - 1;
+    addChoicePlace(MAIN_FIELD_CHOICES, n, MARKER_LEFT, field.y - 7, right > MARKER_RIGHT ? right : MARKER_RIGHT,
+                   field.y + 6);
 }
 
 }  // namespace

@@ -12,6 +12,8 @@ struct MainField {
 };
 // Fields 1..6 at index 0..5; field n's value is arrowField(arrowSetup, n).
 extern const MainField MAIN_FIELDS[ARROW_FIELD_COUNT];
+// The click map's list of the field rows: a click on one marks that field.
+inline constexpr int MAIN_FIELD_CHOICES = 1;
 
 // The colours the arrow schematic and the field list are drawn in: the main
 // screen's, and the black-and-white print screen's.
@@ -44,5 +46,6 @@ void drawMenuBar(int left, int right);
 // Writes field n's figure in colour, right-justified at x 355 on its line.
 void drawFieldFigure(int n, int colour);
 // Paints the label area of field n (red when marked, blue otherwise) and
-// writes its label in light cyan.
+// writes its label in light cyan. Each label drawn is choice n of
+// MAIN_FIELD_CHOICES on the click map.
 void drawFieldLabel(int n, bool marked);

@@ -108,8 +108,9 @@ bool calculate() {
     setcolor(COLOUR_YELLOW);
     drawTextLine(textCursor, "%.4f", shownValue(r.makeTotalWeight));
     textCursor.y = static_cast<int16_t>(textCursor.y - 5);
-    drawCentredLines(COLOUR_YELLOW, {" ", "Press P to place these numbers into the main screen.",
-                                 "Press any other key to continue..."});
+    drawCentredLines(COLOUR_YELLOW, {" "});
+    drawKeyTextLine(textCursor, "Press P to place these numbers into the main screen.", 'P');
+    drawKeyTextLine(textCursor, "Press any other key to continue...", KEY_SPACE);
 
     const uint16_t key = readKey();
     if (key == 'P' || key == 'p') {

@@ -42,7 +42,8 @@ void showVersionRefusal() {
     textCursor.y = 175;
     drawCentredLines(COLOUR_YELLOW,
                      {"Only DOS version 5 is supported", "for Graphics printout", " ", " ", " ", " "});
-    drawCentredLines(COLOUR_RED, {"Press any key to continue"});
+    setcolor(COLOUR_RED);
+    drawKeyTextLine(textCursor, "Press any key to continue", KEY_SPACE);
     readKey();
 }
 
@@ -62,11 +63,14 @@ void drawDriverPanel() {
     drawTextLine(textCursor, " ");
     drawTextLine(textCursor, " ");
     for (const PrinterDriver& driver : printerDriverTable)
-        drawTextLine(textCursor, "%s", driver.description);
+        drawKeyTextLine(textCursor, driver.description, static_cast<uint16_t>(driver.key));
     setcolor(COLOUR_RED);
     textCursor.x = 35;
     textCursor.y = 140;
-    for (const PrinterDriver& driver : printerDriverTable) drawTextLine(textCursor, "%c.", driver.key);
+    for (const PrinterDriver& driver : printerDriverTable) {
+        const char label[] = {driver.key, '.', '\0'};
+        drawKeyTextLine(textCursor, label, static_cast<uint16_t>(driver.key));
+    }
 }
 
 // The driver panel; the chosen row, or -1 for Esc.
@@ -110,7 +114,8 @@ void showContinuationError() {
     bar(102, 122, 538, 308);
     textCursor.x = 320;
     textCursor.y = 194;
-    drawCentredLines(COLOUR_RED, {"I/O error on your printer port", " ", " ", "press any key to continue"});
+    drawCentredLines(COLOUR_RED, {"I/O error on your printer port", " ", " "});
+    drawKeyTextLine(textCursor, "press any key to continue", KEY_SPACE);
     readKey();
 }
 

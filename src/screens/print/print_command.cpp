@@ -50,9 +50,13 @@ void runPortPanel() {
     // Labels padded to their items' length so the centred text lands on them.
     setcolor(COLOUR_RED);
     textCursor.y = 185;
-    for (int i = 0; i < 4; ++i) drawTextLine(textCursor, "%d.      ", i + 1);
+    for (int i = 0; i < 4; ++i) {
+        char label[16];
+        std::snprintf(label, sizeof label, "%d.      ", i + 1);
+        drawKeyTextLine(textCursor, label, static_cast<uint16_t>('1' + i));
+    }
     textCursor.y = 245;
-    drawTextLine(textCursor, "ESC         ");
+    drawKeyTextLine(textCursor, "ESC         ", KEY_ESC);
     uint16_t key = readKeyAmong("\x1b" "1234");
     if (key != KEY_ESC) savePortName(PORT_NAMES[key - '1']);
 }
@@ -61,7 +65,8 @@ void showPortError() {
     refillPrintPanel();
     textCursor.x = 320;
     textCursor.y = 194;
-    drawCentredLines(COLOUR_RED, {"I/O error on your printer port", " ", "press any key to continue"});
+    drawCentredLines(COLOUR_RED, {"I/O error on your printer port", " "});
+    drawKeyTextLine(textCursor, "press any key to continue", KEY_SPACE);
     readKey();
 }
 
@@ -159,8 +164,8 @@ void drawPrintTypePanel() {
     drawTextLine(textCursor, " ");
     drawTextLine(textCursor, "2.  Graphic printout");
     setcolor(COLOUR_RED);
-    outtextxy(235, 210, "1.               ");
-    outtextxy(235, 230, "2.                  ");
+    drawKeyText(235, 210, "1.               ", '1');
+    drawKeyText(235, 230, "2.                  ", '2');
 }
 
 void runPrintCommand() {

@@ -13,10 +13,10 @@ void drawQuitPanel() {
     textCursor.x = 320;
     textCursor.y = 180;
     setcolor(COLOUR_RED);
-    drawTextLine(textCursor, "Press Esc to quit");
+    drawKeyTextLine(textCursor, "Press Esc to quit", KEY_ESC);
     for (int i = 0; i < 3; ++i) drawTextLine(textCursor, " ");
     setcolor(COLOUR_DARK);
-    drawTextLine(textCursor, "any other key to continue");
+    drawKeyTextLine(textCursor, "any other key to continue", KEY_SPACE);
 }
 
 void confirmQuit() {

@@ -17,5 +17,5 @@ void drawTitlePanel() {
     setTextStyleChecked(DEFAULT_FONT, HORIZ_DIR, 1);
     for (int i = 0; i < 11; ++i) drawTextLine(textCursor, " ");
     setcolor(COLOUR_RED);
-    drawTextLine(textCursor, "Press any key to begin");
+    drawKeyTextLine(textCursor, "Press any key to begin", KEY_SPACE);
 }

@@ -6,6 +6,7 @@
 
 #include "calc/weight.h"
 #include "state/state.h"
+#include "ui/click_map.h"
 #include "ui/number_entry.h"
 #include "platform/graphics.h"
 #include "screens/main/main_screen.h"
@@ -72,7 +73,13 @@ void askAndPlace() {
     writeLines(COLOUR_YELLOW, {" ", " ", "The weight of the arrow without the point installed is:"});
     drawTextLine(textCursor, "%.4f Grains", shownValue(weightNoPoint));
     writeLines(COLOUR_YELLOW, {" ", " "});
-    writeLines(COLOUR_RED, {"Would you like these numbers placed", "into the main screen? Y N"});
+    writeLines(COLOUR_RED, {"Would you like these numbers placed"});
+    // The two answers on their line are places of their own.
+    const char question[] = "into the main screen? Y N";
+    const int questionY = textCursor.y;
+    drawTextLine(textCursor, "%s", question);
+    addTextKeyPlace(TEXT_X, questionY, question, 22, 1, 'Y');
+    addTextKeyPlace(TEXT_X, questionY, question, 24, 1, 'N');
 
     const int answer = readConsoleKeystroke();
     if (answer == 'Y' || answer == 'y') {

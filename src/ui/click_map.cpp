@@ -1,0 +1,111 @@
+// The click map. Each place keeps a fingerprint of the pixels it covered when
+// it was added, so nothing has to tell the map when a panel or a fresh screen
+// covers it: a place whose pixels changed is no longer shown.
+#include "ui/click_map.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/graphics.h"
+
+namespace {
+
+// Enough for every screen's places many times over; beyond it the places
+// no longer shown go first, then the oldest.
+constexpr size_t MAX_PLACES = 512;
+
+struct Place {
+    int left, top, right, bottom;  // screen coordinates, corners included
+    ClickPlace what;
+    uint64_t fingerprint;
+};
+
+std::vector<Place> places;
+
+// FNV-1a over the colour numbers of the rectangle.
+uint64_t fingerprintOf(int left, int top, int right, int bottom) {
+    uint64_t hash = 14695981039346656037ull;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x) {
+            hash ^= static_cast<uint64_t>(screenPixel(x, y));
+            hash *= 1099511628211ull;
+        }
+    return hash;
+}
+
+bool stillShown(const Place& place) {
+    return fingerprintOf(place.left, place.top, place.right, place.bottom) == place.fingerprint;
+}
+
+void makeRoom() {
+    if (places.size() < MAX_PLACES) return;
+    places.erase(std::remove_if(places.begin(), places.end(), [](const Place& p) { return !stillShown(p); }),
+                 places.end());
+    if (places.size() >= MAX_PLACES) places.erase(places.begin(), places.begin() + MAX_PLACES / 2);
+}
+
+void addPlace(int left, int top, int right, int bottom, const ClickPlace& what) {
+    ViewPort view;
+    getviewsettings(&view);
+    left += view.left;
+    right += view.left;
+    top += view.top;
+    bottom += view.top;
+    if (view.clip) {
+        left = std::max(left, view.left);
+        top = std::max(top, view.top);
+        right = std::min(right, view.right);
+        bottom = std::min(bottom, view.bottom);
+    }
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, SCREEN_WIDTH - 1);
+    bottom = std::min(bottom, SCREEN_HEIGHT - 1);
+    if (left > right || top > bottom) return;
+    // A place drawn again where it was replaces the old one, whatever it was.
+    places.erase(std::remove_if(places.begin(), places.end(),
+                                [&](const Place& p) {
+                                    return p.left == left && p.top == top && p.right == right && p.bottom == bottom;
+                                }),
+                 places.end());
+    makeRoom();
+    places.push_back(Place{left, top, right, bottom, what, fingerprintOf(left, top, right, bottom)});
+}
+
+}  // namespace
+
+void addKeyPlace(int left, int top, int right, int bottom, uint16_t key) {
+    if (key == 0) return;
+    addPlace(left, top, right, bottom, ClickPlace{key, 0, 0});
+}
+
+void addChoicePlace(int list, int index, int left, int top, int right, int bottom) {
+    if (list == 0) return;
+    addPlace(left, top, right, bottom, ClickPlace{0, list, index});
+}
+
+void addTextKeyPlace(int x, int y, const char* text, int from, int count, uint16_t key) {
+    TextSettings style;
+    gettextsettings(&style);
+    if (!text || style.font != DEFAULT_FONT || count <= 0) return;
+    // Placed as outtextxy places it.
+    int width = textwidth(text), height = textheight(text), cell = 8 * style.size;
+    int left = x, top = y;
+    if (style.horizontal == CENTER_TEXT) left -= width / 2;
+    else if (style.horizontal == RIGHT_TEXT) left -= width;
+    if (style.vertical == CENTER_TEXT) top -= height / 2;
+    else if (style.vertical == BOTTOM_TEXT) top -= height;
+    addKeyPlace(left + from * cell, top - 1, left + (from + count) * cell - 1, top + height, key);
+}
+
+bool clickPlaceAt(int x, int y, ClickPlace* place) {
+    for (auto p = places.rbegin(); p != places.rend(); ++p) {
+        if (x < p->left || x > p->right || y < p->top || y > p->bottom) continue;
+        if (!stillShown(*p)) continue;
+        *place = p->what;
+        return true;
+    }
+    return false;
+}
+
+void forgetClickPlaces() { places.clear(); }

@@ -1,0 +1,30 @@
+// The click map: the places of the screen that a left click acts on, kept by
+// what draws them. A place lives while the screen still shows, pixel for
+// pixel, what was there when it was added; a click on a place drawn over
+// since does nothing. Coordinates are the viewport's, as the drawing's;
+// places are clipped to the viewport.
+#pragma once
+
+#include <cstdint>
+
+// A place that presses key (a KeyCode, as readKey gives it).
+void addKeyPlace(int left, int top, int right, int bottom, uint16_t key);
+// A place that is choice index of list (a number the screen that draws the
+// list chooses, not 0): a main-screen field, a File-list row.
+void addChoicePlace(int list, int index, int left, int top, int right, int bottom);
+// A place that presses key over the characters from .. from + count - 1 of
+// text as outtextxy(x, y, text) draws it now (the bitmap font and the
+// justification in force), a pixel taller above and below. Nothing for the
+// gothic font.
+void addTextKeyPlace(int x, int y, const char* text, int from, int count, uint16_t key);
+
+struct ClickPlace {
+    uint16_t key;  // the key it presses; 0 for a choice
+    int list;      // a choice's list and index
+    int index;
+};
+// The place under a screen point as the screen shows it now, the latest
+// added first; false where there is none.
+bool clickPlaceAt(int x, int y, ClickPlace* place);
+// Forgets every place.
+void forgetClickPlaces();
