@@ -173,10 +173,10 @@ void drawKeyHints(int x, int y, const char* const lines[], const char* const lab
     setcolor(COLOUR_RED);
     textCursor.y = static_cast<int16_t>(y);
     for (int i = 0; i < count; ++i) {
-        const char* line = lines[i];
-        addTextKeyPlace(textCursor.x, textCursor.y, line, 0, static_cast<int>(std::strlen(line)),
-                        keyOfLabel(labels[i], static_cast<int>(std::strlen(labels[i]))));
+        int lineY = textCursor.y;
         drawTextLine(textCursor, "%s", labels[i]);
+        addTextKeyPlace(textCursor.x, lineY, lines[i], 0, static_cast<int>(std::strlen(lines[i])),
+                        keyOfLabel(labels[i], static_cast<int>(std::strlen(labels[i]))));
     }
 }
 

@@ -37,6 +37,19 @@ std::vector<std::string> childEnvironment(const EnvList& changes) {
     return out;
 }
 
+// The program's name and arguments as execve takes them.
+std::vector<char*> argumentVector(std::vector<std::string>& words) {
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    return argv;
+}
+
+void fillStatus(ChildResult& result, int status) {
+    if (WIFEXITED(status) && !result.timedOut) result.status = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+}
+
 void closePipe(int fds[2]) {
     if (fds[0] >= 0) close(fds[0]);
     if (fds[1] >= 0) close(fds[1]);
@@ -50,8 +63,9 @@ ChildResult runChild(const ChildRun& run) {
     std::vector<char*> envp;
     for (std::string& s : envStrings) envp.push_back(s.data());
     envp.push_back(nullptr);
-    std::string program = run.program;
-    char* argv[] = {program.data(), nullptr};
+    std::vector<std::string> words = {run.program};
+    words.insert(words.end(), run.args.begin(), run.args.end());
+    std::vector<char*> argv = argumentVector(words);
 
     int outPipe[2] = {-1, -1}, errPipe[2] = {-1, -1};
     if ((run.captureOut && pipe(outPipe) != 0) || (run.captureErr && pipe(errPipe) != 0)) {
@@ -76,7 +90,7 @@ ChildResult runChild(const ChildRun& run) {
         dup2(devnull, 0);
         dup2(run.captureOut ? outPipe[1] : devnull, 1);
         dup2(run.captureErr ? errPipe[1] : devnull, 2);
-        execve(argv[0], argv, envp.data());
+        execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     if (outPipe[1] >= 0) close(outPipe[1]);
@@ -132,7 +146,61 @@ ChildResult runChild(const ChildRun& run) {
         wait4(pid, &status, 0, &usage);
     }
     result.maxRssKb = usage.ru_maxrss;
-    if (WIFEXITED(status) && !result.timedOut) result.status = WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+    fillStatus(result, status);
     return result;
+}
+
+BackgroundChild startChild(const ChildRun& run, const std::string& outPath, const std::string& errPath) {
+    BackgroundChild child;
+    std::vector<std::string> envStrings = childEnvironment(run.env);
+    std::vector<char*> envp;
+    for (std::string& s : envStrings) envp.push_back(s.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> words = {run.program};
+    words.insert(words.end(), run.args.begin(), run.args.end());
+    std::vector<char*> argv = argumentVector(words);
+    std::string outName = outPath.empty() ? "/dev/null" : outPath;
+    std::string errName = errPath.empty() ? "/dev/null" : errPath;
+    pid_t pid = fork();
+    if (pid < 0) return child;
+    if (pid == 0) {
+        if (!run.dir.empty() && chdir(run.dir.c_str()) != 0) _exit(127);
+        int in = open("/dev/null", O_RDONLY);
+        int out = open(outName.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        int err = open(errName.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        if (in < 0 || out < 0 || err < 0) _exit(127);
+        dup2(in, 0);
+        dup2(out, 1);
+        dup2(err, 2);
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    child.pid = pid;
+    return child;
+}
+
+bool childEnded(BackgroundChild& child, int timeoutMs) {
+    if (child.ended || child.pid < 0) return true;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        int status = 0;
+        rusage usage{};
+        pid_t got = wait4(child.pid, &status, WNOHANG, &usage);
+        if (got == child.pid || got < 0) {
+            child.ended = true;
+            child.result.maxRssKb = usage.ru_maxrss;
+            if (got == child.pid) fillStatus(child.result, status);
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        usleep(2000);
+    }
+}
+
+void stopChild(BackgroundChild& child, int graceMs) {
+    if (childEnded(child, 0)) return;
+    kill(child.pid, SIGTERM);
+    if (childEnded(child, graceMs)) return;
+    kill(child.pid, SIGKILL);
+    childEnded(child, 60000);
 }

@@ -2,6 +2,8 @@
 // that drive the real binary.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +12,7 @@ using EnvList = std::vector<std::pair<std::string, std::string>>;
 
 struct ChildRun {
     std::string program;        // path of the program to run
+    std::vector<std::string> args;  // its arguments, after its name
     std::string dir;            // working directory; empty keeps the caller's
     EnvList env;                // set over the caller's environment; an empty value unsets
     bool captureOut = false;    // standard output kept in ChildResult::out, else /dev/null
@@ -31,3 +34,20 @@ struct ChildResult {
 // Standard input is /dev/null. Returns once the child has ended and been
 // reaped; a child that could not start has status 127 (or -1 with no fork).
 ChildResult runChild(const ChildRun& run);
+
+// A child that runs beside the caller (a server, a program driven from
+// outside), its standard output and error going to files.
+struct BackgroundChild {
+    pid_t pid = -1;
+    bool ended = false;
+    ChildResult result;  // once ended
+};
+// Starts run (its capture and time settings unused) with standard output
+// appended to outPath and standard error to errPath (empty: /dev/null).
+// pid is -1 when it could not be started.
+BackgroundChild startChild(const ChildRun& run, const std::string& outPath, const std::string& errPath);
+// True once the child has ended (reaped, result filled in); waits up to
+// timeoutMs for that, 0 only looks.
+bool childEnded(BackgroundChild& child, int timeoutMs);
+// Ends the child unless it has ended: SIGTERM, then SIGKILL after graceMs.
+void stopChild(BackgroundChild& child, int graceMs = 2000);

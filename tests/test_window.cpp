@@ -1,0 +1,476 @@
+// The real window under Xvfb with a window manager: its picture at every
+// size against the headless shot of the same keys, full screen, the mouse
+// (and <click X Y> in headless key scripts), the title, a quiet bell, and a
+// close during a long Delete or Save.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e.h"
+#include "library_fixtures.h"
+#include "xsession.h"
+
+namespace {
+
+// Whole factors 3 (and 2 once resized) fit this screen.
+constexpr int DESKTOP_W = 2048, DESKTOP_H = 1536;
+constexpr int PICTURE_TIMEOUT_MS = 8000;
+
+void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+std::string testName() { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
+
+// Where the 640x480 screen must sit in a window of that size: the largest
+// whole factor, or below 640x480 the largest 4:3 rectangle; centred.
+struct Placement {
+    int x, y, width, height;
+};
+Placement expectedPlacement(int width, int height) {
+    int factor = std::min(width / 640, height / 480);
+    int w = 640 * factor, h = 480 * factor;
+    if (factor == 0) {
+        w = std::min(width, height * 4 / 3);
+        h = w * 3 / 4;
+    }
+    return Placement{(width - w) / 2, (height - h) / 2, w, h};
+}
+
+// Window pixels that are not the screen as placed, on black. A whole factor
+// must match pixel for pixel; a picture scaled down may take any of the
+// screen pixels round the one under it (nearest-pixel rounding).
+long pictureMismatches(const Image& window, const Image& screen) {
+    if (!window.valid() || !screen.valid()) return -1;
+    Placement at = expectedPlacement(window.width, window.height);
+    bool whole = at.width % 640 == 0;
+    long bad = 0;
+    for (int y = 0; y < window.height; ++y) {
+        for (int x = 0; x < window.width; ++x) {
+            uint32_t got = window.at(x, y);
+            if (x < at.x || y < at.y || x >= at.x + at.width || y >= at.y + at.height) {
+                if (got != 0) ++bad;
+                continue;
+            }
+            int dx = x - at.x, dy = y - at.y;
+            int sx = dx * 640 / at.width, sy = dy * 480 / at.height;
+            if (whole) {
+                if (got != screen.at(sx, sy)) ++bad;
+                continue;
+            }
+            // The screen pixels this window pixel spans, and one more round.
+            int lastX = ((dx + 1) * 640 - 1) / at.width, lastY = ((dy + 1) * 480 - 1) / at.height;
+            bool near = false;
+            for (int ny = std::max(sy - 1, 0); ny <= std::min(lastY + 1, 479) && !near; ++ny)
+                for (int nx = std::max(sx - 1, 0); nx <= std::min(lastX + 1, 639) && !near; ++nx)
+                    near = got == screen.at(nx, ny);
+            if (!near) ++bad;
+        }
+    }
+    return bad;
+}
+
+// The screen pixel's centre as a point of a window of that size.
+std::pair<int, int> windowPoint(WindowSize size, int screenX, int screenY) {
+    Placement at = expectedPlacement(size.width, size.height);
+    return {at.x + (2 * screenX + 1) * at.width / 1280, at.y + (2 * screenY + 1) * at.height / 960};
+}
+
+class Window : public ::testing::Test {
+protected:
+    XSession x;
+    BackgroundChild program;
+    std::string dir, window;
+
+    void SetUp() override {
+        dir = makeScratchDir("window_" + testName());
+        std::string why;
+        ASSERT_TRUE(startXSession(x, DESKTOP_W, DESKTOP_H, &why)) << why;
+    }
+    void TearDown() override {
+        stopChild(program);
+        stopXSession(x);
+    }
+
+    // The program in the window with the script, which ends with <shot
+    // ready>: once that is written, the script is used up and the window
+    // takes over.
+    void start(const std::string& script, const EnvList& extra = {}) {
+        launch(script, extra);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(waitForFile("ready.png", 20000)) << readFile(dir + "/err.txt");
+        ASSERT_EQ(runXTool(x, "xdotool", {"windowactivate", "--sync", window}).status, 0);
+    }
+
+    // The program in the window, found but not waited for.
+    void launch(const std::string& script, const EnvList& extra = {}) {
+        writeFile(dir + "/keys.txt", script + "<shot ready>");
+        ChildRun run;
+        run.program = FLETCHWISE_BINARY;
+        run.dir = dir;
+        run.env = {{"FLETCHWISE_VIDEO", "sdl"}, {"FLETCHWISE_KEYS", dir + "/keys.txt"}, {"FLETCHWISE_SHOTS", dir},
+                   {"FLETCHWISE_ADAPTER", ""}, {"FLETCHWISE_FONTS", ""}, {"FLETCHWISE_DOS_VERSION", ""},
+                   {"FLETCHWISE_TEST_FAULT", ""}, {"DISPLAY", x.display}, {"WAYLAND_DISPLAY", ""},
+                   {"SDL_VIDEODRIVER", ""}};
+        for (int port = 1; port <= 4; ++port)
+            run.env.push_back({"FLETCHWISE_LPT" + std::to_string(port), dir + "/lpt" + std::to_string(port) + ".out"});
+        run.env.insert(run.env.end(), extra.begin(), extra.end());
+        program = startChild(run, dir + "/out.txt", dir + "/err.txt");
+        ASSERT_GT(program.pid, 0);
+        window = findWindowOf(x, program.pid, 20000);
+        ASSERT_FALSE(window.empty()) << "no window; standard error: " << readFile(dir + "/err.txt");
+    }
+
+    bool waitForFile(const std::string& name, int timeoutMs) {
+        for (int waited = 0; waited <= timeoutMs; waited += 10) {
+            if (fileExists(dir + "/" + name)) return true;
+            if (childEnded(program, 0)) return false;
+            pause(10);
+        }
+        return false;
+    }
+
+    // Waits for the window to show the screen as placed for its size; the
+    // last capture is kept under name for a look when it never does.
+    ::testing::AssertionResult shows(const Image& screen, const std::string& name) {
+        long bad = -1;
+        WindowSize size;
+        for (int waited = 0; waited <= PICTURE_TIMEOUT_MS; waited += 100) {
+            size = windowSize(x, window);
+            Image seen = captureWindow(x, window, dir + "/window_" + name + ".png");
+            bad = pictureMismatches(seen, screen);
+            if (bad == 0 && seen.width == size.width && seen.height == size.height)
+                return ::testing::AssertionSuccess();
+            pause(100);
+        }
+        return ::testing::AssertionFailure() << name << ": " << bad << " pixels differ in the " << size.width << "x"
+                                             << size.height << " window (see " << dir << "/window_" << name << ".png)";
+    }
+
+    void resize(int width, int height) {
+        ASSERT_EQ(runXTool(x, "xdotool", {"windowsize", window, std::to_string(width), std::to_string(height)}).status, 0);
+        for (int waited = 0; waited < 5000; waited += 20) {
+            WindowSize size = windowSize(x, window);
+            if (size.width == width && size.height == height) return;
+            pause(20);
+        }
+        FAIL() << "the window did not take " << width << "x" << height;
+    }
+
+    // Waits until the window has that size (full screen and back).
+    ::testing::AssertionResult sized(int width, int height) {
+        WindowSize size;
+        for (int waited = 0; waited < 5000; waited += 20) {
+            size = windowSize(x, window);
+            if (size.width == width && size.height == height) return ::testing::AssertionSuccess();
+            pause(20);
+        }
+        return ::testing::AssertionFailure() << "window is " << size.width << "x" << size.height << ", not " << width
+                                             << "x" << height;
+    }
+
+    void clickScreen(int screenX, int screenY) {
+        auto [wx, wy] = windowPoint(windowSize(x, window), screenX, screenY);
+        ASSERT_EQ(runXTool(x, "xdotool", {"mousemove", "--window", window, std::to_string(wx), std::to_string(wy),
+                                          "click", "1"})
+                      .status,
+                  0);
+    }
+
+    void key(const std::string& keys) {
+        ASSERT_EQ(runXTool(x, "xdotool", {"key", "--clearmodifiers", keys}).status, 0);
+    }
+
+    ::testing::AssertionResult endsWith(int status) {
+        if (!childEnded(program, 60000)) return ::testing::AssertionFailure() << "the program did not end";
+        if (program.result.status != status)
+            return ::testing::AssertionFailure() << "status " << program.result.status << " signal "
+                                                 << program.result.signal << "; " << readFile(dir + "/err.txt");
+        return ::testing::AssertionSuccess();
+    }
+};
+
+// The headless shot at the end of a script.
+Image headlessShot(const std::string& name, const std::string& script, const std::string& library = "") {
+    std::string shotDir = makeScratchDir("window_headless_" + testName() + "_" + name);
+    if (!library.empty()) writeFile(shotDir + "/SAVEFWS.DTA", library);
+    RunResult run = runFletchwise(shotDir, script + "<shot screen>");
+    EXPECT_EQ(run.status, 2) << run.err;
+    Image image = loadPng(shotDir + "/screen.png");
+    EXPECT_TRUE(image.valid()) << name;
+    return image;
+}
+
+}  // namespace
+
+TEST_F(Window, OpensAtAWholeFactorAndScalesWhenResizedMaximisedAndSmall) {
+    Image main = headlessShot("main", "<Space>");
+    start("<Space>");
+    WindowSize opened = windowSize(x, window);
+    EXPECT_EQ(opened.width % 640, 0);
+    EXPECT_EQ(opened.width * 3, opened.height * 4);
+    EXPECT_TRUE(shows(main, "opened"));
+
+    resize(1300, 1000);
+    EXPECT_TRUE(shows(main, "1300x1000"));
+    // Factor 2, centred: 10 and 20 pixels of black round it.
+    Image seen = captureWindow(x, window, dir + "/factor2.png");
+    ASSERT_TRUE(seen.valid());
+    EXPECT_EQ(seen.at(9, 500), 0u);
+    EXPECT_EQ(seen.at(10, 20), main.at(0, 0));
+    EXPECT_EQ(seen.at(1289, 979), main.at(639, 479));
+    EXPECT_EQ(seen.at(1290, 979), 0u);
+
+    ASSERT_EQ(runXTool(x, "wmctrl", {"-ir", window, "-b", "add,maximized_vert,maximized_horz"}).status, 0);
+    for (int waited = 0; waited < 5000 && windowSize(x, window).width != DESKTOP_W; waited += 20) pause(20);
+    WindowSize maximised = windowSize(x, window);
+    EXPECT_EQ(maximised.width, DESKTOP_W);
+    EXPECT_EQ(expectedPlacement(maximised.width, maximised.height).width, 3 * 640);
+    EXPECT_TRUE(shows(main, "maximised"));
+    ASSERT_EQ(runXTool(x, "wmctrl", {"-ir", window, "-b", "remove,maximized_vert,maximized_horz"}).status, 0);
+
+    resize(500, 400);
+    EXPECT_TRUE(shows(main, "500x400"));
+    resize(300, 400);
+    EXPECT_TRUE(shows(main, "300x400"));
+}
+
+TEST_F(Window, F11AndAltEnterToggleFullScreenAndNeverReachTheProgram) {
+    Image main = headlessShot("main", "<Space>");
+    start("<Space>");
+    resize(1300, 1000);
+    for (const char* keys : {"F11", "alt+Return"}) {
+        key(keys);
+        EXPECT_TRUE(sized(DESKTOP_W, DESKTOP_H)) << keys;
+        EXPECT_TRUE(shows(main, std::string("full_") + keys)) << keys;
+        key(keys);
+        EXPECT_TRUE(sized(1300, 1000)) << keys;
+        EXPECT_TRUE(shows(main, std::string("back_") + keys)) << keys;
+    }
+    // The program saw none of them: no bell, no Edit panel for the Enter.
+    EXPECT_EQ(readFile(dir + "/out.txt"), "");
+    ASSERT_EQ(runXTool(x, "wmctrl", {"-ic", window}).status, 0);
+    EXPECT_TRUE(endsWith(1));
+}
+
+namespace {
+
+// One step of a walk through the screens by mouse: a click on a screen
+// pixel, or keys typed. A click stands for keys (what a key script types to
+// the same effect), or for none when it only marks a row.
+struct Step {
+    const char* what;
+    int x, y;            // the click; x < 0 for keys
+    const char* keys;    // script keys the click stands for, or the keys typed; nullptr: none
+    const char* xdoKeys;  // the typed keys as xdotool names them
+};
+
+Step click(const char* what, int x, int y, const char* keys) { return Step{what, x, y, keys, nullptr}; }
+Step typed(const char* what, const char* keys, const char* xdoKeys) { return Step{what, -1, -1, keys, xdoKeys}; }
+
+struct Walk {
+    const char* name;
+    std::vector<Step> steps;
+    const char* title;  // the window's title at the end; nullptr: not checked
+};
+void PrintTo(const Walk& walk, std::ostream* out) { *out << walk.name; }
+
+std::string fiveRecords() {
+    std::string library;
+    for (int k = 1; k <= 5; ++k) library += withCrLf(libraryRecord("Arrow number " + std::to_string(k), countingValues(k)));
+    return library;
+}
+
+// Menu-bar words sit at y 474; the File menu at 392 and Make's at 433.
+const Walk WALKS[] = {
+    {"MenuMakeAndQuit",
+     {click("menu Calculate", 150, 474, "c"),
+      click("Press any key to continue", 149, 413, "<Space>"),
+      click("menu Make", 330, 474, "m"),
+      click("Make's Edit", 420, 433, "e"),
+      typed("Esc ends the entry", "<Esc>", "Escape"),
+      click("Make's Calculate", 210, 433, "c"),
+      click("Press P to place", 320, 425, "P"),
+      click("field 3 of the main screen", 400, 376, "<Down><Down>"),
+      click("menu Quit", 600, 474, "q"),
+      click("any other key to continue", 320, 233, "<Space>"),
+      click("a gap in the menu bar", 60, 474, ""),
+      click("the arrow picture", 300, 180, "")},
+     "FLETCHWISE PLUS"},
+    {"FileSaveDeleteOpen",
+     {click("menu File", 400, 474, "f"),
+      click("File's Save", 200, 392, "s"),
+      typed("Esc ends the description", "<Esc>", "Escape"),
+      click("File's Delete", 430, 392, "d"),
+      typed("Esc ends the number", "<Esc>", "Escape"),
+      click("list row 3", 200, 128, nullptr),
+      click("File's Open", 310, 392, "o3<Enter>"),
+      click("Press any key to continue", 149, 413, "<Space>")},
+     "FLETCHWISE PLUS - Arrow number 3"},
+    {"PrintPanels",
+     {click("menu Print", 470, 474, "p"),
+      click("1. Text printout", 250, 223, "1"),
+      click("ESC to abort", 250, 258, "<Esc>"),
+      click("menu Print", 470, 474, "p"),
+      click("2. Graphic printout", 250, 243, "2"),
+      click("driver D.", 42, 183, "d"),
+      click("the continuation's ESC to abort", 220, 293, "<Esc>")},
+     nullptr},
+};
+
+std::string clickScript(const std::vector<Step>& steps, size_t upTo) {
+    std::string script = "<Space>";
+    for (size_t i = 0; i < upTo; ++i) {
+        const Step& s = steps[i];
+        script += s.x >= 0 ? "<click " + std::to_string(s.x) + " " + std::to_string(s.y) + ">" : std::string(s.keys);
+    }
+    return script;
+}
+
+// The keys of the steps, or empty when one of them stands for no key.
+bool keyScript(const std::vector<Step>& steps, size_t upTo, std::string* script) {
+    *script = "<Space>";
+    for (size_t i = 0; i < upTo; ++i) {
+        if (!steps[i].keys) return false;
+        *script += steps[i].keys;
+    }
+    return true;
+}
+
+class MouseWalk : public Window, public ::testing::WithParamInterface<Walk> {};
+
+}  // namespace
+
+// Each click in a headless key script does what its keys do, and in the
+// window it does what it does in the key script.
+TEST_P(MouseWalk, ClicksActAsTheKeysOnScreen) {
+    const Walk& walk = GetParam();
+    std::string library = std::string(walk.name) == "FileSaveDeleteOpen" ? fiveRecords() : "";
+    std::vector<Image> expected;
+    for (size_t i = 1; i <= walk.steps.size(); ++i) {
+        std::string name = std::string(walk.name) + "_" + std::to_string(i);
+        expected.push_back(headlessShot(name + "_click", clickScript(walk.steps, i), library));
+        // Rows are marked only by the mouse: the keys catch up at Open.
+        std::string keys;
+        if (walk.steps[i - 1].keys && keyScript(walk.steps, i, &keys)) {
+            EXPECT_EQ(countDifferent(expected.back(), headlessShot(name + "_keys", keys, library)), 0)
+                << walk.steps[i - 1].what;
+        }
+    }
+
+    if (!library.empty()) writeFile(dir + "/SAVEFWS.DTA", library);
+    start("<Space>");
+    resize(1300, 1000);
+    for (size_t i = 0; i < walk.steps.size(); ++i) {
+        const Step& s = walk.steps[i];
+        if (s.x >= 0) clickScreen(s.x, s.y);
+        else key(s.xdoKeys);
+        ASSERT_TRUE(shows(expected[i], std::to_string(i + 1))) << s.what;
+    }
+    if (walk.title) {
+        EXPECT_EQ(windowTitle(x, window), walk.title);
+    }
+    EXPECT_EQ(readFile(dir + "/err.txt"), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Walks, MouseWalk, ::testing::ValuesIn(WALKS),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Window, QuitByMouseEndsTheProgram) {
+    RunResult headless = runFletchwise(makeScratchDir("window_quit_headless"), "<Space><click 600 474><click 320 193>");
+    EXPECT_EQ(headless.status, 1) << headless.err;
+    start("<Space>");
+    clickScreen(600, 474);
+    clickScreen(320, 193);
+    EXPECT_TRUE(endsWith(1));
+}
+
+TEST_F(Window, TitleNamesTheSetUpOnceItHasADescription) {
+    writeFile(dir + "/SAVEFWS.DTA", fiveRecords());
+    start("<Space>");
+    EXPECT_EQ(windowTitle(x, window), "FLETCHWISE PLUS");
+    // Open record 2, then change a value: untitled again.
+    key("f");
+    key("o");
+    key("2");
+    key("Return");
+    key("space");
+    for (int waited = 0; waited < 5000 && windowTitle(x, window) != "FLETCHWISE PLUS - Arrow number 2"; waited += 50)
+        pause(50);
+    EXPECT_EQ(windowTitle(x, window), "FLETCHWISE PLUS - Arrow number 2");
+    key("e");
+    key("9");
+    key("Return");
+    for (int waited = 0; waited < 5000 && windowTitle(x, window) != "FLETCHWISE PLUS"; waited += 50) pause(50);
+    EXPECT_EQ(windowTitle(x, window), "FLETCHWISE PLUS");
+}
+
+// No sound card: ALSA is pointed at a card that does not exist, whatever the
+// machine has.
+TEST_F(Window, BellWithoutAnAudioDeviceLeavesStandardErrorEmpty) {
+    start("<Space>zz", {{"SDL_AUDIODRIVER", "alsa"}, {"ALSA_CARD", "NoSuchCard"}});
+    key("x");
+    for (int waited = 0; waited < 5000 && readFile(dir + "/out.txt").size() < 3; waited += 20) pause(20);
+    ASSERT_EQ(runXTool(x, "wmctrl", {"-ic", window}).status, 0);
+    EXPECT_TRUE(endsWith(1));
+    EXPECT_EQ(readFile(dir + "/out.txt"), "\a\a\a");
+    EXPECT_EQ(readFile(dir + "/err.txt"), "");
+}
+
+namespace {
+
+// How the window goes away in the middle of a file operation.
+struct CloseCase {
+    const char* name;
+    const char* script;   // after the title panel's key, up to the operation's last key (Enter)
+    bool byWindowManager;  // else SIGTERM, as a manager's force-quit sends it
+    bool deletes;          // Delete of record 1, else Save of the default set-up as "Mouse"
+};
+
+void PrintTo(const CloseCase& c, std::ostream* out) { *out << c.name; }
+
+class CloseDuringFileWork : public Window, public ::testing::WithParamInterface<CloseCase> {};
+
+constexpr int BIG_LIBRARY = 200000;
+
+}  // namespace
+
+// The close is acted on once the operation has ended: the library is as the
+// operation leaves it, whole, with no stray file beside it.
+TEST_P(CloseDuringFileWork, LeavesAWholeLibrary) {
+    const CloseCase& c = GetParam();
+    std::string first = withCrLf(libraryRecord("record 1", countingValues(1))), rest;
+    for (int k = 2; k <= BIG_LIBRARY; ++k)
+        rest += withCrLf(libraryRecord("record " + std::to_string(k), countingValues(k)));
+    writeFile(dir + "/SAVEFWS.DTA", first + rest);
+
+    // The shot is taken as the operation's last key is read; the close
+    // follows at once, while the file is being rewritten or appended to.
+    launch(std::string("<Space>") + c.script + "<shot working><Enter>");
+    ASSERT_TRUE(waitForFile("working.png", 60000)) << readFile(dir + "/err.txt");
+    if (c.byWindowManager) ASSERT_EQ(runXTool(x, "wmctrl", {"-ic", window}).status, 0);
+    else kill(program.pid, SIGTERM);
+    EXPECT_TRUE(endsWith(1));
+
+    std::string expected = c.deletes ? rest : first + rest + withCrLf(libraryRecord("Mouse", DEFAULT_LIBRARY_VALUES));
+    std::string library = readFile(dir + "/SAVEFWS.DTA");
+    EXPECT_EQ(library.size(), expected.size());
+    EXPECT_TRUE(library == expected) << "the library is not what the operation makes of it";
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "SAVEFWS.DTA" || name == "keys.txt" || name == "out.txt" || name == "err.txt" ||
+                    name == "working.png" || name == "ready.png")
+            << "left beside the library: " << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Closes, CloseDuringFileWork,
+                         ::testing::Values(CloseCase{"DeleteClosedByTheManager", "fd1", true, true},
+                                           CloseCase{"DeleteEndedBySigterm", "fd1", false, true},
+                                           CloseCase{"SaveClosedByTheManager", "fsMouse", true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
