@@ -5,11 +5,14 @@ set -eu
 # zlib1g-dev: the font generator reads gzipped console fonts; man-db: the
 # install test checks the man page with man; dpkg-dev: cpack finds the
 # package's dependencies with its dpkg-shlibdeps; lintian: the package test
-# runs Debian's package checker.
+# runs Debian's package checker. The window tests run the real window on Xvfb
+# under openbox, drive it with xdotool and wmctrl and take its picture with
+# ImageMagick's import.
 PACKAGES="build-essential cmake ninja-build pkg-config git
 libsdl2-dev libpng-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
 hershey-fonts-data console-setup-linux gzip desktop-file-utils dpkg-dev man-db
-lintian clang libclang-rt-14-dev python3"
+lintian clang libclang-rt-14-dev python3
+xvfb openbox xdotool wmctrl imagemagick"
 
 if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
 

@@ -129,6 +129,36 @@ TEST_F(Keys, ShotIsTakenWhenTheProgramNextAsksForKeys) {
     unsetenv("FLETCHWISE_SHOTS");
 }
 
+// <click X Y> is a left click at a screen pixel, read in its place among
+// the keys; where only keys are read (the BIOS read, the console read, the
+// key test) it does nothing.
+TEST_F(Keys, ClicksComeInOrderAndOnlyReadersOfClicksSeeThem) {
+    script("<click 0 0>a<CLICK  639\t479 ><click 12 34>b<click 5 6><click 7 8>c");
+    uint16_t key = 0;
+    ScreenClick click{-1, -1};
+    ASSERT_TRUE(readKeyOrClick(&key, &click));
+    EXPECT_EQ(click.x, 0);
+    EXPECT_EQ(click.y, 0);
+    EXPECT_FALSE(readKeyOrClick(&key, &click));
+    EXPECT_EQ(key, 0x1E61);
+    ASSERT_TRUE(readKeyOrClick(&key, &click));
+    EXPECT_EQ(click.x, 639);
+    EXPECT_EQ(click.y, 479);
+    EXPECT_EQ(biosReadKey() & 0xFF, 'b') << "the BIOS read passes over the click";
+    EXPECT_TRUE(biosKeyWaiting()) << "the key test passes over the clicks in front";
+    EXPECT_EQ(keyScriptTokensLeft(), 1);
+    EXPECT_EQ(consoleReadChar(), 'c');
+}
+
+TEST_F(Keys, ClickNeedsAPixelOfTheScreen) {
+    for (const char* bad : {"<click>", "<click 5>", "<click 640 0>", "<click 0 480>", "<click -1 3>", "<click 1 2 3>",
+                            "<click a b>", "<click 1,2>", "<click 1234567 1>", "<clicks 1 2>"}) {
+        char error[200] = "";
+        EXPECT_FALSE(useKeyScript(bad, error, sizeof error)) << bad;
+        EXPECT_NE(std::string(error).find("line 1"), std::string::npos) << bad << ": " << error;
+    }
+}
+
 TEST_F(Keys, ControlAndHighCharactersAreTheirOwnKeys) {
     script("a\x01\x1a\x7f\xe9");
     EXPECT_EQ(biosReadKey(), 0x1E61);  // 'a'

@@ -15,6 +15,7 @@
 
 #include "e2e.h"
 #include "library_fixtures.h"
+#include "platform/display.h"
 #include "xsession.h"
 
 namespace {
@@ -119,6 +120,11 @@ protected:
                    {"SDL_VIDEODRIVER", ""}};
         for (int port = 1; port <= 4; ++port)
             run.env.push_back({"FLETCHWISE_LPT" + std::to_string(port), dir + "/lpt" + std::to_string(port) + ".out"});
+        // The X, GL and D-Bus libraries keep what they allocate to the end,
+        // some from libraries unloaded by then, which no suppression can
+        // name; the headless runs look for the program's own leaks.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        run.env.push_back({"ASAN_OPTIONS", std::string(asan ? asan : "") + ":detect_leaks=0"});
         run.env.insert(run.env.end(), extra.begin(), extra.end());
         program = startChild(run, dir + "/out.txt", dir + "/err.txt");
         ASSERT_GT(program.pid, 0);
@@ -207,6 +213,42 @@ Image headlessShot(const std::string& name, const std::string& script, const std
 }
 
 }  // namespace
+
+// The backends' placement of the screen and the way back from a point of
+// the window to a screen pixel.
+TEST(WindowFit, WholeFactorsCentredAndSmallAreasIn43) {
+    struct Case {
+        int width, height;
+        FitRect fit;
+    };
+    const Case cases[] = {
+        {640, 480, {0, 0, 640, 480}},       {1279, 959, {319, 239, 640, 480}}, {1280, 960, {0, 0, 1280, 960}},
+        {1300, 1000, {10, 20, 1280, 960}},  {2048, 1536, {64, 48, 1920, 1440}}, {3000, 500, {1180, 10, 640, 480}},
+        {639, 480, {0, 0, 639, 479}},       {500, 400, {0, 12, 500, 375}},      {300, 400, {0, 87, 300, 225}},
+        {700, 300, {150, 0, 400, 300}},     {1, 1, {0, 0, 1, 0}},               {0, 480, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        FitRect got = screenFitRect(c.width, c.height);
+        EXPECT_EQ(got.x, c.fit.x) << c.width << "x" << c.height;
+        EXPECT_EQ(got.y, c.fit.y) << c.width << "x" << c.height;
+        EXPECT_EQ(got.width, c.fit.width) << c.width << "x" << c.height;
+        EXPECT_EQ(got.height, c.fit.height) << c.width << "x" << c.height;
+    }
+    FitRect twice{10, 20, 1280, 960};
+    int sx = -1, sy = -1;
+    EXPECT_TRUE(screenPointIn(twice, 10, 20, &sx, &sy));
+    EXPECT_EQ(sx, 0);
+    EXPECT_EQ(sy, 0);
+    EXPECT_TRUE(screenPointIn(twice, 1289, 979, &sx, &sy));
+    EXPECT_EQ(sx, 639);
+    EXPECT_EQ(sy, 479);
+    EXPECT_TRUE(screenPointIn(twice, 311, 969, &sx, &sy));
+    EXPECT_EQ(sx, 150);
+    EXPECT_EQ(sy, 474);
+    for (auto [px, py] : {std::pair{9, 500}, std::pair{1290, 500}, std::pair{600, 19}, std::pair{600, 980}})
+        EXPECT_FALSE(screenPointIn(twice, px, py, &sx, &sy)) << px << "," << py;
+    EXPECT_FALSE(screenPointIn(FitRect{0, 0, 0, 0}, 0, 0, &sx, &sy));
+}
 
 TEST_F(Window, OpensAtAWholeFactorAndScalesWhenResizedMaximisedAndSmall) {
     Image main = headlessShot("main", "<Space>");
@@ -342,28 +384,39 @@ bool keyScript(const std::vector<Step>& steps, size_t upTo, std::string* script)
     return true;
 }
 
+std::string libraryOf(const Walk& walk) {
+    return std::string(walk.name) == "FileSaveDeleteOpen" ? fiveRecords() : "";
+}
+
+class HeadlessClicks : public ::testing::TestWithParam<Walk> {};
 class MouseWalk : public Window, public ::testing::WithParamInterface<Walk> {};
 
 }  // namespace
 
-// Each click in a headless key script does what its keys do, and in the
-// window it does what it does in the key script.
-TEST_P(MouseWalk, ClicksActAsTheKeysOnScreen) {
+// <click X Y> in a headless key script does what the keys of the place
+// clicked do; clicks elsewhere do nothing.
+TEST_P(HeadlessClicks, ActAsTheKeysOnScreen) {
     const Walk& walk = GetParam();
-    std::string library = std::string(walk.name) == "FileSaveDeleteOpen" ? fiveRecords() : "";
-    std::vector<Image> expected;
     for (size_t i = 1; i <= walk.steps.size(); ++i) {
-        std::string name = std::string(walk.name) + "_" + std::to_string(i);
-        expected.push_back(headlessShot(name + "_click", clickScript(walk.steps, i), library));
         // Rows are marked only by the mouse: the keys catch up at Open.
         std::string keys;
-        if (walk.steps[i - 1].keys && keyScript(walk.steps, i, &keys)) {
-            EXPECT_EQ(countDifferent(expected.back(), headlessShot(name + "_keys", keys, library)), 0)
-                << walk.steps[i - 1].what;
-        }
+        if (!walk.steps[i - 1].keys || !keyScript(walk.steps, i, &keys)) continue;
+        std::string name = std::string(walk.name) + "_" + std::to_string(i);
+        Image clicked = headlessShot(name + "_click", clickScript(walk.steps, i), libraryOf(walk));
+        EXPECT_EQ(countDifferent(clicked, headlessShot(name + "_keys", keys, libraryOf(walk))), 0)
+            << walk.steps[i - 1].what;
     }
+}
 
-    if (!library.empty()) writeFile(dir + "/SAVEFWS.DTA", library);
+// In the window each click does what it does in a headless key script.
+TEST_P(MouseWalk, ClicksActAsInTheKeyScript) {
+    const Walk& walk = GetParam();
+    std::vector<Image> expected;
+    for (size_t i = 1; i <= walk.steps.size(); ++i)
+        expected.push_back(headlessShot(std::string(walk.name) + "_" + std::to_string(i),
+                                        clickScript(walk.steps, i), libraryOf(walk)));
+
+    if (!libraryOf(walk).empty()) writeFile(dir + "/SAVEFWS.DTA", libraryOf(walk));
     start("<Space>");
     resize(1300, 1000);
     for (size_t i = 0; i < walk.steps.size(); ++i) {
@@ -378,6 +431,8 @@ TEST_P(MouseWalk, ClicksActAsTheKeysOnScreen) {
     EXPECT_EQ(readFile(dir + "/err.txt"), "");
 }
 
+INSTANTIATE_TEST_SUITE_P(Walks, HeadlessClicks, ::testing::ValuesIn(WALKS),
+                         [](const auto& info) { return std::string(info.param.name); });
 INSTANTIATE_TEST_SUITE_P(Walks, MouseWalk, ::testing::ValuesIn(WALKS),
                          [](const auto& info) { return std::string(info.param.name); });
 
