@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "e2e.h"
+#include "fli_writer.h"
 #include "library_fixtures.h"
 #include "platform/display.h"
 #include "xsession.h"
@@ -43,13 +44,15 @@ Placement expectedPlacement(int width, int height) {
     return Placement{(width - w) / 2, (height - h) / 2, w, h};
 }
 
-// Window pixels that are not the screen as placed, on black. A whole factor
-// must match pixel for pixel; a picture scaled down may take any of the
-// screen pixels round the one under it (nearest-pixel rounding).
+// Window pixels that are not the screen (640x480, or 320x200 stretched to
+// the same place) as placed, on black. A whole factor must match pixel for
+// pixel; otherwise a pixel may take any of the screen pixels round the one
+// under it (nearest-pixel rounding).
 long pictureMismatches(const Image& window, const Image& screen) {
     if (!window.valid() || !screen.valid()) return -1;
     Placement at = expectedPlacement(window.width, window.height);
-    bool whole = at.width % 640 == 0;
+    const int w = screen.width, h = screen.height;
+    bool whole = at.width % w == 0 && at.height % h == 0;
     long bad = 0;
     for (int y = 0; y < window.height; ++y) {
         for (int x = 0; x < window.width; ++x) {
@@ -59,16 +62,16 @@ long pictureMismatches(const Image& window, const Image& screen) {
                 continue;
             }
             int dx = x - at.x, dy = y - at.y;
-            int sx = dx * 640 / at.width, sy = dy * 480 / at.height;
+            int sx = dx * w / at.width, sy = dy * h / at.height;
             if (whole) {
                 if (got != screen.at(sx, sy)) ++bad;
                 continue;
             }
             // The screen pixels this window pixel spans, and one more round.
-            int lastX = ((dx + 1) * 640 - 1) / at.width, lastY = ((dy + 1) * 480 - 1) / at.height;
+            int lastX = ((dx + 1) * w - 1) / at.width, lastY = ((dy + 1) * h - 1) / at.height;
             bool near = false;
-            for (int ny = std::max(sy - 1, 0); ny <= std::min(lastY + 1, 479) && !near; ++ny)
-                for (int nx = std::max(sx - 1, 0); nx <= std::min(lastX + 1, 639) && !near; ++nx)
+            for (int ny = std::max(sy - 1, 0); ny <= std::min(lastY + 1, h - 1) && !near; ++ny)
+                for (int nx = std::max(sx - 1, 0); nx <= std::min(lastX + 1, w - 1) && !near; ++nx)
                     near = got == screen.at(nx, ny);
             if (!near) ++bad;
         }
@@ -280,6 +283,33 @@ TEST_F(Window, OpensAtAWholeFactorAndScalesWhenResizedMaximisedAndSmall) {
     EXPECT_TRUE(shows(main, "500x400"));
     resize(300, 400);
     EXPECT_TRUE(shows(main, "300x400"));
+}
+
+// The intro's 320x200 screen is stretched over the same 4:3 place.
+TEST_F(Window, IntroFillsTheSameFourByThreePlace) {
+    FliFixtureFrame frame;
+    Image expected;
+    expected.width = 320;
+    expected.height = 200;
+    const uint8_t components[4][3] = {{63, 0, 0}, {0, 42, 0}, {0, 0, 63}, {63, 63, 21}};
+    for (int c = 0; c < 4; ++c)
+        for (int k = 0; k < 3; ++k) frame.picture.palette[(c + 1) * 3 + k] = components[c][k];
+    auto shown = [](uint8_t c) { return static_cast<uint32_t>((c << 2) | (c >> 4)); };
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x) {
+            int colour = 1 + (x / 40 + y / 25) % 4;
+            frame.picture.pixels[static_cast<size_t>(y) * 320 + x] = static_cast<uint8_t>(colour);
+            const uint8_t* rgb = components[colour - 1];
+            expected.rgb.push_back((shown(rgb[0]) << 16) | (shown(rgb[1]) << 8) | shown(rgb[2]));
+        }
+    // Each frame stays up for a minute.
+    writeFile(dir + "/INTRO.FLI", writeFli({frame, frame}, 4200));
+    launch("");
+    EXPECT_TRUE(shows(expected, "intro"));
+    resize(1000, 1000);
+    EXPECT_TRUE(shows(expected, "intro_1000x1000"));
+    resize(400, 500);
+    EXPECT_TRUE(shows(expected, "intro_400x500"));
 }
 
 TEST_F(Window, F11AndAltEnterToggleFullScreenAndNeverReachTheProgram) {
