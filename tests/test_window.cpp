@@ -162,7 +162,8 @@ protected:
     }
 
     void resize(int width, int height) {
-        ASSERT_EQ(runXTool(x, "xdotool", {"windowsize", window, std::to_string(width), std::to_string(height)}).status, 0);
+        ChildResult sized = runXTool(x, "xdotool", {"windowsize", window, std::to_string(width), std::to_string(height)});
+        ASSERT_EQ(sized.status, 0);
         for (int waited = 0; waited < 5000; waited += 20) {
             WindowSize size = windowSize(x, window);
             if (size.width == width && size.height == height) return;
@@ -354,7 +355,8 @@ void PrintTo(const Walk& walk, std::ostream* out) { *out << walk.name; }
 
 std::string fiveRecords() {
     std::string library;
-    for (int k = 1; k <= 5; ++k) library += withCrLf(libraryRecord("Arrow number " + std::to_string(k), countingValues(k)));
+    for (int k = 1; k <= 5; ++k)
+        library += withCrLf(libraryRecord("Arrow number " + std::to_string(k), countingValues(k)));
     return library;
 }
 

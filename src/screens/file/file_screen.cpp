@@ -218,7 +218,8 @@ void drawLibraryList() {
             }
             if (marked) setcolor(COLOUR_DARK);
             // The row between its neighbours, 15 pixels apart.
-            if (record <= INT32_MAX) addChoicePlace(LIBRARY_ROW_CHOICES, static_cast<int>(record), 2, y - 7, 436, y + 7);
+            if (record <= INT32_MAX)
+                addChoicePlace(LIBRARY_ROW_CHOICES, static_cast<int>(record), 2, y - 7, 436, y + 7);
         }
         start = end + 1;
     }
