@@ -184,7 +184,7 @@ uint16_t biosReadKey() {
     uint16_t key = 0;
     if (nextScriptKey(true, true, &key)) return key;
     if (!display().realInput) scriptEnded();
-    while (kb.realKeys.empty()) pumpInput(50);
+    while (kb.realKeys.empty()) pumpInput(WAIT_FOR_INPUT);
     key = kb.realKeys.front();
     kb.realKeys.pop_front();
     return key;

@@ -1,0 +1,439 @@
+// The page's half of the web backend, loaded before the program: the canvas
+// and its scaling, the key queue, waits that end early on a key, the bell,
+// the program's folder in the browser's storage (IndexedDB), the controls
+// beside the canvas, printing, and what the page says when the program ends.
+'use strict';
+
+// Where the program runs: its current directory, kept in IndexedDB.
+var FW_FOLDER = '/fletchwise';
+// The help text and the gothic font, packed with the site.
+var FW_HELP = '/usr/share/fletchwise/fws.hlp';
+var FW_LIBRARY = 'SAVEFWS.DTA';
+
+var fwPage = (function () {
+  var canvas = document.getElementById('screen');
+  var context = canvas.getContext('2d', {alpha: false});
+  var keys = [];              // {name, alt, ctrl}, oldest first
+  var wakeWaiter = null;      // ends the wait in progress, if any
+  var audio = null;
+  var saving = Promise.resolve();
+  var ended = false;
+  var lastLines = [];         // the program's last output lines, for the end panel
+  var printed = [];           // what went to the print dialog: {landscape, html}
+  // A zero wait gives the browser its turn without the timer's clamping.
+  var turns = new MessageChannel();
+  var turnWaiters = [];
+  turns.port1.onmessage = function () { var next = turnWaiters.shift(); if (next) next(); };
+  function nextTurn(resolve) { turnWaiters.push(resolve); turns.port2.postMessage(0); }
+
+  function $(id) { return document.getElementById(id); }
+
+  function note(text, isError) {
+    var box = $('message');
+    box.textContent = text;
+    box.className = isError ? 'error' : '';
+    box.hidden = !text;
+  }
+
+  // --- The canvas: whole multiples of 640x480 in device pixels, smaller
+  // screens scaled down with 4:3 kept; the 320x200 mode fills the same area.
+  function fit() {
+    var stage = $('stage');
+    var ratio = window.devicePixelRatio || 1;
+    var width = stage.clientWidth * ratio, height = stage.clientHeight * ratio;
+    var scale = Math.min(width / 640, height / 480);
+    if (scale >= 1) scale = Math.floor(scale);
+    if (!(scale > 0)) scale = 1;
+    canvas.style.width = (640 * scale / ratio) + 'px';
+    canvas.style.height = (480 * scale / ratio) + 'px';
+  }
+
+  // --- Keys: the names the program knows; everything else stays the browser's.
+  var NAMED = ['Escape', 'Enter', 'Tab', 'Backspace', 'ArrowUp', 'ArrowDown', 'ArrowLeft',
+               'ArrowRight', 'PageUp', 'PageDown', 'Home', 'End', 'Insert', 'Delete',
+               'F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F7', 'F8', 'F9', 'F10', 'F11', 'F12'];
+  // Ctrl keys the browser keeps, so a stuck page can still be reloaded or closed.
+  var BROWSER_CTRL = 'rwtnq';
+
+  function keyFor(event) {
+    if (event.metaKey || event.isComposing) return null;
+    var name = event.key;
+    if (NAMED.indexOf(name) >= 0) {
+      if (event.ctrlKey || event.altKey) return null;
+      return {name: name, alt: false, ctrl: false};
+    }
+    if (name.length !== 1 || name < ' ' || name > '~') return null;
+    if (event.altKey) {
+      // Alt with a letter or digit, whatever the layout makes of it.
+      var code = event.code || '';
+      var base = /^Key[A-Z]$/.test(code) ? code.charAt(3).toLowerCase()
+               : /^Digit[0-9]$/.test(code) ? code.charAt(5) : name.toLowerCase();
+      if (!/^[a-z0-9]$/.test(base)) return null;
+      return {name: base, alt: true, ctrl: false};
+    }
+    if (event.ctrlKey) {
+      var letter = name.toLowerCase();
+      if (!/^[a-z]$/.test(letter) || event.shiftKey || BROWSER_CTRL.indexOf(letter) >= 0) return null;
+      return {name: letter, alt: false, ctrl: true};
+    }
+    return {name: name, alt: false, ctrl: false};
+  }
+
+  function onKeyDown(event) {
+    startAudio();
+    if (ended) return;
+    var target = event.target;
+    // A control that has focus keeps Enter and Space for itself.
+    if (target && target !== canvas && /^(BUTTON|INPUT)$/.test(target.tagName) &&
+        (event.key === 'Enter' || event.key === ' ')) return;
+    var key = keyFor(event);
+    if (!key) return;
+    event.preventDefault();
+    keys.push(key);
+    canvas.removeAttribute('data-waiting');
+    if (wakeWaiter) wakeWaiter();
+  }
+
+  // --- The bell: browsers allow sound only after a gesture on the page.
+  function startAudio() {
+    var Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return;
+    try {
+      if (!audio) audio = new Context();
+      if (audio.state === 'suspended') audio.resume();
+    } catch (e) {
+      audio = null;
+    }
+  }
+
+  // --- The folder in IndexedDB.
+  function sync(populate) {
+    return new Promise(function (resolve) {
+      FS.syncfs(populate, function (error) { resolve(error || null); });
+    });
+  }
+
+  // Saves the folder; one save at a time, each after the one before.
+  function keepFiles() {
+    saving = saving.then(function () { return sync(false); }).then(function (error) {
+      if (error) {
+        note('This browser would not keep the last change to your files (' + describe(error) +
+             '). What was kept before is still there; use "Download library" to keep a copy.', true);
+      } else if ($('message').className === 'error' && !ended) {
+        note('', false);
+      }
+      return null;
+    });
+    return saving;
+  }
+
+  function describe(error) {
+    if (!error) return 'unknown error';
+    if (error.message) return error.message;
+    if (error.name) return error.name;
+    if (typeof error.errno === 'number') return 'file system error ' + error.errno;
+    return String(error);
+  }
+
+  // The name the folder gives a file: the exact name, else one that differs
+  // only in case, as the program itself matches names.
+  function folderName(name) {
+    var entries = FS.readdir(FW_FOLDER);
+    if (entries.indexOf(name) >= 0) return name;
+    var upper = name.toUpperCase();
+    for (var i = 0; i < entries.length; ++i)
+      if (entries[i].toUpperCase() === upper) return entries[i];
+    return name;
+  }
+
+  function fileExists(path) {
+    try { return FS.isFile(FS.stat(path).mode); } catch (e) { return false; }
+  }
+
+  function mountFolder() {
+    FS.mkdir(FW_FOLDER);
+    FS.mount(IDBFS, {}, FW_FOLDER);
+    addRunDependency('fw-folder');
+    sync(true).then(function (error) {
+      if (error) note('The files kept in this browser could not be read (' + describe(error) +
+                      '); the program starts without them.', true);
+      removeRunDependency('fw-folder');
+    });
+  }
+
+  // The help text in the folder is always the one that came with the page.
+  function placeHelp() {
+    FS.chdir(FW_FOLDER);
+    var help = FS.readFile(FW_HELP);
+    var path = FW_FOLDER + '/' + folderName('fws.hlp');
+    var same = false;
+    if (fileExists(path)) {
+      var old = FS.readFile(path);
+      same = old.length === help.length && old.every(function (b, i) { return b === help[i]; });
+    }
+    if (!same) {
+      FS.writeFile(path, help);
+      keepFiles();
+    }
+  }
+
+  // --- Controls beside the canvas; focus goes back to the canvas after each.
+  function backToCanvas() { canvas.focus({preventScroll: true}); }
+
+  function downloadLibrary() {
+    var path = FW_FOLDER + '/' + folderName(FW_LIBRARY);
+    if (!fileExists(path)) {
+      note('There is no library yet: save a set-up with File first.', false);
+      backToCanvas();
+      return;
+    }
+    var blob = new Blob([FS.readFile(path)], {type: 'application/octet-stream'});
+    var link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = FW_LIBRARY;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function () { URL.revokeObjectURL(link.href); }, 10000);
+    backToCanvas();
+  }
+
+  function readPicked(file) {
+    return new Promise(function (resolve, reject) {
+      var reader = new FileReader();
+      reader.onload = function () { resolve(new Uint8Array(reader.result)); };
+      reader.onerror = function () { reject(reader.error); };
+      reader.readAsArrayBuffer(file);
+    });
+  }
+
+  // Files are put in the folder only between the program's steps: a page
+  // event runs while the program waits, never in the middle of its writes.
+  function loadLibrary(input) {
+    var file = input.files && input.files[0];
+    input.value = '';
+    if (!file) { backToCanvas(); return; }
+    if (!window.confirm('Replace the library kept in this browser with "' + file.name + '"?')) {
+      backToCanvas();
+      return;
+    }
+    readPicked(file).then(function (bytes) {
+      FS.writeFile(FW_FOLDER + '/' + folderName(FW_LIBRARY), bytes);
+      return keepFiles();
+    }).then(function () {
+      note('Library loaded from "' + file.name + '"; File shows its records.', false);
+    }, function (error) {
+      note('The library could not be loaded (' + describe(error) + ').', true);
+    }).then(backToCanvas);
+  }
+
+  function addIntro(input) {
+    var files = Array.prototype.slice.call(input.files || []);
+    input.value = '';
+    var names = [];
+    var chain = Promise.resolve();
+    files.forEach(function (file) {
+      chain = chain.then(function () { return readPicked(file); }).then(function (bytes) {
+        // A plain name of the folder, ending in .FLI as the intro looks for.
+        var name = file.name.replace(/^.*[\\/]/, '').replace(/[^A-Za-z0-9._-]/g, '_');
+        if (!/\.fli$/i.test(name)) name += '.FLI';
+        FS.writeFile(FW_FOLDER + '/' + folderName(name), bytes);
+        names.push(name);
+      });
+    });
+    chain.then(function () { return names.length ? keepFiles() : null; }).then(function () {
+      if (names.length) note('Intro added: ' + names.join(', ') + '. It plays when the program next starts ("Start again" or a reload).', false);
+    }, function (error) {
+      note('The intro could not be added (' + describe(error) + ').', true);
+    }).then(backToCanvas);
+  }
+
+  function fullScreen() {
+    var stage = $('stage');
+    var request = stage.requestFullscreen || stage.webkitRequestFullscreen;
+    if (!request) { note('This browser has no full screen mode.', false); backToCanvas(); return; }
+    var result = request.call(stage);
+    if (result && result.then) result.then(backToCanvas, function () {
+      note('The browser refused full screen.', false);
+      backToCanvas();
+    });
+    else backToCanvas();
+  }
+
+  // --- Printing: the browser's print dialog, from a page of its own.
+  function printPage(body, landscape) {
+    var frame = document.createElement('iframe');
+    frame.className = 'print-frame';
+    frame.setAttribute('aria-hidden', 'true');
+    document.body.appendChild(frame);
+    var doc = frame.contentDocument;
+    doc.open();
+    doc.write('<!doctype html><html><head><meta charset="utf-8"><title>FLETCHWISE PLUS</title><style>' +
+              (landscape ? '@page{size:landscape;margin:10mm}html,body{margin:0;height:100%}' +
+                           'img{display:block;width:100%;height:100%;object-fit:contain;image-rendering:pixelated}'
+                         : '@page{margin:15mm}body{margin:0}pre{font:10pt/1.2 monospace;white-space:pre;margin:0}') +
+              '</style></head><body></body></html>');
+    doc.close();
+    doc.body.appendChild(body(doc));
+    printed.push({landscape: landscape, html: doc.body.innerHTML});
+    var run = function () {
+      try {
+        frame.contentWindow.focus();
+        frame.contentWindow.print();
+      } catch (e) {
+        note('This browser cannot print (' + describe(e) + ').', false);
+      }
+      setTimeout(function () { frame.remove(); backToCanvas(); }, 1000);
+    };
+    var image = doc.querySelector('img');
+    if (image && !image.complete) image.onload = image.onerror = run;
+    else setTimeout(run, 0);
+  }
+
+  function printText(text) {
+    printPage(function (doc) {
+      var pre = doc.createElement('pre');
+      pre.textContent = text;
+      return pre;
+    }, false);
+  }
+
+  // ink: 640x480 bytes, 1 a black dot.
+  function printImage(ink, width, height) {
+    var shot = document.createElement('canvas');
+    shot.width = width;
+    shot.height = height;
+    var c = shot.getContext('2d');
+    var image = c.createImageData(width, height);
+    for (var i = 0; i < width * height; ++i) {
+      var v = ink[i] ? 0 : 255;
+      image.data[i * 4] = image.data[i * 4 + 1] = image.data[i * 4 + 2] = v;
+      image.data[i * 4 + 3] = 255;
+    }
+    c.putImageData(image, 0, 0);
+    var url = shot.toDataURL('image/png');
+    printPage(function (doc) {
+      var img = doc.createElement('img');
+      img.alt = 'FLETCHWISE PLUS screen';
+      img.src = url;
+      return img;
+    }, true);
+  }
+
+  // --- The end of the program.
+  function showEnd(title, detail) {
+    if (ended) return;
+    ended = true;
+    canvas.removeAttribute('data-waiting');
+    canvas.setAttribute('data-ended', '');
+    if (wakeWaiter) wakeWaiter();
+    $('ended-title').textContent = title;
+    $('ended-detail').textContent = detail || '';
+    $('ended').hidden = false;
+    $('restart').focus();
+  }
+
+  function remember(line) {
+    lastLines.push(line);
+    if (lastLines.length > 8) lastLines.shift();
+  }
+
+  function failed(what) {
+    var text = describe(what);
+    if (typeof what === 'string') text = what;
+    showEnd('FLETCHWISE PLUS stopped because of a fault.', text);
+  }
+
+  window.addEventListener('resize', fit);
+  document.addEventListener('fullscreenchange', function () { fit(); backToCanvas(); });
+  window.addEventListener('keydown', onKeyDown, true);
+  window.addEventListener('pointerdown', startAudio, true);
+  window.addEventListener('error', function (event) { failed(event.error || event.message); });
+  window.addEventListener('unhandledrejection', function (event) { failed(event.reason); });
+  canvas.addEventListener('pointerdown', function () { backToCanvas(); });
+
+  $('download').addEventListener('click', downloadLibrary);
+  $('load').addEventListener('click', function () { $('load-file').click(); });
+  $('load-file').addEventListener('change', function () { loadLibrary($('load-file')); });
+  $('load-file').addEventListener('cancel', backToCanvas);
+  $('add-intro').addEventListener('click', function () { $('intro-files').click(); });
+  $('intro-files').addEventListener('change', function () { addIntro($('intro-files')); });
+  $('intro-files').addEventListener('cancel', backToCanvas);
+  $('fullscreen').addEventListener('click', fullScreen);
+  $('restart').addEventListener('click', function () { window.location.reload(); });
+  fit();
+  backToCanvas();
+
+  return {
+    open: function () { return !!context; },
+    close: function () {
+      context.fillStyle = '#000';
+      context.fillRect(0, 0, canvas.width, canvas.height);
+    },
+    paint: function (pointer, width, height) {
+      if (canvas.width !== width || canvas.height !== height) {
+        canvas.width = width;
+        canvas.height = height;
+      }
+      var bytes = new Uint8ClampedArray(HEAPU8.buffer, pointer, width * height * 4);
+      context.putImageData(new ImageData(bytes, width, height), 0, 0);
+    },
+    nextKey: function (buffer, size) {
+      var key = keys.shift();
+      if (!key) return 0;
+      stringToUTF8(key.name, buffer, size);
+      return 1 | (key.alt ? 2 : 0) | (key.ctrl ? 4 : 0);
+    },
+    setWaiting: function (waiting) {
+      if (waiting && keys.length === 0 && !ended) canvas.setAttribute('data-waiting', '');
+      else canvas.removeAttribute('data-waiting');
+    },
+    // Up to ms (without limit when negative), ended early by a key. A wait
+    // of 0 still gives the browser its turn.
+    wait: function (ms) {
+      return new Promise(function (resolve) {
+        if (keys.length > 0 || ended || ms === 0) {
+          nextTurn(resolve);
+          return;
+        }
+        var timer = null;
+        var done = function () {
+          if (timer !== null) clearTimeout(timer);
+          wakeWaiter = null;
+          resolve();
+        };
+        wakeWaiter = done;
+        if (ms >= 0) timer = setTimeout(done, ms);
+      });
+    },
+    beep: function () {
+      if (!audio || audio.state !== 'running') return;
+      var oscillator = audio.createOscillator(), gain = audio.createGain();
+      oscillator.type = 'square';
+      oscillator.frequency.value = 800;
+      gain.gain.value = 0.08;
+      oscillator.connect(gain);
+      gain.connect(audio.destination);
+      oscillator.start();
+      oscillator.stop(audio.currentTime + 0.125);
+    },
+    keepFiles: keepFiles,
+    printText: printText,
+    printImage: printImage,
+    programEnded: function () {
+      showEnd('FLETCHWISE PLUS has ended.', lastLines.join('\n'));
+    },
+    mountFolder: mountFolder,
+    placeHelp: placeHelp,
+    remember: remember,
+    failed: failed,
+    printed: function () { return printed.slice(); },
+  };
+})();
+
+Module['preRun'] = (Module['preRun'] || []).concat([fwPage.mountFolder]);
+Module['onRuntimeInitialized'] = fwPage.placeHelp;
+Module['print'] = function (text) { console.log(text); fwPage.remember(text); };
+Module['printErr'] = function (text) { console.warn(text); fwPage.remember(text); };
+Module['onAbort'] = function (what) { fwPage.failed(what); };
+Module['onExit'] = function () { fwPage.programEnded(); };

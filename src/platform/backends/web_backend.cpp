@@ -1,0 +1,127 @@
+// The web backend: the screen in the page's canvas, the page's keys as BIOS
+// key codes, the bell through WebAudio, and the program's folder kept in the
+// browser's storage. The page side (web/page.js, loaded before the program)
+// holds the key queue, the canvas and the storage; this file turns its key
+// names into BIOS codes and makes every wait give the browser its turn.
+#include <emscripten.h>
+
+#include <cstdint>
+#include <cstring>
+
+#include "platform/display.h"
+#include "platform/graphics.h"
+#include "platform/keys.h"
+
+// The page's half, defined in web/page.js. Waits resolve early when a key
+// arrives, so a key reaches the program without waiting out a time slice.
+EM_JS(int, webOpen, (), { return fwPage.open() ? 1 : 0; });
+EM_JS(void, webClose, (), { fwPage.close(); });
+EM_JS(void, webPaint, (const uint8_t* rgba, int width, int height), { fwPage.paint(rgba, width, height); });
+EM_JS(int, webNextKey, (char* name, int size), { return fwPage.nextKey(name, size); });
+EM_JS(void, webSetWaiting, (int waiting), { fwPage.setWaiting(waiting != 0); });
+EM_ASYNC_JS(void, webWait, (int ms), { await fwPage.wait(ms); });
+EM_JS(void, webBeep, (), { fwPage.beep(); });
+EM_ASYNC_JS(void, webKeepFiles, (), { await fwPage.keepFiles(); });
+EM_JS(void, webSetTitle, (const char* title), { document.title = UTF8ToString(title); });
+EM_JS(void, webShutdown, (), { fwPage.programEnded(); });
+EM_JS(void, webPrintText, (const char* bytes, size_t size), {
+    fwPage.printText(HEAPU8.slice(bytes, bytes + size));
+});
+EM_JS(void, webPrintImage, (const uint8_t* ink, int width, int height), {
+    fwPage.printImage(HEAPU8.slice(ink, ink + width * height), width, height);
+});
+
+namespace {
+
+const int KEY_NAME_SIZE = 16;
+// webNextKey's result: bit 0 a key was taken, then its modifiers.
+const int KEY_TAKEN = 1, KEY_ALT = 2, KEY_CTRL = 4;
+
+struct WebKeyName {
+    const char* name;  // the browser's KeyboardEvent.key
+    uint16_t key;
+};
+
+const WebKeyName WEB_KEYS[] = {
+    {"Escape", BIOS_ESC},        {"Enter", BIOS_ENTER},     {"Tab", BIOS_TAB},
+    {"Backspace", BIOS_BACKSPACE}, {"ArrowUp", BIOS_UP},    {"ArrowDown", BIOS_DOWN},
+    {"ArrowLeft", BIOS_LEFT},    {"ArrowRight", BIOS_RIGHT}, {"PageUp", BIOS_PGUP},
+    {"PageDown", BIOS_PGDN},     {"Home", BIOS_HOME},       {"End", BIOS_END},
+    {"Insert", BIOS_INS},        {"Delete", BIOS_DEL},
+};
+
+uint8_t rgba[SCREEN_WIDTH * SCREEN_HEIGHT * 4];
+
+// The BIOS key of a browser key with its modifiers; 0 when it has none.
+uint16_t biosKeyOf(const char* name, int modifiers) {
+    for (const WebKeyName& k : WEB_KEYS)
+        if (std::strcmp(name, k.name) == 0) return k.key;
+    if (name[0] == 'F' && name[1] >= '1' && name[1] <= '9') {
+        int n = name[1] - '0';
+        if (name[2] >= '0' && name[2] <= '9' && name[3] == '\0') n = n * 10 + (name[2] - '0');
+        else if (name[2] != '\0') return 0;
+        return n >= 1 && n <= 12 ? biosFunctionKey(n) : 0;
+    }
+    if (name[0] == '\0' || name[1] != '\0') return 0;  // other named keys, or not one character
+    unsigned char c = static_cast<unsigned char>(name[0]);
+    if (c < 32 || c > 126) return 0;
+    unsigned char lower = (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : c;
+    if (modifiers & KEY_ALT) return altKeyCode(lower);
+    if (modifiers & KEY_CTRL) return lower >= 'a' && lower <= 'z' ? controlKeyCode(lower) : 0;
+    return keyCodeForCharacter(c);
+}
+
+// The oldest queued key the program knows; the others are dropped.
+bool takeKey(InputEvent* event) {
+    char name[KEY_NAME_SIZE];
+    for (;;) {
+        int taken = webNextKey(name, sizeof name);
+        if (!(taken & KEY_TAKEN)) return false;
+        uint16_t key = biosKeyOf(name, taken);
+        if (key == 0) continue;
+        *event = InputEvent{INPUT_KEY, key, 0, 0};
+        return true;
+    }
+}
+
+bool webBackendOpen() { return webOpen() != 0; }
+
+void webBackendClose() { webClose(); }
+
+void webPresent(const uint32_t* pixels, int width, int height) {
+    if (width * height > SCREEN_WIDTH * SCREEN_HEIGHT) return;
+    for (int i = 0; i < width * height; ++i) {
+        uint32_t p = pixels[i];
+        rgba[i * 4] = static_cast<uint8_t>(p >> 16);
+        rgba[i * 4 + 1] = static_cast<uint8_t>(p >> 8);
+        rgba[i * 4 + 2] = static_cast<uint8_t>(p);
+        rgba[i * 4 + 3] = 255;
+    }
+    webPaint(rgba, width, height);
+}
+
+// A key read waits until a key comes, and the canvas says so meanwhile.
+bool webPoll(InputEvent* event, int waitMs) {
+    if (takeKey(event)) return true;
+    if (waitMs == WAIT_FOR_INPUT) {
+        webSetWaiting(1);
+        webWait(-1);  // without limit
+        webSetWaiting(0);
+    } else {
+        webWait(waitMs);
+    }
+    return takeKey(event);
+}
+
+void webFilesChanged() { webKeepFiles(); }
+
+void webTitle(const char* title) { webSetTitle(title); }
+
+const PrintDialog WEB_PRINT_DIALOG = {webPrintText, webPrintImage};
+
+}  // namespace
+
+const DisplayBackend WEB_BACKEND = {
+    "web", true, true, webBackendOpen, webBackendClose, webPresent, webPoll, webBeep, webFilesChanged,
+    webTitle, webShutdown, &WEB_PRINT_DIALOG,
+};
