@@ -314,7 +314,9 @@ bool dosReplaceFile(const char* name, const std::string& contents, bool textMode
     } else {
         mode_t mask = ::umask(0);
         ::umask(mask);
-        ::fchmod(fd, 0666 & ~mask);
+        // The program must be able to read back what it wrote, whatever the
+        // mask (where umask is missing, as in the browser, it is garbage).
+        ::fchmod(fd, (0666 & ~mask) | 0600);
     }
 
     FILE* stream = ::fdopen(fd, "wb");
