@@ -100,9 +100,10 @@ void webPresent(const uint32_t* pixels, int width, int height) {
     webPaint(rgba, width, height);
 }
 
-// A key read waits until a key comes, and the canvas says so meanwhile.
+// Every wait gives the browser its turn, even with a key queued, so the
+// canvas shows and the tab answers. A key read waits until a key comes, and
+// the canvas says so meanwhile.
 bool webPoll(InputEvent* event, int waitMs) {
-    if (takeKey(event)) return true;
     if (waitMs == WAIT_FOR_INPUT) {
         webSetWaiting(1);
         webWait(-1);  // without limit
