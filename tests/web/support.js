@@ -15,7 +15,19 @@ const puppeteer = require('puppeteer-core');
 const ROOT = path.resolve(__dirname, '../..');
 const SITE = process.env.FLETCHWISE_WEB_SITE || path.join(ROOT, 'build-web/site');
 const BINARY = process.env.FLETCHWISE_BINARY || path.join(ROOT, 'build/fletchwise');
-const CHROMIUM = process.env.FLETCHWISE_CHROMIUM || '/usr/bin/chromium';
+// FLETCHWISE_CHROMIUM, else chromium on PATH, else Debian's.
+function findChromium() {
+  if (process.env.FLETCHWISE_CHROMIUM) return process.env.FLETCHWISE_CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    const candidate = path.join(dir || '.', 'chromium');
+    try {
+      fs.accessSync(candidate, fs.constants.X_OK);
+      return candidate;
+    } catch (e) { /* not here */ }
+  }
+  return '/usr/bin/chromium';
+}
+const CHROMIUM = findChromium();
 // How long the page may take to reach a wait for input after a key.
 const STEP_TIMEOUT_MS = 20000;
 
@@ -51,7 +63,7 @@ async function serveSite() {
 
 async function launchBrowser() {
   const profile = scratchDir('profile');
-  const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking',
+  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync', '--disable-dev-shm-usage'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({executablePath: CHROMIUM, headless: true, args,
@@ -280,7 +292,7 @@ function libraryRecord(description, values = DEFAULT_VALUES) {
 }
 
 module.exports = {
-  ROOT, SITE, BINARY, scratchDir, serveSite, launchBrowser, openPage, settled, ended, parseScript,
+  ROOT, SITE, BINARY, CHROMIUM, scratchDir, serveSite, launchBrowser, openPage, settled, ended, parseScript,
   pressKey, typeScript, readCanvas, readPng, assertSamePicture, runHeadless, chooseFiles,
   libraryRecord, DEFAULT_VALUES,
 };
