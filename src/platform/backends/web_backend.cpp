@@ -103,15 +103,24 @@ void webPresent(const uint32_t* pixels, int width, int height) {
 // Every wait gives the browser its turn, even with a key queued, so the
 // canvas shows and the tab answers. A key read waits until a key comes, and
 // the canvas says so meanwhile.
+// The one poll that does not wait is the look for more events right after
+// one was delivered: the program is about to act on that one, and the
+// canvas shows its answer a turn sooner.
+bool justDelivered = false;
+
 bool webPoll(InputEvent* event, int waitMs) {
-    if (waitMs == WAIT_FOR_INPUT) {
+    if (waitMs == 0 && justDelivered) {
+        justDelivered = takeKey(event);
+        if (justDelivered) return true;
+    } else if (waitMs == WAIT_FOR_INPUT) {
         webSetWaiting(1);
         webWait(-1);  // without limit
         webSetWaiting(0);
     } else {
         webWait(waitMs);
     }
-    return takeKey(event);
+    justDelivered = takeKey(event);
+    return justDelivered;
 }
 
 void webFilesChanged() { webKeepFiles(); }
