@@ -173,6 +173,28 @@ test('a browser that cannot print leaves the program running', async () => {
   }
 });
 
+test('clicks on the canvas are taken as input and leave the program answering keys', async () => {
+  const keys = '<Space> c <shot calc> x <shot back>';
+  const headless = support.runHeadless(keys);
+  try {
+    await withPage(async (page) => {
+      await support.typeScript(page, '<Space>');
+      const box = await page.$eval('#screen', (c) => { const r = c.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; });
+      // The corners and the middle of the screen, and the menu bar.
+      for (const [fx, fy] of [[0.001, 0.001], [0.999, 0.999], [0.5, 0.5], [0.05, 0.985]]) {
+        await page.mouse.click(box[0] + fx * box[2], box[1] + fy * box[3]);
+        await support.settled(page);
+      }
+      const shots = await support.typeScript(page, 'c <shot calc> x <shot back>');
+      for (const name of Object.keys(shots))
+        support.assertSamePicture(shots[name], headless.shot(name), `shot ${name}`);
+      assert.deepEqual(page.errors, []);
+    });
+  } finally {
+    headless.remove();
+  }
+});
+
 test('Quit ends the program, the page says so, and Start again starts it anew', async () => {
   const headless = support.runHeadless('<shot title>');
   try {

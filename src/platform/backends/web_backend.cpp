@@ -17,7 +17,7 @@
 EM_JS(int, webOpen, (), { return fwPage.open() ? 1 : 0; });
 EM_JS(void, webClose, (), { fwPage.close(); });
 EM_JS(void, webPaint, (const uint8_t* rgba, int width, int height), { fwPage.paint(rgba, width, height); });
-EM_JS(int, webNextKey, (char* name, int size), { return fwPage.nextKey(name, size); });
+EM_JS(int, webNextInput, (char* name, int size, int* point), { return fwPage.nextInput(name, size, point); });
 EM_JS(void, webSetWaiting, (int waiting), { fwPage.setWaiting(waiting != 0); });
 EM_ASYNC_JS(void, webWait, (int ms), { await fwPage.wait(ms); });
 EM_JS(void, webBeep, (), { fwPage.beep(); });
@@ -34,8 +34,9 @@ EM_JS(void, webPrintImage, (const uint8_t* ink, int width, int height), {
 namespace {
 
 const int KEY_NAME_SIZE = 16;
-// webNextKey's result: bit 0 a key was taken, then its modifiers.
-const int KEY_TAKEN = 1, KEY_ALT = 2, KEY_CTRL = 4;
+// webNextInput's result: bit 0 an event was taken, then a key's modifiers,
+// or a click (at point[0], point[1] of the 640x480 screen).
+const int INPUT_TAKEN = 1, KEY_ALT = 2, KEY_CTRL = 4, INPUT_IS_CLICK = 8;
 
 struct WebKeyName {
     const char* name;  // the browser's KeyboardEvent.key
@@ -71,12 +72,17 @@ uint16_t biosKeyOf(const char* name, int modifiers) {
     return keyCodeForCharacter(c);
 }
 
-// The oldest queued key the program knows; the others are dropped.
-bool takeKey(InputEvent* event) {
+// The oldest queued event the program knows; keys it does not are dropped.
+bool takeInput(InputEvent* event) {
     char name[KEY_NAME_SIZE];
+    int point[2];
     for (;;) {
-        int taken = webNextKey(name, sizeof name);
-        if (!(taken & KEY_TAKEN)) return false;
+        int taken = webNextInput(name, sizeof name, point);
+        if (!(taken & INPUT_TAKEN)) return false;
+        if (taken & INPUT_IS_CLICK) {
+            *event = InputEvent{INPUT_CLICK, 0, point[0], point[1]};
+            return true;
+        }
         uint16_t key = biosKeyOf(name, taken);
         if (key == 0) continue;
         *event = InputEvent{INPUT_KEY, key, 0, 0};
@@ -110,7 +116,7 @@ bool justDelivered = false;
 
 bool webPoll(InputEvent* event, int waitMs) {
     if (waitMs == 0 && justDelivered) {
-        justDelivered = takeKey(event);
+        justDelivered = takeInput(event);
         if (justDelivered) return true;
     } else if (waitMs == WAIT_FOR_INPUT) {
         webSetWaiting(1);
@@ -119,7 +125,7 @@ bool webPoll(InputEvent* event, int waitMs) {
     } else {
         webWait(waitMs);
     }
-    justDelivered = takeKey(event);
+    justDelivered = takeInput(event);
     return justDelivered;
 }
 

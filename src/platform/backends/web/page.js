@@ -2,7 +2,6 @@
 // and its scaling, the key queue, waits that end early on a key, the bell,
 // the program's folder in the browser's storage (IndexedDB), the controls
 // beside the canvas, printing, and what the page says when the program ends.
-'use strict';
 
 // Where the program runs: its current directory, kept in IndexedDB.
 var FW_FOLDER = '/fletchwise';
@@ -13,7 +12,7 @@ var FW_LIBRARY = 'SAVEFWS.DTA';
 var fwPage = (function () {
   var canvas = document.getElementById('screen');
   var context = canvas.getContext('2d', {alpha: false});
-  var keys = [];              // {name, alt, ctrl}, oldest first
+  var keys = [];              // {name, alt, ctrl} or {click, x, y}, oldest first
   var wakeWaiter = null;      // ends the wait in progress, if any
   var audio = null;
   var saving = Promise.resolve();
@@ -385,7 +384,18 @@ var fwPage = (function () {
   window.addEventListener('pointerdown', startAudio, true);
   window.addEventListener('error', function (event) { failed(event.error || event.message); });
   window.addEventListener('unhandledrejection', function (event) { failed(event.reason); });
-  canvas.addEventListener('pointerdown', function () { backToCanvas(); });
+  // A click at a pixel of the 640x480 screen, whatever the canvas's size.
+  canvas.addEventListener('pointerdown', function (event) {
+    backToCanvas();
+    if (ended || event.button !== 0) return;
+    var box = canvas.getBoundingClientRect();
+    var x = Math.floor((event.clientX - box.left) * 640 / box.width);
+    var y = Math.floor((event.clientY - box.top) * 480 / box.height);
+    if (x < 0 || y < 0 || x >= 640 || y >= 480) return;
+    keys.push({click: true, x: x, y: y});
+    canvas.removeAttribute('data-waiting');
+    if (wakeWaiter) wakeWaiter();
+  });
 
   $('download').addEventListener('click', downloadLibrary);
   $('load').addEventListener('click', function () { $('load-file').click(); });
@@ -413,9 +423,14 @@ var fwPage = (function () {
       var bytes = new Uint8ClampedArray(HEAPU8.buffer, pointer, width * height * 4);
       context.putImageData(new ImageData(bytes, width, height), 0, 0);
     },
-    nextKey: function (buffer, size) {
+    nextInput: function (buffer, size, point) {
       var key = keys.shift();
       if (!key) return 0;
+      if (key.click) {
+        HEAP32[point >> 2] = key.x;
+        HEAP32[(point >> 2) + 1] = key.y;
+        return 1 | 8;
+      }
       stringToUTF8(key.name, buffer, size);
       return 1 | (key.alt ? 2 : 0) | (key.ctrl ? 4 : 0);
     },
