@@ -32,7 +32,7 @@ if [ ! -x build-web/host/fontgen ] || [ tools/fontgen.cpp -nt build-web/host/fon
 fi
 
 emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DFLETCHWISE_FONTGEN="$PWD/build-web/host/fontgen" >build-web/configure.log ||
+    -DFLETCHWISE_FONTGEN="$PWD/build-web/host/fontgen" >build-web/configure.log 2>&1 ||
     { cat build-web/configure.log; exit 1; }
 cmake --build build-web
 

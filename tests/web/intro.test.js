@@ -84,7 +84,8 @@ test('an intro added through the page plays on the next start, frame for frame a
           let text = '';
           for (let i = 0; i < rgb.length; i += 8192) text += String.fromCharCode.apply(null, rgb.slice(i, i + 8192));
           const last = window.fwFrames[window.fwFrames.length - 1];
-          const picture = {width: image.width, height: image.height, rgb: btoa(text)};
+          const box = this.canvas.getBoundingClientRect();
+          const picture = {width: image.width, height: image.height, rgb: btoa(text), shown: [box.width, box.height]};
           if (!last || last.rgb !== picture.rgb || last.width !== picture.width) window.fwFrames.push(picture);
         }
         return put.call(this, image, ...rest);
@@ -98,7 +99,7 @@ test('an intro added through the page plays on the next start, frame for frame a
     await support.settled(page);
 
     const frames = (await page.evaluate(() => window.fwFrames)).map((f) => (
-      {width: f.width, height: f.height, rgb: Buffer.from(f.rgb, 'base64')}));
+      {width: f.width, height: f.height, rgb: Buffer.from(f.rgb, 'base64'), shown: f.shown}));
     const intro = frames.filter((f) => f.width === WIDTH);
     // A black screen as the mode starts, then each frame once.
     assert.equal(intro.length, 1 + FRAME_COUNT);
@@ -106,8 +107,10 @@ test('an intro added through the page plays on the next start, frame for frame a
     support.assertSamePicture(intro[1], headless.shot('a'), 'a.fli, its frame');
     support.assertSamePicture(intro[4], headless.shot('b'), 'B.FLI, its last frame');
     support.assertSamePicture(intro[5], headless.shot('c'), 'c.fli, its frame');
-    // The main screen comes straight after, without the title panel.
+    // The main screen comes straight after, without the title panel; the
+    // 320x200 mode filled the same 4:3 area of the page.
     const last = frames[frames.length - 1];
+    for (const f of intro) assert.deepEqual(f.shown, last.shown);
     support.assertSamePicture(last, headless.shot('main'), 'the main screen after the intro');
     support.assertSamePicture(await support.readCanvas(page), headless.shot('main'), 'the canvas now');
     assert.deepEqual(page.errors, []);

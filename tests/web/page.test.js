@@ -195,6 +195,34 @@ test('clicks on the canvas are taken as input and leave the program answering ke
   }
 });
 
+test('the bell is a short WebAudio beep, one for each the headless build rings', async () => {
+  const keys = '<Space> z 9 <F9> c x';
+  const headless = support.runHeadless(keys);
+  try {
+    const rings = (headless.out.match(/\x07/g) || []).length;
+    assert.ok(rings >= 2, 'the keys ring the bell');
+    await withPage(async (page) => {
+      await page.evaluate(() => {
+        window.beeps = [];
+        const create = AudioContext.prototype.createOscillator;
+        AudioContext.prototype.createOscillator = function () {
+          const oscillator = create.call(this);
+          const start = oscillator.start, stop = oscillator.stop;
+          oscillator.start = function (...a) { window.beeps.push({start: this.context.currentTime}); return start.apply(this, a); };
+          oscillator.stop = function (when) { window.beeps[window.beeps.length - 1].stop = when; return stop.call(this, when); };
+          return oscillator;
+        };
+      });
+      await support.typeScript(page, keys);
+      const beeps = await page.evaluate(() => window.beeps);
+      assert.equal(beeps.length, rings);
+      for (const beep of beeps) assert.ok(beep.stop - beep.start > 0 && beep.stop - beep.start <= 0.25, 'short');
+    });
+  } finally {
+    headless.remove();
+  }
+});
+
 test('Quit ends the program, the page says so, and Start again starts it anew', async () => {
   const headless = support.runHeadless('<shot title>');
   try {
