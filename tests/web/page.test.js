@@ -83,6 +83,7 @@ test('Alt and Ctrl letters reach the program; keys it does not use stay the brow
     const prevented = Object.fromEntries(seen.map((e) => [e.key, e.prevented]));
     assert.equal(prevented.b, true, 'Alt-B and Ctrl-B go to the program');
     assert.equal(prevented.CapsLock, false);
+    assert.equal(prevented.F12, false, 'F12 still opens the browser\'s tools');
     assert.equal(prevented.r, false, 'Ctrl-R still reloads');
   });
 });

@@ -47,10 +47,11 @@ var fwPage = (function () {
     canvas.style.height = (480 * scale / ratio) + 'px';
   }
 
-  // --- Keys: the names the program knows; everything else stays the browser's.
+  // --- Keys: the names the program knows; everything else stays the
+  // browser's (F11 full screen and F12 its tools among them).
   var NAMED = ['Escape', 'Enter', 'Tab', 'Backspace', 'ArrowUp', 'ArrowDown', 'ArrowLeft',
                'ArrowRight', 'PageUp', 'PageDown', 'Home', 'End', 'Insert', 'Delete',
-               'F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F7', 'F8', 'F9', 'F10', 'F11', 'F12'];
+               'F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F7', 'F8', 'F9', 'F10'];
   // Ctrl keys the browser keeps, so a stuck page can still be reloaded or closed.
   var BROWSER_CTRL = 'rwtnq';
 
@@ -226,6 +227,19 @@ var fwPage = (function () {
     }).then(backToCanvas);
   }
 
+  // A name the intro finds: at most 8 plain characters and .FLI (longer
+  // names are not listed), not one already given to another file of this
+  // batch.
+  function introName(picked, taken) {
+    var base = picked.replace(/^.*[\\/]/, '').replace(/\.fli$/i, '').replace(/[^A-Za-z0-9_-]/g, '_');
+    var ext = /\.fli$/i.test(picked) ? picked.slice(-4) : '.FLI';
+    base = (base || 'INTRO').slice(0, 8);
+    var name = base + ext;
+    for (var n = 1; taken.some(function (t) { return t.toUpperCase() === name.toUpperCase(); }); ++n)
+      name = base.slice(0, 8 - String(n).length - 1) + '~' + n + ext;
+    return name;
+  }
+
   function addIntro(input) {
     var files = Array.prototype.slice.call(input.files || []);
     input.value = '';
@@ -233,9 +247,7 @@ var fwPage = (function () {
     var chain = Promise.resolve();
     files.forEach(function (file) {
       chain = chain.then(function () { return readPicked(file); }).then(function (bytes) {
-        // A plain name of the folder, ending in .FLI as the intro looks for.
-        var name = file.name.replace(/^.*[\\/]/, '').replace(/[^A-Za-z0-9._-]/g, '_');
-        if (!/\.fli$/i.test(name)) name += '.FLI';
+        var name = introName(file.name, names);
         FS.writeFile(FW_FOLDER + '/' + folderName(name), bytes);
         names.push(name);
       });
