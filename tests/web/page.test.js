@@ -224,6 +224,23 @@ test('the bell is a short WebAudio beep, one for each the headless build rings',
   }
 });
 
+test('Full screen shows the screen alone, and the keys still reach the program', async () => {
+  const keys = '<Space> h <shot help> <Esc> <shot main>';
+  const headless = support.runHeadless(keys);
+  try {
+    await withPage(async (page) => {
+      await page.click('#fullscreen');
+      await page.waitForFunction(() => document.fullscreenElement && document.fullscreenElement.id === 'stage');
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+      const shots = await support.typeScript(page, keys);
+      for (const name of Object.keys(shots))
+        support.assertSamePicture(shots[name], headless.shot(name), `shot ${name}`);
+    });
+  } finally {
+    headless.remove();
+  }
+});
+
 test('Quit ends the program, the page says so, and Start again starts it anew', async () => {
   const headless = support.runHeadless('<shot title>');
   try {

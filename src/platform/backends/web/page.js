@@ -264,11 +264,17 @@ var fwPage = (function () {
     var request = stage.requestFullscreen || stage.webkitRequestFullscreen;
     if (!request) { note('This browser has no full screen mode.', false); backToCanvas(); return; }
     var result = request.call(stage);
-    if (result && result.then) result.then(backToCanvas, function () {
+    // Esc is one of the program's keys: where the browser allows, it stays
+    // the program's in full screen (holding it leaves full screen).
+    var lockEscape = function () {
+      if (navigator.keyboard && navigator.keyboard.lock) navigator.keyboard.lock(['Escape']).catch(function () {});
+      backToCanvas();
+    };
+    if (result && result.then) result.then(lockEscape, function () {
       note('The browser refused full screen.', false);
       backToCanvas();
     });
-    else backToCanvas();
+    else lockEscape();
   }
 
   // --- Printing: the browser's print dialog, from a page of its own.
@@ -391,7 +397,11 @@ var fwPage = (function () {
   }
 
   window.addEventListener('resize', fit);
-  document.addEventListener('fullscreenchange', function () { fit(); backToCanvas(); });
+  document.addEventListener('fullscreenchange', function () {
+    if (!document.fullscreenElement && navigator.keyboard && navigator.keyboard.unlock) navigator.keyboard.unlock();
+    fit();
+    backToCanvas();
+  });
   window.addEventListener('keydown', onKeyDown, true);
   window.addEventListener('pointerdown', startAudio, true);
   window.addEventListener('error', function (event) { failed(event.error || event.message); });
