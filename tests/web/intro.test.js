@@ -50,15 +50,11 @@ function fli(frames, speed) {
 // every frame of the one-frame files.
 const FILES = {
   'a.fli': fli([frame(1, [63, 0, 0])], 7),
-  'B-second.FLI': fli([frame(2, [0, 63, 0]), frame(3, [0, 0, 63], true), frame(4, [40, 40, 0])], 7),
+  'B-second-animation.FLI': fli([frame(2, [0, 63, 0]), frame(3, [0, 0, 63], true), frame(4, [40, 40, 0])], 7),
   'c.fli': fli([frame(5, [10, 20, 30], true)], 14),
   'd.fli': fli([frame(6, [63, 63, 63]), frame(7, [1, 2, 3])], 7),
 };
 const FRAME_COUNT = 7;
-// What the visitor picks: a name too long for the folder's 8.3 listing, which
-// the page shortens to the one above.
-const PICKED = Object.fromEntries(Object.entries(FILES).map(
-  ([name, bytes]) => [name === 'B-second.FLI' ? 'B-second-animation.FLI' : name, bytes]));
 // Between files: after a (100 ms), B (+300 ms) and c (+200 ms); then the main screen.
 const KEYS = '<at 1> <shot a> <at 101> <shot b> <at 401> <shot c> <at 100000> <shot main>';
 
@@ -95,9 +91,9 @@ test('an intro added through the page plays on the next start, frame for frame a
         return put.call(this, image, ...rest);
       };
     });
-    const upload = await support.chooseFiles(page, '#add-intro', PICKED);
+    const upload = await support.chooseFiles(page, '#add-intro', FILES);
     await page.waitForFunction(() => /Intro added/.test(document.getElementById('message').textContent));
-    assert.match(await page.$eval('#message', (m) => m.textContent), /B-second\.FLI/);
+    assert.match(await page.$eval('#message', (m) => m.textContent), /B-second-animation\.FLI/);
     upload.done();
     assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
     await page.reload();
@@ -110,7 +106,7 @@ test('an intro added through the page plays on the next start, frame for frame a
     assert.equal(intro.length, 1 + FRAME_COUNT);
     assert.ok(intro[0].rgb.every((b) => b === 0), 'the mode starts black');
     support.assertSamePicture(intro[1], headless.shot('a'), 'a.fli, its frame');
-    support.assertSamePicture(intro[4], headless.shot('b'), 'B-second.FLI, its last frame');
+    support.assertSamePicture(intro[4], headless.shot('b'), 'B-second-animation.FLI, its last frame');
     support.assertSamePicture(intro[5], headless.shot('c'), 'c.fli, its frame');
     // The main screen comes straight after, without the title panel; the
     // 320x200 mode filled the same 4:3 area of the page.

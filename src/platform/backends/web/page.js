@@ -227,17 +227,11 @@ var fwPage = (function () {
     }).then(backToCanvas);
   }
 
-  // A name the intro finds: at most 8 plain characters and .FLI (longer
-  // names are not listed), not one already given to another file of this
-  // batch.
-  function introName(picked, taken) {
-    var base = picked.replace(/^.*[\\/]/, '').replace(/\.fli$/i, '').replace(/[^A-Za-z0-9_-]/g, '_');
-    var ext = /\.fli$/i.test(picked) ? picked.slice(-4) : '.FLI';
-    base = (base || 'INTRO').slice(0, 8);
-    var name = base + ext;
-    for (var n = 1; taken.some(function (t) { return t.toUpperCase() === name.toUpperCase(); }); ++n)
-      name = base.slice(0, 8 - String(n).length - 1) + '~' + n + ext;
-    return name;
+  // A plain name of the folder that ends in .FLI, as the intro looks for.
+  function introName(picked) {
+    var name = picked.replace(/^.*[\\/]/, '').replace(/[^A-Za-z0-9._-]/g, '_');
+    if (!/\.fli$/i.test(name)) name += '.FLI';
+    return /^\./.test(name) ? 'INTRO' + name : name;
   }
 
   function addIntro(input) {
@@ -247,7 +241,7 @@ var fwPage = (function () {
     var chain = Promise.resolve();
     files.forEach(function (file) {
       chain = chain.then(function () { return readPicked(file); }).then(function (bytes) {
-        var name = introName(file.name, names);
+        var name = introName(file.name);
         FS.writeFile(FW_FOLDER + '/' + folderName(name), bytes);
         names.push(name);
       });
