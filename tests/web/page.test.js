@@ -278,7 +278,8 @@ test('the canvas takes the largest whole multiple that fits, or shrinks with 4:3
   await withPage(async (page) => {
     for (const [width, height] of [[1400, 1100], [2000, 1100], [700, 600], [500, 500], [1000, 400]]) {
       await page.setViewport({width, height});
-      await new Promise((resolve) => setTimeout(resolve, 100));
+      // The resize is handled before the frame after next.
+      await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
       const box = await page.$eval('#screen', (c) => {
         const r = c.getBoundingClientRect();
         const stage = document.getElementById('stage').getBoundingClientRect();
