@@ -18,7 +18,7 @@ var fwPage = (function () {
   var saving = Promise.resolve();
   var ended = false;
   var lastLines = [];         // the program's last output lines, for the end panel
-  var printed = [];           // what went to the print dialog: {landscape, html}
+  var printed = [];           // the last pages sent to the print dialog: {sheets} or {image}
   // A zero wait gives the browser its turn without the timer's clamping.
   var turns = new MessageChannel();
   var turnWaiters = [];
