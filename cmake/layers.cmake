@@ -42,25 +42,51 @@ set(SRC ${CMAKE_SOURCE_DIR}/src)
 # the PNG writer links libpng.
 fletchwise_layer(fletchwise_platform_headers platform)
 fletchwise_layer(fletchwise_keys platform SOURCES ${SRC}/platform/keys.cpp LINKS fletchwise_platform_headers)
-fletchwise_layer(fletchwise_png platform SOURCES ${SRC}/platform/screenshot.cpp LINKS fletchwise_platform_headers)
-target_link_libraries(fletchwise_png PRIVATE PNG::PNG)
+if(FLETCHWISE_LIBPNG)
+  fletchwise_layer(fletchwise_png platform SOURCES ${SRC}/platform/screenshot.cpp LINKS fletchwise_platform_headers)
+  target_link_libraries(fletchwise_png PRIVATE PNG::PNG)
+else()
+  fletchwise_layer(fletchwise_png platform SOURCES ${SRC}/platform/screenshot_stored.cpp
+    LINKS fletchwise_platform_headers)
+endif()
 fletchwise_layer(fletchwise_backend_headless platform SOURCES ${SRC}/platform/backends/headless_backend.cpp
   LINKS fletchwise_platform_headers)
-fletchwise_layer(fletchwise_backend_sdl platform SOURCES ${SRC}/platform/backends/sdl_backend.cpp
-  LINKS fletchwise_platform_headers fletchwise_keys)
-target_link_libraries(fletchwise_backend_sdl PRIVATE PkgConfig::SDL2)
-# The backends a program is linked with: the desktop program's, and the
-# headless one of in-process tests and tools. Object libraries, so the list
-# is in the program whatever the order the linker meets the archives in.
-fletchwise_layer(fletchwise_backends_desktop platform OBJECT SOURCES ${SRC}/platform/backends/desktop_backends.cpp
-  LINKS fletchwise_backend_sdl fletchwise_backend_headless)
+if(FLETCHWISE_SDL)
+  fletchwise_layer(fletchwise_backend_sdl platform SOURCES ${SRC}/platform/backends/sdl_backend.cpp
+    LINKS fletchwise_platform_headers fletchwise_keys)
+  target_link_libraries(fletchwise_backend_sdl PRIVATE PkgConfig::SDL2)
+endif()
+if(EMSCRIPTEN)
+  fletchwise_layer(fletchwise_backend_web platform SOURCES ${SRC}/platform/backends/web_backend.cpp
+    LINKS fletchwise_platform_headers fletchwise_keys)
+endif()
+# The backends a program is linked with: the desktop program's (the window
+# when built, and headless), the web page's, and the headless one of
+# in-process tests and tools. Object libraries, so the list is in the
+# program whatever the order the linker meets the archives in.
+if(EMSCRIPTEN)
+  fletchwise_layer(fletchwise_backends_program platform OBJECT SOURCES ${SRC}/platform/backends/web_backends.cpp
+    LINKS fletchwise_backend_web)
+elseif(FLETCHWISE_SDL)
+  fletchwise_layer(fletchwise_backends_desktop platform OBJECT SOURCES ${SRC}/platform/backends/desktop_backends.cpp
+    LINKS fletchwise_backend_sdl fletchwise_backend_headless)
+  add_library(fletchwise_backends_program ALIAS fletchwise_backends_desktop)
+endif()
 fletchwise_layer(fletchwise_backends_headless platform OBJECT SOURCES ${SRC}/platform/backends/headless_backends.cpp
   LINKS fletchwise_backend_headless)
+if(NOT TARGET fletchwise_backends_program)
+  add_library(fletchwise_backends_program ALIAS fletchwise_backends_headless)
+endif()
 
 fletchwise_sources(PLATFORM_SOURCES platform)
-list(REMOVE_ITEM PLATFORM_SOURCES ${SRC}/platform/keys.cpp ${SRC}/platform/screenshot.cpp)
+list(REMOVE_ITEM PLATFORM_SOURCES ${SRC}/platform/keys.cpp ${SRC}/platform/screenshot.cpp
+  ${SRC}/platform/screenshot_stored.cpp)
+set(PLATFORM_SYSTEM_LIBS m)
+if(NOT EMSCRIPTEN)
+  list(APPEND PLATFORM_SYSTEM_LIBS Threads::Threads)
+endif()
 fletchwise_layer(fletchwise_platform platform SOURCES ${PLATFORM_SOURCES} ${FLETCHWISE_FONT_SOURCE}
-  LINKS fletchwise_platform_headers fletchwise_keys fletchwise_png Threads::Threads m)
+  LINKS fletchwise_platform_headers fletchwise_keys fletchwise_png ${PLATFORM_SYSTEM_LIBS})
 target_compile_definitions(fletchwise_platform PRIVATE FLETCHWISE_DATADIR="${FLETCHWISE_DATADIR}")
 
 # The program state: records and their definitions.
@@ -89,4 +115,4 @@ target_compile_definitions(fletchwise_screens PRIVATE FLETCHWISE_VERSION="${PROJ
 fletchwise_layer(fletchwise_app app SOURCES ${SRC}/app/commands.cpp LINKS fletchwise_screens)
 
 add_executable(fletchwise ${SRC}/app/main.cpp)
-target_link_libraries(fletchwise PRIVATE fletchwise_app fletchwise_backends_desktop)
+target_link_libraries(fletchwise PRIVATE fletchwise_app fletchwise_backends_program)

@@ -11,3 +11,8 @@ for bench in "$dir"/bench/bench_*; do
     echo "== $(basename "$bench")"
     "$bench" "$@"
 done
+
+# The web page in headless chromium: site size, load and key times.
+./scripts/web.sh
+echo "== bench_web"
+node bench/web/bench_web.js

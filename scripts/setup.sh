@@ -7,12 +7,17 @@ set -eu
 # package's dependencies with its dpkg-shlibdeps; lintian: the package test
 # runs Debian's package checker. The window tests run the real window on Xvfb
 # under openbox, drive it with xdotool and wmctrl and take its picture with
-# ImageMagick's import.
+# ImageMagick's import. emscripten and chromium: the web page is built with
+# Debian's emscripten and tested in Debian's chromium.
 PACKAGES="build-essential cmake ninja-build pkg-config git
 libsdl2-dev libpng-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
 hershey-fonts-data console-setup-linux gzip desktop-file-utils dpkg-dev man-db
 lintian clang libclang-rt-14-dev python3
-xvfb openbox xdotool wmctrl imagemagick"
+xvfb openbox xdotool wmctrl imagemagick emscripten chromium"
+# Node.js and npm drive the web tests; a machine that has them from
+# elsewhere keeps its own.
+command -v node >/dev/null 2>&1 || PACKAGES="$PACKAGES nodejs"
+command -v npm >/dev/null 2>&1 || PACKAGES="$PACKAGES npm"
 
 if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
 
@@ -26,4 +31,12 @@ if [ -n "$missing" ]; then
     $SUDO apt-get update
     # shellcheck disable=SC2086
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends $missing
+fi
+
+# The web tests' puppeteer-core, as package-lock.json pins it; it downloads
+# no browser of its own.
+cd "$(dirname "$0")/.."
+if [ ! -d tests/web/node_modules/puppeteer-core ] ||
+    [ tests/web/package-lock.json -nt tests/web/node_modules/.package-lock.json ]; then
+    npm ci --prefix tests/web --no-audit --no-fund
 fi

@@ -2,7 +2,7 @@
 # Builds and runs every test: once in the normal build, once with
 # AddressSanitizer and UndefinedBehaviorSanitizer. A build that finds no
 # tests fails too. The install tests build the Debian package and run
-# lintian on it.
+# lintian on it. The web page is built and its tests run in chromium.
 set -eu
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -13,6 +13,10 @@ python3 scripts/check_layers.py
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFLETCHWISE_WERROR=ON
 cmake --build build
 ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs"
+
+# The web page in headless chromium, against the headless build above.
+./scripts/web.sh
+node --test tests/web/*.test.js
 
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFLETCHWISE_WERROR=ON \
     -DFLETCHWISE_SANITIZE=ON -DFLETCHWISE_BENCH=OFF

@@ -1,6 +1,7 @@
 // Operating-system services: text-mode files, name matching, directory
 // search, version and the command interpreter.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -227,6 +228,26 @@ TEST_F(DosTest, ReplaceFileKeepsTheOldFileUnderFaults) {
     std::string all;
     for (bool ok = dosFindFirst("*", name); ok; ok = dosFindNext(name)) all += name + ",";
     EXPECT_EQ(all, "fresh.cfg,Library.DTA,");
+}
+
+TEST_F(DosTest, ReplacedFilesFollowTheMaskYetStayTheProgramsToReadAndWrite) {
+    struct Case {
+        mode_t mask;
+        mode_t mode;
+    };
+    const Case cases[] = {{022, 0644}, {077, 0600}, {0277, 0600}, {0777, 0600}};
+    mode_t old = ::umask(0);
+    for (const Case& c : cases) {
+        ::umask(c.mask);
+        ASSERT_TRUE(dosReplaceFile("new.cfg", "LPT2", false));
+        ::umask(0);
+        struct stat info;
+        ASSERT_EQ(::stat("new.cfg", &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, c.mode) << std::oct << c.mask;
+        EXPECT_EQ(readAll("new.cfg", "r"), "LPT2");
+        ::unlink("new.cfg");
+    }
+    ::umask(old);
 }
 
 TEST(DosVersion, ParsedFromTheEnvironment) {

@@ -4,6 +4,7 @@
 // knows which backend runs.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/graphics.h"
@@ -16,6 +17,17 @@ struct InputEvent {
     int x, y;      // INPUT_CLICK: pixel of the 640x480 screen
 };
 
+// poll's waitMs while the program reads a key and has none.
+inline constexpr int WAIT_FOR_INPUT = -1;
+
+// A host's own print dialog (the web page's), in place of printer ports.
+struct PrintDialog {
+    // A text printout: the bytes a port would get.
+    void (*printText)(const char* bytes, size_t size);
+    // The print screen: width x height bytes, row after row, 1 where ink goes.
+    void (*printImage)(const uint8_t* ink, int width, int height);
+};
+
 struct DisplayBackend {
     const char* name;  // as FLETCHWISE_VIDEO names it
     bool realInput;  // false: the key script is the only source (headless)
@@ -26,12 +38,14 @@ struct DisplayBackend {
     // 320x200.
     void (*present)(const uint32_t* pixels, int width, int height);
     // Waits up to waitMs for input (0 polls, yet still yields where the host
-    // needs it); true with one event.
+    // needs it); true with one event. WAIT_FOR_INPUT: a key read, which waits
+    // for input (a backend may come back sooner without any).
     bool (*poll)(InputEvent* event, int waitMs);
     void (*beep)();
     void (*filesChanged)();  // a file was closed after writing, renamed or removed
     void (*setTitle)(const char* title);
     void (*shutdown)();
+    const PrintDialog* printDialog;  // null: LPT1..LPT4 are the printer ports
 };
 
 extern const DisplayBackend SDL_BACKEND;

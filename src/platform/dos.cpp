@@ -28,6 +28,7 @@ struct DosFile {
     bool printer = false;
     bool pipe = false;
     bool failed = false;  // a write did not get through
+    bool writable = false;  // opened for writing: closing it changes the folder
 };
 
 namespace {
@@ -205,6 +206,7 @@ DosFile* dosOpen(const char* name, const char* mode) {
     DosFile* file = new DosFile;
     file->stream = stream;
     file->textMode = !binary;
+    file->writable = kind != 'r' || plus;
     return file;
 }
 
@@ -266,7 +268,9 @@ bool dosClose(DosFile* file) {
     } else if (std::fclose(file->stream) != 0) {
         ok = false;
     }
+    bool changed = file->writable;
     delete file;
+    if (changed) display().filesChanged();
     return ok;
 }
 
@@ -310,7 +314,9 @@ bool dosReplaceFile(const char* name, const std::string& contents, bool textMode
     } else {
         mode_t mask = ::umask(0);
         ::umask(mask);
-        ::fchmod(fd, 0666 & ~mask);
+        // The program must be able to read back what it wrote, whatever the
+        // mask (where umask is missing, as in the browser, it is garbage).
+        ::fchmod(fd, (0666 & ~mask) | 0600);
     }
 
     FILE* stream = ::fdopen(fd, "wb");
@@ -326,6 +332,7 @@ bool dosReplaceFile(const char* name, const std::string& contents, bool textMode
     if (std::fclose(stream) != 0) ok = false;
     if (ok && std::rename(tempName.data(), target.c_str()) != 0) ok = false;
     if (!ok) ::unlink(tempName.data());
+    display().filesChanged();
     return ok;
 }
 

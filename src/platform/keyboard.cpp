@@ -216,7 +216,7 @@ InputEvent readInput() {
     InputEvent input{};
     if (nextScriptInput(true, true, &input)) return input;
     if (!display().realInput) scriptEnded();
-    while (kb.realInput.empty()) pumpInput(50);
+    while (kb.realInput.empty()) pumpInput(WAIT_FOR_INPUT);
     input = kb.realInput.front();
     kb.realInput.pop_front();
     return input;

@@ -2,7 +2,9 @@
 #include "platform/printer.h"
 
 #include <fcntl.h>
+#if __has_include(<linux/lp.h>)
 #include <linux/lp.h>
+#endif
 #include <strings.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -15,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 
@@ -70,11 +73,16 @@ constexpr uint8_t STATUS_IO_ERROR = 0x08;
 uint8_t deviceStatus(const std::string& path) {
     int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return STATUS_IO_ERROR;
+#ifdef LPGETSTATUS
     int raw = 0;
     int result = ::ioctl(fd, LPGETSTATUS, &raw);
     int error = errno;
     ::close(fd);
     if (result == 0) return static_cast<uint8_t>((raw ^ (LP_PACK | LP_PERRORP)) & 0xF8);
+#else
+    int error = ENOTTY;
+    ::close(fd);
+#endif
     // A device without a parallel port's status lines (/dev/null, a serial
     // line) takes data whenever it opens for writing.
     return error == ENOTTY || error == EINVAL ? STATUS_READY : STATUS_IO_ERROR;
@@ -93,6 +101,17 @@ uint8_t pathStatus(const std::string& path) {
     if (::stat(dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return STATUS_IO_ERROR;
     return ::access(dir.c_str(), W_OK | X_OK) == 0 ? STATUS_READY : STATUS_IO_ERROR;
 }
+
+// --- The host's print dialog: LPT1 when the display has one ---
+
+struct DialogJob {
+    FILE* stream = nullptr;  // collects the printout until it is closed
+    char* bytes = nullptr;
+    size_t size = 0;
+};
+DialogJob dialogJob;
+
+const PrintDialog* dialogOf(int port) { return port == 0 ? display().printDialog : nullptr; }
 
 // --- The screen-printing service ---
 
@@ -186,6 +205,7 @@ uint8_t biosPrinterStatus(int port) {
     std::string variable = "FLETCHWISE_LPT" + std::to_string(port + 1) + "_STATUS";
     uint8_t status;
     if (parseStatus(std::getenv(variable.c_str()), status)) return status;
+    if (display().printDialog) return dialogOf(port) ? STATUS_READY : STATUS_IO_ERROR;
     std::string target = portTarget(port);
     if (target[0] == '|') return programOnPath(target.substr(1)) ? STATUS_READY : STATUS_IO_ERROR;
     return pathStatus(target);
@@ -193,6 +213,12 @@ uint8_t biosPrinterStatus(int port) {
 
 FILE* openPrinterStream(int port, bool* isPipe) {
     if (port < 0 || port > 3) return nullptr;
+    if (display().printDialog) {
+        if (!dialogOf(port) || dialogJob.stream) return nullptr;
+        if (isPipe != nullptr) *isPipe = false;
+        dialogJob.stream = ::open_memstream(&dialogJob.bytes, &dialogJob.size);
+        return dialogJob.stream;
+    }
     std::string target = portTarget(port);
     if (target[0] == '|') {
         // A reader that goes away must fail the write, not end the program.
@@ -210,6 +236,13 @@ FILE* openPrinterStream(int port, bool* isPipe) {
 
 bool closePrinterStream(FILE* stream, bool isPipe) {
     if (stream == nullptr) return false;
+    if (stream == dialogJob.stream) {
+        bool ok = std::fclose(stream) == 0;
+        if (ok) display().printDialog->printText(dialogJob.bytes, dialogJob.size);
+        std::free(dialogJob.bytes);
+        dialogJob = DialogJob{};
+        return ok;
+    }
     if (isPipe) {
         bool flushed = std::fflush(stream) == 0;
         return ::pclose(stream) != -1 && flushed;
@@ -233,6 +266,11 @@ void resetScreenPrintService() { service = ScreenPrintService{}; }
 void biosPrintScreen() {
     if (!service.loaded || !service.configured || !graphicsOpen()) return;
     std::vector<bool> ink = inkBitmap(service.darkIsInk);
+    if (const PrintDialog* dialog = dialogOf(0)) {
+        std::vector<uint8_t> dots(ink.begin(), ink.end());
+        dialog->printImage(dots.data(), SCREEN_WIDTH, SCREEN_HEIGHT);
+        return;
+    }
     std::string bytes = service.language == LANGUAGE_PCL ? pclImage(ink) : ibmImage(ink);
     DosFile* printer = dosOpen("LPT1", "wb");
     if (printer == nullptr) return;

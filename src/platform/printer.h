@@ -2,7 +2,8 @@
 //
 // FLETCHWISE_LPTn names where LPTn prints (a file or device, appended to, or
 // "|command" piped to /bin/sh); FLETCHWISE_LPTn_STATUS gives an emulated BIOS
-// status byte.
+// status byte. On a display with its own print dialog (the web page) LPT1
+// prints there and is always ready, and LPT2..LPT4 are not connected.
 #pragma once
 
 #include <cstdint>

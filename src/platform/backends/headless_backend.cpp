@@ -13,5 +13,6 @@ void headlessTitle(const char*) {}
 }  // namespace
 
 const DisplayBackend HEADLESS_BACKEND = {
-    "headless", false, false, headlessOpen, nothing, headlessPresent, headlessPoll, nothing, nothing, headlessTitle, nothing,
+    "headless", false, false, headlessOpen, nothing, headlessPresent, headlessPoll, nothing,
+    nothing, headlessTitle, nothing, nullptr,
 };

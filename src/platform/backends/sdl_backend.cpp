@@ -257,6 +257,8 @@ void pump(int waitMs) {
 }
 
 bool sdlPoll(InputEvent* event, int waitMs) {
+    // A key read asks again until a key comes; slices keep the window answering.
+    if (waitMs == WAIT_FOR_INPUT) waitMs = 50;
     if (!sdl.videoStarted) {
         if (waitMs > 0) SDL_Delay(static_cast<Uint32>(waitMs));
         return false;
@@ -359,4 +361,5 @@ void sdlShutdown() {
 
 const DisplayBackend SDL_BACKEND = {
     "sdl", true, true, sdlOpen, sdlClose, sdlPresent, sdlPoll, sdlBeep, sdlFilesChanged, sdlSetTitle, sdlShutdown,
+    nullptr,
 };

@@ -1,0 +1,135 @@
+// The web page measured in the real browser (headless chromium, the site on
+// 127.0.0.1): the site's size gzipped, page load to the title panel, and a
+// key's time to the canvas for each command (a Delete in a large library
+// apart). Prints the figures; asserts nothing.
+//
+// Usage: node bench/web/bench_web.js   (after ./scripts/web.sh)
+'use strict';
+
+const fs = require('node:fs');
+const path = require('node:path');
+const zlib = require('node:zlib');
+const support = require('../../tests/web/support');
+
+const LOADS = 15;
+const KEY_ROUNDS = 15;
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+}
+
+function summary(values) {
+  return `median ${median(values).toFixed(1)} ms, min ${Math.min(...values).toFixed(1)}, ` +
+         `max ${Math.max(...values).toFixed(1)} (${values.length} runs)`;
+}
+
+// Times on the page, from navigation start: the first wait for a key, each
+// keydown and each picture put on the canvas.
+function instrument() {
+  window.fwTimes = {waiting: null, keys: [], handled: [], paints: []};
+  const setAttribute = Element.prototype.setAttribute;
+  Element.prototype.setAttribute = function (name, value) {
+    if (name === 'data-waiting' && window.fwTimes.waiting === null) window.fwTimes.waiting = performance.now();
+    return setAttribute.call(this, name, value);
+  };
+  window.addEventListener('keydown', (e) => {
+    window.fwTimes.keys.push(e.timeStamp);
+    window.fwTimes.handled.push(performance.now());
+  }, true);
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+    const result = put.apply(this, args);
+    window.fwTimes.paints.push(performance.now());
+    return result;
+  };
+}
+
+function siteSize() {
+  let raw = 0, gzipped = 0;
+  const lines = [];
+  for (const name of fs.readdirSync(support.SITE).sort()) {
+    const bytes = fs.readFileSync(path.join(support.SITE, name));
+    const packed = zlib.gzipSync(bytes, {level: 9}).length;
+    raw += bytes.length;
+    gzipped += packed;
+    lines.push(`  ${name}: ${bytes.length} bytes, ${packed} gzipped`);
+  }
+  console.log(`site: ${raw} bytes, ${gzipped} gzipped (${(gzipped / 1024).toFixed(1)} KiB; target 400 KB)`);
+  for (const line of lines) console.log(line);
+}
+
+// ms from a key's keydown to the first picture put on the canvas after it.
+async function keyToCanvas(page, key) {
+  await page.evaluate(() => { window.fwTimes.keys = []; window.fwTimes.paints = []; });
+  await support.pressKey(page, support.parseScript(key)[0]);
+  await support.settled(page);
+  const times = await page.evaluate(() => window.fwTimes);
+  const down = times.keys[0];
+  const paint = times.paints.find((t) => t >= down);
+  return paint === undefined ? NaN : paint - down;
+}
+
+async function main() {
+  siteSize();
+  const site = await support.serveSite();
+  const chromium = await support.launchBrowser();
+  try {
+    const loads = [];
+    for (let i = 0; i < LOADS; ++i) {
+      const context = await chromium.browser.createBrowserContext();
+      const page = await context.newPage();
+      await page.evaluateOnNewDocument(instrument);
+      await page.goto(site.url);
+      await support.settled(page);
+      loads.push(await page.evaluate(() => window.fwTimes.waiting));
+      await context.close();
+    }
+    console.log(`navigation to the title panel: ${summary(loads)} (target 300 ms)`);
+
+    // Each command from the main screen, and the key that leaves it.
+    const commands = [
+      ['Calculate', 'c', 'x'], ['Edit', '<Enter>', '<Esc>'], ['Weight', 'w', '<Esc>'], ['Make', 'm', '<Esc>'],
+      ['File', 'f', '<Esc>'], ['Help', 'h', '<Esc>'], ['About', 'a', '<Esc>'], ['Print', 'P', '<Esc>'],
+      ['Quit panel', 'q', 'x'], ['field marker', '<Down>', '<Up>'],
+    ];
+    const context = await chromium.browser.createBrowserContext();
+    const page = await context.newPage();
+    page.on('dialog', (d) => d.accept());
+    await page.evaluateOnNewDocument(instrument);
+    await page.goto(site.url);
+    await support.settled(page);
+    await support.typeScript(page, '<Space>');
+    for (const [name, key, back] of commands) {
+      const times = [];
+      for (let i = 0; i < KEY_ROUNDS; ++i) {
+        times.push(await keyToCanvas(page, key));
+        await support.typeScript(page, back);
+      }
+      console.log(`key to canvas, ${name}: ${summary(times)} (target one frame, 16.7 ms)`);
+    }
+
+    // Delete in a large library: the file is rewritten and kept in IndexedDB.
+    let library = '';
+    for (let k = 1; k <= 2000; ++k) library += support.libraryRecord(`arrow ${k}`);
+    const upload = await support.chooseFiles(page, '#load', {'SAVEFWS.DTA': library});
+    await page.waitForFunction(() => /Library loaded/.test(document.getElementById('message').textContent));
+    upload.done();
+    const deletes = [];
+    for (let i = 0; i < 5; ++i) {
+      await support.typeScript(page, 'f d 1');
+      deletes.push(await keyToCanvas(page, '<Enter>'));
+      await support.typeScript(page, '<Esc>');
+    }
+    console.log(`key to canvas, Delete in a 2000-record library: ${summary(deletes)}`);
+    await context.close();
+  } finally {
+    await chromium.close();
+    await site.close();
+  }
+}
+
+main().catch((e) => {
+  console.error(e);
+  process.exitCode = 1;
+});

@@ -1,0 +1,53 @@
+// The screenshot writer of builds without libpng (the web page): libpng
+// reads back what it wrote, pixel for pixel, in both screen sizes and in a
+// picture larger than one stored block.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "e2e.h"
+#include "platform/screenshot.h"
+
+namespace {
+
+struct PictureCase {
+    const char* name;
+    int width, height;
+};
+
+const PictureCase PICTURES[] = {
+    {"graphics screen", 640, 480},  // many stored blocks
+    {"animation mode", 320, 200},
+    {"one pixel", 1, 1},
+    {"one row just over a block", 21845, 1},  // 1 + 65535 bytes: just over one block
+};
+
+TEST(StoredPng, LibpngReadsBackEveryPixel) {
+    std::string dir = makeScratchDir("stored_png");
+    for (const PictureCase& c : PICTURES) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint32_t> pixels(static_cast<size_t>(c.width) * c.height);
+        uint32_t seed = 12345;
+        for (uint32_t& p : pixels) {
+            seed = seed * 1103515245u + 12345u;
+            p = (seed >> 8) & 0xFFFFFF;
+        }
+        std::string path = dir + "/" + std::to_string(c.width) + ".png";
+        ASSERT_TRUE(writePngFile(path.c_str(), pixels.data(), c.width, c.height));
+        Image image = loadPng(path);
+        ASSERT_EQ(image.width, c.width);
+        ASSERT_EQ(image.height, c.height);
+        EXPECT_EQ(image.rgb, pixels);
+    }
+}
+
+TEST(StoredPng, RefusesWhatItCannotWrite) {
+    std::string dir = makeScratchDir("stored_png_refused");
+    uint32_t pixel = 0;
+    EXPECT_FALSE(writePngFile((dir + "/missing/x.png").c_str(), &pixel, 1, 1));
+    EXPECT_FALSE(writePngFile((dir + "/empty.png").c_str(), &pixel, 0, 1));
+    EXPECT_FALSE(fileExists(dir + "/empty.png"));
+}
+
+}  // namespace
