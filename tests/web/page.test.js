@@ -174,19 +174,21 @@ test('a browser that cannot print leaves the program running', async () => {
   }
 });
 
-test('clicks on the canvas are taken as input and leave the program answering keys', async () => {
-  const keys = '<Space> c <shot calc> x <shot back>';
-  const headless = support.runHeadless(keys);
+test('clicks on the canvas reach the program as the headless build\'s <click> does', async () => {
+  // The corners and the middle of the screen, and the menu bar's Help.
+  const points = [[0, 0], [639, 479], [320, 240], [36, 474]];
+  const clicks = points.map(([x, y]) => `<click ${x} ${y}>`).join(' ');
+  const headless = support.runHeadless(`<Space> ${clicks} <shot clicked> <Esc> c <shot calc> x <shot back>`);
   try {
     await withPage(async (page) => {
       await support.typeScript(page, '<Space>');
       const box = await page.$eval('#screen', (c) => { const r = c.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; });
-      // The corners and the middle of the screen, and the menu bar.
-      for (const [fx, fy] of [[0.001, 0.001], [0.999, 0.999], [0.5, 0.5], [0.05, 0.985]]) {
-        await page.mouse.click(box[0] + fx * box[2], box[1] + fy * box[3]);
+      // The middle of each screen pixel, whatever the canvas's size.
+      for (const [x, y] of points) {
+        await page.mouse.click(box[0] + (x + 0.5) * box[2] / 640, box[1] + (y + 0.5) * box[3] / 480);
         await support.settled(page);
       }
-      const shots = await support.typeScript(page, 'c <shot calc> x <shot back>');
+      const shots = await support.typeScript(page, '<shot clicked> <Esc> c <shot calc> x <shot back>');
       for (const name of Object.keys(shots))
         support.assertSamePicture(shots[name], headless.shot(name), `shot ${name}`);
       assert.deepEqual(page.errors, []);
