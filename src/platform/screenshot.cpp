@@ -1,10 +1,12 @@
-// PNG files of 0xRRGGBB pixels.
+// PNG files of 0xRRGGBB pixels, and grey PNG pictures in memory.
 #include "platform/screenshot.h"
 
 #include <png.h>
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 
@@ -50,4 +52,22 @@ bool writePngFile(const char* path, const uint32_t* pixels, int width, int heigh
     if (std::fclose(file) != 0) ok = false;
     if (!ok) std::remove(path);
     return ok;
+}
+
+bool encodeGreyPng(const uint8_t* grey, int width, int height, std::string& png) {
+    if (!grey || width <= 0 || height <= 0) return false;
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_GRAY;
+    // The first call only measures.
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, grey, 0, nullptr)) return false;
+    std::string bytes(size, '\0');
+    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, grey, 0, nullptr)) return false;
+    bytes.resize(size);
+    png = std::move(bytes);
+    return true;
 }
