@@ -37,9 +37,9 @@ endfunction()
 
 set(SRC ${CMAKE_SOURCE_DIR}/src)
 
-# Platform: the headers, the key table, PNG files, the display backends and
-# the rest of the platform services. Only the sdl backend links SDL2 and only
-# the PNG writer links libpng.
+# Platform: the headers, the key table, PNG files, the display backends, the
+# print queue and the rest of the platform services. Only the sdl backend
+# links SDL2, only the PNG writer libpng and only the CUPS port libcups.
 fletchwise_layer(fletchwise_platform_headers platform)
 fletchwise_layer(fletchwise_keys platform SOURCES ${SRC}/platform/keys.cpp LINKS fletchwise_platform_headers)
 if(FLETCHWISE_LIBPNG)
@@ -59,28 +59,34 @@ endif()
 if(EMSCRIPTEN)
   fletchwise_layer(fletchwise_backend_web platform SOURCES ${SRC}/platform/backends/web_backend.cpp
     LINKS fletchwise_platform_headers fletchwise_keys)
+else()
+  # The system print queue; the web page has the browser's print dialog.
+  fletchwise_layer(fletchwise_cups platform SOURCES ${SRC}/platform/cups_port.cpp LINKS fletchwise_platform_headers)
+  target_link_libraries(fletchwise_cups PRIVATE Cups::Cups)
 endif()
-# The backends a program is linked with: the desktop program's (the window
-# when built, and headless), the web page's, and the headless one of
-# in-process tests and tools. Object libraries, so the list is in the
-# program whatever the order the linker meets the archives in.
+# The backends a program is linked with, and its print queue: the desktop
+# program's (the window when built, and headless), the web page's, and the
+# headless one of in-process tests and tools. Object libraries, so the list
+# is in the program whatever the order the linker meets the archives in.
 if(EMSCRIPTEN)
   fletchwise_layer(fletchwise_backends_program platform OBJECT SOURCES ${SRC}/platform/backends/web_backends.cpp
     LINKS fletchwise_backend_web)
 elseif(FLETCHWISE_SDL)
   fletchwise_layer(fletchwise_backends_desktop platform OBJECT SOURCES ${SRC}/platform/backends/desktop_backends.cpp
-    LINKS fletchwise_backend_sdl fletchwise_backend_headless)
+    LINKS fletchwise_backend_sdl fletchwise_backend_headless fletchwise_cups)
   add_library(fletchwise_backends_program ALIAS fletchwise_backends_desktop)
 endif()
-fletchwise_layer(fletchwise_backends_headless platform OBJECT SOURCES ${SRC}/platform/backends/headless_backends.cpp
-  LINKS fletchwise_backend_headless)
+if(NOT EMSCRIPTEN)
+  fletchwise_layer(fletchwise_backends_headless platform OBJECT SOURCES ${SRC}/platform/backends/headless_backends.cpp
+    LINKS fletchwise_backend_headless fletchwise_cups)
+endif()
 if(NOT TARGET fletchwise_backends_program)
   add_library(fletchwise_backends_program ALIAS fletchwise_backends_headless)
 endif()
 
 fletchwise_sources(PLATFORM_SOURCES platform)
 list(REMOVE_ITEM PLATFORM_SOURCES ${SRC}/platform/keys.cpp ${SRC}/platform/screenshot.cpp
-  ${SRC}/platform/screenshot_stored.cpp)
+  ${SRC}/platform/screenshot_stored.cpp ${SRC}/platform/cups_port.cpp)
 set(PLATFORM_SYSTEM_LIBS m)
 if(NOT EMSCRIPTEN)
   list(APPEND PLATFORM_SYSTEM_LIBS Threads::Threads)

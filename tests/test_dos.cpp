@@ -10,6 +10,7 @@
 #include "e2e.h"
 #include "platform/dos.h"
 #include "platform/printer.h"
+#include "platform/screen_print.h"
 
 namespace {
 

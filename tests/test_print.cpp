@@ -13,7 +13,9 @@
 #include "headless.h"
 #include "printer_decode.h"
 #include "platform/graphics.h"
-#include "screens/print/print_command.h"
+#include "screens/print/graphic_report.h"
+#include "screens/print/print_screen.h"
+#include "screens/print/text_report.h"
 
 namespace {
 

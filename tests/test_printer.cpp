@@ -11,6 +11,7 @@
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/printer.h"
+#include "platform/screen_print.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/platform.h"
+#include "screens/print/graphic_report.h"
 #include "screens/print/print_command.h"
 #include "screens/quit/quit.h"
 #include "screens/title/title.h"

@@ -1,32 +1,47 @@
-// The system print queue through libcups: ready test and job submission,
-// each on its own connection with a deadline.
-#include "platform/cups_port.h"
-
+// The system print queue through libcups: the ready test and job submission,
+// each on a connection of its own with a deadline.
+//
+// The server is the one libcups finds (CUPS_SERVER, ~/.cups/client.conf, the
+// local socket). The default destination is the one cupsGetDest(NULL, NULL)
+// picks from cupsGetDests2 (LPDEST, PRINTER, lpoptions, the server's
+// default), none when that one does not exist. "QUEUE/INSTANCE" names an
+// instance.
 #include <cups/cups.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
-#include "platform/screenshot.h"
+#include "platform/print_queue.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct Deadline {
-    Clock::time_point end;
+// libcups waits a second before it first asks whether to go on waiting, and
+// a request after a given-up one may wait that second again: the deadline
+// leaves room for it within PRINTER_WAIT_MS.
+constexpr int CONVERSATION_MS = PRINTER_WAIT_MS - 1500;
+// A server that let a deadline pass is not asked again for this long, so a
+// ready test of four ports waits once, not four times.
+constexpr int SILENT_MEMORY_MS = 2000;
+
+struct Silence {
+    std::string server;
+    Clock::time_point until;
 };
+Silence lastSilence;
 
-bool past(const Deadline& deadline) { return Clock::now() >= deadline.end; }
+bool past(Clock::time_point deadline) { return Clock::now() >= deadline; }
 
-// libcups asks each time a read or write has waited a while: keep waiting
-// until the deadline, then give up.
-int keepWaiting(http_t*, void* data) { return past(*static_cast<const Deadline*>(data)) ? 0 : 1; }
+// libcups asks this while a read or write waits: go on until the deadline.
+int keepWaiting(http_t*, void* data) { return past(*static_cast<const Clock::time_point*>(data)) ? 0 : 1; }
 
 // One conversation with the server.
 struct Session {
-    Deadline deadline;
+    Clock::time_point deadline;
+    std::string server;
     http_t* http = nullptr;
     cups_dest_t* dests = nullptr;
     int destCount = 0;
@@ -41,52 +56,59 @@ struct Session {
     }
 };
 
-PrintOutcome serverTrouble(const Session& session) {
-    return {past(session.deadline) ? PRINT_SYSTEM_NOT_ANSWERING : PRINT_SYSTEM_DOWN, ""};
-}
-
 bool failed(ipp_status_t status) { return status > IPP_STATUS_OK_EVENTS_COMPLETE; }
 
+PrinterProblem serverTrouble(const Session& session) {
+    if (!past(session.deadline)) return {PRINT_SYSTEM_DOWN, ""};
+    lastSilence = {session.server, Clock::now() + std::chrono::milliseconds(SILENT_MEMORY_MS)};
+    return {PRINT_SYSTEM_SILENT, ""};
+}
+
+PrinterProblem destinationState(const cups_dest_t& dest) {
+    const char* accepting = cupsGetOption("printer-is-accepting-jobs", dest.num_options, dest.options);
+    const char* state = cupsGetOption("printer-state", dest.num_options, dest.options);
+    if (accepting != nullptr && std::strcmp(accepting, "true") != 0) return {PRINT_QUEUE_REJECTING, dest.name};
+    if (state != nullptr && std::atoi(state) == IPP_PSTATE_STOPPED) return {PRINT_QUEUE_STOPPED, dest.name};
+    return {};
+}
+
 // Connects, finds the destination and tells whether it takes jobs now.
-PrintOutcome openSession(Session& session, const std::string& destination) {
-    session.deadline.end = Clock::now() + std::chrono::milliseconds(PRINT_JOB_BOUND_MS);
-    // Forget a server found earlier: CUPS_SERVER and client.conf count as they are now.
+PrinterProblem openSession(Session& session, const std::string& destination) {
+    session.deadline = Clock::now() + std::chrono::milliseconds(CONVERSATION_MS);
+    // CUPS_SERVER and client.conf count as they are now, not as first read.
     cupsSetServer(nullptr);
-    session.http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                                PRINT_JOB_BOUND_MS, nullptr);
+    session.server = cupsServer();
+    if (session.server == lastSilence.server && !past(lastSilence.until)) return {PRINT_SYSTEM_SILENT, ""};
+    session.http = httpConnect2(session.server.c_str(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                                CONVERSATION_MS, nullptr);
     if (session.http == nullptr) return serverTrouble(session);
     httpSetTimeout(session.http, 0.1, keepWaiting, &session.deadline);
 
     session.destCount = cupsGetDests2(session.http, &session.dests);
     // A server without printers answers "not found"; anything worse is the server's.
     ipp_status_t status = cupsLastError();
-    if (session.destCount == 0 && failed(status) && status != IPP_STATUS_ERROR_NOT_FOUND)
+    if (past(session.deadline) ||
+        (session.destCount == 0 && failed(status) && status != IPP_STATUS_ERROR_NOT_FOUND))
         return serverTrouble(session);
     if (destination.empty()) {
         session.dest = cupsGetDest(nullptr, nullptr, session.destCount, session.dests);
-        if (session.dest == nullptr) return {PRINT_NO_PRINTER, ""};
+        if (session.dest == nullptr) return {PRINT_NO_DEFAULT, ""};
     } else {
         size_t slash = destination.find('/');
         std::string name = destination.substr(0, slash);
         std::string instance = slash == std::string::npos ? "" : destination.substr(slash + 1);
         session.dest = cupsGetDest(name.c_str(), instance.empty() ? nullptr : instance.c_str(), session.destCount,
                                    session.dests);
-        if (session.dest == nullptr) return {PRINT_PRINTER_UNKNOWN, destination};
+        if (session.dest == nullptr) return {PRINT_QUEUE_UNKNOWN, destination};
     }
-    const cups_dest_t& dest = *session.dest;
-    const char* accepting = cupsGetOption("printer-is-accepting-jobs", dest.num_options, dest.options);
-    const char* state = cupsGetOption("printer-state", dest.num_options, dest.options);
-    bool rejects = accepting != nullptr && std::strcmp(accepting, "true") != 0;
-    bool stopped = state != nullptr && std::atoi(state) == IPP_PSTATE_STOPPED;
-    if (rejects || stopped) return {PRINT_NOT_ACCEPTING, dest.name};
-    return {};
+    return destinationState(*session.dest);
 }
 
-PrintOutcome jobTrouble(const Session& session, const char* name) {
-    if (past(session.deadline)) return {PRINT_SYSTEM_NOT_ANSWERING, ""};
+PrinterProblem jobTrouble(const Session& session, const char* name) {
+    if (past(session.deadline)) return serverTrouble(session);
     switch (cupsLastError()) {
         case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
-            return {PRINT_NOT_ACCEPTING, name};
+            return {PRINT_QUEUE_REJECTING, name};
         case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
         case IPP_STATUS_ERROR_INTERNAL:
             return {PRINT_SYSTEM_DOWN, ""};
@@ -95,7 +117,7 @@ PrintOutcome jobTrouble(const Session& session, const char* name) {
     }
 }
 
-// Job names travel as UTF-8; the program's text may hold any byte.
+// Job names travel as UTF-8 text; the program's own text may hold any byte.
 std::string plainTitle(const std::string& title) {
     std::string out = title;
     for (char& c : out)
@@ -103,51 +125,40 @@ std::string plainTitle(const std::string& title) {
     return out;
 }
 
-PrintOutcome submit(const std::string& destination, const std::string& title, const char* format,
-                    const std::string& document, int optionCount, cups_option_t* options) {
-    Session session;
-    PrintOutcome ready = openSession(session, destination);
-    if (ready.problem != PRINT_OK) return ready;
-    const char* name = session.dest->name;
-    std::string jobTitle = plainTitle(title);
-    int job = cupsCreateJob(session.http, name, jobTitle.c_str(), optionCount, options);
-    if (job == 0) return jobTrouble(session, name);
-    bool sent = cupsStartDocument(session.http, name, job, jobTitle.c_str(), format, 1) == HTTP_STATUS_CONTINUE &&
-                cupsWriteRequestData(session.http, document.data(), document.size()) == HTTP_STATUS_CONTINUE &&
-                !failed(cupsFinishDocument(session.http, name));
-    if (sent) return {};
-    PrintOutcome outcome = jobTrouble(session, name);
-    // A job without its document would wait in the queue; a server that
-    // stopped answering is left to drop it.
-    if (outcome.problem != PRINT_SYSTEM_NOT_ANSWERING) cupsCancelJob2(session.http, name, job, 0);
-    return outcome;
-}
-
-PrintOutcome checkDestination(const std::string& destination) {
+PrinterProblem checkDestination(const std::string& destination) {
     Session session;
     return openSession(session, destination);
 }
 
-PrintOutcome printText(const std::string& destination, const std::string& title, const std::string& bytes) {
-    return submit(destination, title, CUPS_FORMAT_TEXT, bytes, 0, nullptr);
-}
-
-PrintOutcome printImage(const std::string& destination, const std::string& title, const InkImage& ink) {
-    std::string grey(ink.size(), '\xff');
-    for (size_t i = 0; i < ink.size(); ++i)
-        if (ink[i]) grey[i] = 0;
-    std::string png;
-    if (!encodePng(reinterpret_cast<const uint8_t*>(grey.data()), 640, 480, 1, png)) return {PRINT_JOB_REFUSED, ""};
+PrinterProblem submitJob(const std::string& destination, const std::string& title, PrinterDocument document,
+                         const std::string& bytes) {
+    Session session;
+    PrinterProblem ready = openSession(session, destination);
+    if (ready.trouble != PRINTER_TROUBLE_NONE) return ready;
+    const char* name = session.dest->name;
+    const char* format = document == PRINTER_PICTURE ? "image/png" : CUPS_FORMAT_TEXT;
     cups_option_t* options = nullptr;
-    int count = 0;
-    // Without a landscape request CUPS turns the picture onto portrait paper.
-    count = cupsAddOption("orientation-requested", "4", count, &options);
-    count = cupsAddOption("fit-to-page", "true", count, &options);
-    PrintOutcome outcome = submit(destination, title, "image/png", png, count, options);
-    cupsFreeOptions(count, options);
-    return outcome;
+    int optionCount = 0;
+    if (document == PRINTER_PICTURE) {
+        // Otherwise CUPS turns the picture to fit portrait paper its own way.
+        optionCount = cupsAddOption("orientation-requested", "4", optionCount, &options);
+        optionCount = cupsAddOption("fit-to-page", "true", optionCount, &options);
+    }
+    std::string jobTitle = plainTitle(title);
+    int job = cupsCreateJob(session.http, name, jobTitle.c_str(), optionCount, options);
+    cupsFreeOptions(optionCount, options);
+    if (job == 0) return jobTrouble(session, name);
+    bool sent = cupsStartDocument(session.http, name, job, jobTitle.c_str(), format, 1) == HTTP_STATUS_CONTINUE &&
+                cupsWriteRequestData(session.http, bytes.data(), bytes.size()) == HTTP_STATUS_CONTINUE &&
+                !failed(cupsFinishDocument(session.http, name));
+    if (sent) return {};
+    PrinterProblem trouble = jobTrouble(session, name);
+    // A job without its document would wait in the queue for ever; a server
+    // that stopped answering drops it itself.
+    if (trouble.trouble != PRINT_SYSTEM_SILENT) cupsCancelJob2(session.http, name, job, 0);
+    return trouble;
 }
 
 }  // namespace
 
-const JobPort CUPS_JOB_PORT = {checkDestination, printText, printImage};
+const PrintQueue CUPS_PRINT_QUEUE = {checkDestination, submitJob};

@@ -21,12 +21,12 @@
 
 #include "platform/display.h"
 #include "platform/printer.h"
+#include "platform/screen_print.h"
 
 struct DosFile {
-    FILE* stream = nullptr;
+    FILE* stream = nullptr;            // a disk file
+    PrinterStream* printer = nullptr;  // or a printer port
     bool textMode = false;
-    bool printer = false;
-    bool pipe = false;
     bool failed = false;  // a write did not get through
     bool writable = false;  // opened for writing: closing it changes the folder
 };
@@ -65,15 +65,18 @@ std::string toTextLineEnds(const char* data, size_t length) {
     return out;
 }
 
-// Writes bytes through the fault switch; false when not all got through.
-bool writeBytes(FILE* stream, bool printer, const char* data, size_t length) {
+// Writes bytes through the fault switch to a disk file or a printer; false
+// when not all got through.
+bool writeBytes(FILE* stream, PrinterStream* printer, const char* data, size_t length) {
     DosFault current = fault();
-    if (printer && current == DOS_FAULT_PRINTER_GONE) return false;
+    if (printer != nullptr && current == DOS_FAULT_PRINTER_GONE) return false;
     if (current == DOS_FAULT_WRITE_HALF) {
-        std::fwrite(data, 1, length / 2, stream);
+        if (printer != nullptr) writePrinterStream(printer, data, length / 2);
+        else std::fwrite(data, 1, length / 2, stream);
         return false;
     }
     if (length == 0) return true;
+    if (printer != nullptr) return writePrinterStream(printer, data, length);
     return std::fwrite(data, 1, length, stream) == length;
 }
 
@@ -181,14 +184,11 @@ DosFile* dosOpen(const char* name, const char* mode) {
     if (port >= 0) {
         // Printers are output-only devices.
         if (kind == 'r' && !plus) return nullptr;
-        bool isPipe = false;
-        FILE* stream = openPrinterStream(port, &isPipe);
-        if (stream == nullptr) return nullptr;
+        PrinterStream* printer = openPrinterStream(port);
+        if (printer == nullptr) return nullptr;
         DosFile* file = new DosFile;
-        file->stream = stream;
+        file->printer = printer;
         file->textMode = !binary;
-        file->printer = true;
-        file->pipe = isPipe;
         return file;
     }
 
@@ -211,7 +211,7 @@ DosFile* dosOpen(const char* name, const char* mode) {
 }
 
 int dosGetc(DosFile* file) {
-    if (file == nullptr) return -1;
+    if (file == nullptr || file->stream == nullptr) return -1;
     int c = std::getc(file->stream);
     if (c == EOF) return -1;
     if (file->textMode && c == '\r') {
@@ -245,8 +245,6 @@ bool dosWrite(DosFile* file, const void* data, size_t length) {
     } else {
         ok = writeBytes(file->stream, file->printer, bytes, length);
     }
-    // A printer that went away should be noticed at the write, not at close.
-    if (ok && file->printer && std::fflush(file->stream) != 0) ok = false;
     if (!ok) file->failed = true;
     return ok;
 }
@@ -257,14 +255,18 @@ bool dosPuts(DosFile* file, const char* text) {
 }
 
 void dosRewind(DosFile* file) {
-    if (file != nullptr) std::rewind(file->stream);
+    if (file != nullptr && file->stream != nullptr) std::rewind(file->stream);
+}
+
+void dosSetPrintTitle(DosFile* file, const char* title) {
+    if (file != nullptr && title != nullptr) describePrinterJob(file->printer, title, PRINTER_TEXT);
 }
 
 bool dosClose(DosFile* file) {
     if (file == nullptr) return false;
     bool ok = !file->failed;
-    if (file->printer) {
-        if (!closePrinterStream(file->stream, file->pipe)) ok = false;
+    if (file->printer != nullptr) {
+        if (!closePrinterStream(file->printer)) ok = false;
     } else if (std::fclose(file->stream) != 0) {
         ok = false;
     }
@@ -326,7 +328,7 @@ bool dosReplaceFile(const char* name, const std::string& contents, bool textMode
         return false;
     }
     std::string bytes = textMode ? toTextLineEnds(contents.data(), contents.size()) : contents;
-    bool ok = writeBytes(stream, false, bytes.data(), bytes.size());
+    bool ok = writeBytes(stream, nullptr, bytes.data(), bytes.size());
     if (std::fflush(stream) != 0) ok = false;
     if (ok && ::fsync(::fileno(stream)) != 0) ok = false;
     if (std::fclose(stream) != 0) ok = false;

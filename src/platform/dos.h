@@ -4,7 +4,8 @@
 //
 // Names are matched as on the original platform: an exact name first, else
 // a case-insensitive match in the current directory; new files get the name
-// as given. LPT1..LPT4 (any case) open the printer ports (see printer.h).
+// as given. LPT1..LPT4 (any case) open the printer ports (see printer.h), for
+// writing only.
 // Text mode writes each LF as CR LF and reads CR LF as LF (a lone LF stays).
 #pragma once
 
@@ -27,6 +28,9 @@ char* dosGets(char* buffer, int size, DosFile* file);
 bool dosWrite(DosFile* file, const void* data, size_t length);
 bool dosPuts(DosFile* file, const char* text);
 void dosRewind(DosFile* file);
+// The title of the job a printer file makes where the port takes whole jobs
+// (the system print queue); nothing for other files.
+void dosSetPrintTitle(DosFile* file, const char* title);
 // False when buffered data could not be written.
 bool dosClose(DosFile* file);
 // Closes its file when it goes, so a file held open across key waits is

@@ -1,34 +1,89 @@
-// Printer ports and the screen-printing service.
+// Printer ports: files and devices, commands, and the system print queue.
 #include "platform/printer.h"
 
 #include <fcntl.h>
 #if __has_include(<linux/lp.h>)
 #include <linux/lp.h>
 #endif
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
 #include <strings.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
+#include <chrono>
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
+#include <thread>
 
 #include "platform/display.h"
-#include "platform/dos.h"
-#include "platform/graphics.h"
+#include "platform/print_queue.h"
+
+extern char** environ;
 
 namespace {
 
-// Where port 0..3 prints: FLETCHWISE_LPTn or the parallel-port device.
-std::string portTarget(int port) {
+using Clock = std::chrono::steady_clock;
+
+constexpr int PORT_COUNT = 4;
+constexpr const char* QUEUE_PREFIX = "cups:";
+// A job is collected in memory before it goes to the queue.
+constexpr size_t JOB_LIMIT = size_t{16} << 20;
+// Time a stopped command gets to end before it is killed.
+constexpr int STOP_GRACE_MS = 500;
+
+PrinterProblem problems[PORT_COUNT];
+
+void setProblem(int port, PrinterProblem problem) {
+    if (port >= 0 && port < PORT_COUNT) problems[port] = std::move(problem);
+}
+
+enum TargetKind {
+    TARGET_PATH,
+    TARGET_COMMAND,
+    TARGET_QUEUE,
+    TARGET_DIALOG,  // the display's print dialog
+    TARGET_NONE,    // not connected
+};
+
+struct Target {
+    TargetKind kind;
+    std::string where;  // the path, the command, or the destination ("" the default)
+};
+
+// A character device that can be opened for writing right now.
+bool usableDevice(const std::string& path) {
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0 || !S_ISCHR(info.st_mode)) return false;
+    int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
+// Where port 0..3 prints: LPT1 to the display's print dialog where it has
+// one (the other ports then lead nowhere); else FLETCHWISE_LPTn, else the
+// parallel-port device when there is one, else the default print queue.
+Target portTarget(int port) {
+    if (display().printDialog != nullptr) return {port == 0 ? TARGET_DIALOG : TARGET_NONE, ""};
     std::string variable = "FLETCHWISE_LPT" + std::to_string(port + 1);
     const char* value = std::getenv(variable.c_str());
-    if (value != nullptr && value[0] != '\0') return value;
-    return "/dev/lp" + std::to_string(port);
+    if (value != nullptr && value[0] != '\0') {
+        if (value[0] == '|') return {TARGET_COMMAND, value + 1};
+        if (std::strncmp(value, QUEUE_PREFIX, std::strlen(QUEUE_PREFIX)) == 0)
+            return {TARGET_QUEUE, value + std::strlen(QUEUE_PREFIX)};
+        return {TARGET_PATH, value};
+    }
+    std::string device = "/dev/lp" + std::to_string(port);
+    if (usableDevice(device)) return {TARGET_PATH, device};
+    return {TARGET_QUEUE, ""};
 }
 
 bool programOnPath(const std::string& command) {
@@ -65,14 +120,11 @@ bool parseStatus(const char* text, uint8_t& status) {
     return true;
 }
 
-constexpr uint8_t STATUS_READY = 0x90;
-constexpr uint8_t STATUS_IO_ERROR = 0x08;
-
 // The parallel port's status register as the BIOS reports it: busy comes
 // inverted from the hardware already, acknowledge and error are active low.
 uint8_t deviceStatus(const std::string& path) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return STATUS_IO_ERROR;
+    int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return PRINTER_IO_ERROR;
 #ifdef LPGETSTATUS
     int raw = 0;
     int result = ::ioctl(fd, LPGETSTATUS, &raw);
@@ -85,111 +137,161 @@ uint8_t deviceStatus(const std::string& path) {
 #endif
     // A device without a parallel port's status lines (/dev/null, a serial
     // line) takes data whenever it opens for writing.
-    return error == ENOTTY || error == EINVAL ? STATUS_READY : STATUS_IO_ERROR;
+    return error == ENOTTY || error == EINVAL ? PRINTER_READY : PRINTER_IO_ERROR;
+}
+
+std::string directoryOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+}
+
+// New files are never made among the devices, where a missing printer
+// device would otherwise turn into a plain file.
+bool mayCreateIn(const std::string& dir) {
+    char resolved[PATH_MAX];
+    if (::realpath(dir.c_str(), resolved) == nullptr) return false;
+    return std::strcmp(resolved, "/dev") != 0 && std::strncmp(resolved, "/dev/", 5) != 0;
 }
 
 uint8_t pathStatus(const std::string& path) {
     struct stat info;
     if (::stat(path.c_str(), &info) == 0) {
         if (S_ISCHR(info.st_mode)) return deviceStatus(path);
-        if (S_ISDIR(info.st_mode)) return STATUS_IO_ERROR;
-        return ::access(path.c_str(), W_OK) == 0 ? STATUS_READY : STATUS_IO_ERROR;
+        if (S_ISDIR(info.st_mode)) return PRINTER_IO_ERROR;
+        return ::access(path.c_str(), W_OK) == 0 ? PRINTER_READY : PRINTER_IO_ERROR;
     }
     // A file that can still be created is as good as a ready printer.
-    size_t slash = path.rfind('/');
-    std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-    if (::stat(dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return STATUS_IO_ERROR;
-    return ::access(dir.c_str(), W_OK | X_OK) == 0 ? STATUS_READY : STATUS_IO_ERROR;
+    std::string dir = directoryOf(path);
+    if (::stat(dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || !mayCreateIn(dir)) return PRINTER_IO_ERROR;
+    return ::access(dir.c_str(), W_OK | X_OK) == 0 ? PRINTER_READY : PRINTER_IO_ERROR;
 }
 
-// --- The host's print dialog: LPT1 when the display has one ---
-
-struct DialogJob {
-    FILE* stream = nullptr;  // collects the printout until it is closed
-    char* bytes = nullptr;
-    size_t size = 0;
-};
-DialogJob dialogJob;
-
-const PrintDialog* dialogOf(int port) { return port == 0 ? display().printDialog : nullptr; }
-
-// --- The screen-printing service ---
-
-enum PrinterLanguage { LANGUAGE_NONE, LANGUAGE_PCL, LANGUAGE_IBM };
-
-struct ScreenPrintService {
-    bool loaded = false;
-    bool configured = false;
-    PrinterLanguage language = LANGUAGE_NONE;
-    bool darkIsInk = true;
-};
-ScreenPrintService service;
-
-PrinterLanguage languageOfType(const char* type) {
-    static const char* const PCL_TYPES[] = {"hpdefault",    "deskjet",      "laserjet",
-                                            "laserjetii",   "paintjet",     "quietjet",
-                                            "quietjetplus", "ruggedwriter", "ruggedwriterwide",
-                                            "thinkjet"};
-    static const char* const IBM_TYPES[] = {"graphics", "graphicswide", "thermal",
-                                            "color1",   "color4",       "color8"};
-    for (const char* known : PCL_TYPES)
-        if (strcasecmp(type, known) == 0) return LANGUAGE_PCL;
-    for (const char* known : IBM_TYPES)
-        if (strcasecmp(type, known) == 0) return LANGUAGE_IBM;
-    return LANGUAGE_NONE;
-}
-
-// One bit a pixel, row after row, true where the printer puts ink. Ink
-// depends only on the colour a number shows, so it is decided per number.
-std::vector<bool> inkBitmap(bool darkIsInk) {
-    bool inkOf[16];
-    for (int c = 0; c < 16; ++c) {
-        uint32_t rgb = vgaRgb(displayedColour(c));
-        double luminance = 0.299 * ((rgb >> 16) & 0xFF) + 0.587 * ((rgb >> 8) & 0xFF) + 0.114 * (rgb & 0xFF);
-        inkOf[c] = (luminance < 128.0) == darkIsInk;
+uint8_t queueStatus(int port, const std::string& destination) {
+    if (SYSTEM_PRINT_QUEUE == nullptr) {
+        setProblem(port, {PRINT_SYSTEM_MISSING, ""});
+        return PRINTER_IO_ERROR;
     }
-    std::vector<bool> ink(static_cast<size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT);
-    for (int y = 0; y < SCREEN_HEIGHT; ++y)
-        for (int x = 0; x < SCREEN_WIDTH; ++x)
-            ink[static_cast<size_t>(y) * SCREEN_WIDTH + x] = inkOf[screenPixel(x, y) & 15];
-    return ink;
+    PrinterProblem problem = SYSTEM_PRINT_QUEUE->check(destination);
+    bool ready = problem.trouble == PRINTER_TROUBLE_NONE;
+    setProblem(port, std::move(problem));
+    return ready ? PRINTER_READY : PRINTER_IO_ERROR;
 }
 
-std::string pclImage(const std::vector<bool>& ink) {
-    std::string out = "\x1b" "E" "\x1b*t100R" "\x1b*r1A";
-    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
-        out += "\x1b*b80W";
-        for (int byte = 0; byte < SCREEN_WIDTH / 8; ++byte) {
-            unsigned char bits = 0;
-            for (int bit = 0; bit < 8; ++bit)
-                if (ink[static_cast<size_t>(y) * SCREEN_WIDTH + byte * 8 + bit]) bits |= 0x80 >> bit;
-            out += static_cast<char>(bits);
+int millisLeft(Clock::time_point deadline) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return left <= 0 ? 0 : static_cast<int>(left);
+}
+
+// Writes all of it to a non-blocking descriptor, waiting at most
+// PRINTER_WAIT_MS for each bit of progress. False on error or when the
+// reader stopped taking data; stuck tells which.
+bool writeAll(int fd, const char* data, size_t length, bool& stuck) {
+    auto deadline = Clock::now() + std::chrono::milliseconds(PRINTER_WAIT_MS);
+    while (length > 0) {
+        ssize_t written = ::write(fd, data, length);
+        if (written > 0) {
+            data += written;
+            length -= static_cast<size_t>(written);
+            deadline = Clock::now() + std::chrono::milliseconds(PRINTER_WAIT_MS);
+            continue;
         }
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return false;
+        int left = millisLeft(deadline);
+        if (left == 0) {
+            stuck = true;
+            return false;
+        }
+        // A printer device may not support poll; look again soon either way.
+        pollfd waiting{fd, POLLOUT, 0};
+        ::poll(&waiting, 1, left < 20 ? left : 20);
     }
-    out += "\x1b*rB\x0c";
-    return out;
+    return true;
 }
 
-std::string ibmImage(const std::vector<bool>& ink) {
-    std::string out = "\x1b" "3";
-    out += static_cast<char>(24);
-    for (int band = 0; band < SCREEN_HEIGHT / 8; ++band) {
-        out += "\x1bL";
-        out += static_cast<char>(0x80);
-        out += static_cast<char>(0x02);
-        for (int x = 0; x < SCREEN_WIDTH; ++x) {
-            unsigned char bits = 0;
-            for (int bit = 0; bit < 8; ++bit)
-                if (ink[static_cast<size_t>(band * 8 + bit) * SCREEN_WIDTH + x]) bits |= 0x80 >> bit;
-            out += static_cast<char>(bits);
+// Waits up to ms for the child; true with its status once it has ended.
+bool waitChild(pid_t child, int ms, int& status) {
+    auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        pid_t done = ::waitpid(child, &status, WNOHANG);
+        if (done == child) return true;
+        if (done < 0 && errno != EINTR) {
+            status = -1;
+            return true;
         }
-        out += "\r\n";
+        if (millisLeft(deadline) == 0) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    out += "\x1b" "2" "\x0c";
-    return out;
+}
+
+// Ends a command that is still running, with everything it started.
+void stopCommand(pid_t child) {
+    ::kill(-child, SIGTERM);
+    int status;
+    if (waitChild(child, STOP_GRACE_MS, status)) return;
+    ::kill(-child, SIGKILL);
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
+// Runs /bin/sh -c command in a process group of its own, reading from the
+// returned descriptor; -1 when it cannot be started.
+int startCommand(const std::string& command, pid_t& child) {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawnattr_init(&attributes);
+    posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    // The command starts with the usual signal actions, not the program's.
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF);
+    // Output the program has buffered goes out before the command's own.
+    std::fflush(nullptr);
+    char shell[] = "/bin/sh";
+    char dashC[] = "-c";
+    std::string text = command;
+    char* argv[] = {shell, dashC, text.data(), nullptr};
+    int failed = ::posix_spawn(&child, shell, &actions, &attributes, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    ::close(ends[0]);
+    if (failed != 0) {
+        ::close(ends[1]);
+        return -1;
+    }
+    ::fcntl(ends[1], F_SETFL, O_NONBLOCK);
+    return ends[1];
+}
+
+int openPath(const std::string& path) {
+    int flags = O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    struct stat info;
+    bool exists = ::stat(path.c_str(), &info) == 0;
+    if (exists && S_ISDIR(info.st_mode)) return -1;
+    if (!exists && mayCreateIn(directoryOf(path))) flags |= O_CREAT;
+    return ::open(path.c_str(), flags, 0666);
 }
 
 }  // namespace
+
+struct PrinterStream {
+    int port = 0;
+    TargetKind kind = TARGET_PATH;
+    int fd = -1;
+    pid_t child = -1;
+    std::string destination;
+    std::string title;
+    PrinterDocument document = PRINTER_TEXT;
+    std::string job;
+    bool failed = false;
+    bool stuck = false;  // the reader stopped taking data
+};
 
 int printerPortOfName(const char* name) {
     if (name == nullptr) return -1;
@@ -201,79 +303,120 @@ int printerPortOfName(const char* name) {
 }
 
 uint8_t biosPrinterStatus(int port) {
-    if (port < 0 || port > 3) return STATUS_IO_ERROR;
+    if (port < 0 || port >= PORT_COUNT) return PRINTER_IO_ERROR;
+    setProblem(port, {});
     std::string variable = "FLETCHWISE_LPT" + std::to_string(port + 1) + "_STATUS";
     uint8_t status;
     if (parseStatus(std::getenv(variable.c_str()), status)) return status;
-    if (display().printDialog) return dialogOf(port) ? STATUS_READY : STATUS_IO_ERROR;
-    std::string target = portTarget(port);
-    if (target[0] == '|') return programOnPath(target.substr(1)) ? STATUS_READY : STATUS_IO_ERROR;
-    return pathStatus(target);
+    Target target = portTarget(port);
+    switch (target.kind) {
+        case TARGET_COMMAND:
+            return programOnPath(target.where) ? PRINTER_READY : PRINTER_IO_ERROR;
+        case TARGET_QUEUE:
+            return queueStatus(port, target.where);
+        case TARGET_DIALOG:
+            return PRINTER_READY;
+        case TARGET_NONE:
+            return PRINTER_IO_ERROR;
+        case TARGET_PATH:
+            break;
+    }
+    return pathStatus(target.where);
 }
 
-FILE* openPrinterStream(int port, bool* isPipe) {
-    if (port < 0 || port > 3) return nullptr;
-    if (display().printDialog) {
-        if (!dialogOf(port) || dialogJob.stream) return nullptr;
-        if (isPipe != nullptr) *isPipe = false;
-        dialogJob.stream = ::open_memstream(&dialogJob.bytes, &dialogJob.size);
-        return dialogJob.stream;
-    }
-    std::string target = portTarget(port);
-    if (target[0] == '|') {
-        // A reader that goes away must fail the write, not end the program.
-        std::signal(SIGPIPE, SIG_IGN);
-        std::fflush(nullptr);
-        FILE* stream = ::popen(target.c_str() + 1, "w");
-        if (isPipe != nullptr) *isPipe = stream != nullptr;
-        return stream;
-    }
-    if (isPipe != nullptr) *isPipe = false;
-    struct stat info;
-    if (::stat(target.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return nullptr;
-    return std::fopen(target.c_str(), "ab");
+PrinterProblem printerProblem(int port) {
+    if (port < 0 || port >= PORT_COUNT) return {};
+    return problems[port];
 }
 
-bool closePrinterStream(FILE* stream, bool isPipe) {
+PrinterStream* openPrinterStream(int port) {
+    if (port < 0 || port >= PORT_COUNT) return nullptr;
+    setProblem(port, {});
+    Target target = portTarget(port);
+    auto* stream = new PrinterStream;
+    stream->port = port;
+    stream->kind = target.kind;
+    switch (target.kind) {
+        case TARGET_NONE:
+            delete stream;
+            return nullptr;
+        case TARGET_DIALOG:
+            // Collected and handed to the dialog whole at the close.
+            return stream;
+        case TARGET_QUEUE:
+            if (SYSTEM_PRINT_QUEUE == nullptr) {
+                setProblem(port, {PRINT_SYSTEM_MISSING, ""});
+                delete stream;
+                return nullptr;
+            }
+            stream->destination = target.where;
+            return stream;
+        case TARGET_COMMAND:
+            // A reader that goes away must fail the write, not end the program.
+            ::signal(SIGPIPE, SIG_IGN);
+            if (target.where.find_first_not_of(" \t") != std::string::npos)
+                stream->fd = startCommand(target.where, stream->child);
+            break;
+        case TARGET_PATH:
+            stream->fd = openPath(target.where);
+            break;
+    }
+    if (stream->fd < 0) {
+        delete stream;
+        return nullptr;
+    }
+    return stream;
+}
+
+bool printerPortTakesJobs(int port) { return port >= 0 && port < PORT_COUNT && portTarget(port).kind == TARGET_QUEUE; }
+
+void describePrinterJob(PrinterStream* stream, const std::string& title, PrinterDocument document) {
+    if (stream == nullptr) return;
+    stream->title = title;
+    stream->document = document;
+}
+
+bool writePrinterStream(PrinterStream* stream, const char* data, size_t length) {
     if (stream == nullptr) return false;
-    if (stream == dialogJob.stream) {
-        bool ok = std::fclose(stream) == 0;
-        if (ok) display().printDialog->printText(dialogJob.bytes, dialogJob.size);
-        std::free(dialogJob.bytes);
-        dialogJob = DialogJob{};
-        return ok;
+    if (stream->failed) return false;
+    if (stream->kind == TARGET_QUEUE || stream->kind == TARGET_DIALOG) {
+        if (stream->job.size() + length > JOB_LIMIT) stream->failed = true;
+        else stream->job.append(data, length);
+    } else if (!writeAll(stream->fd, data, length, stream->stuck)) {
+        stream->failed = true;
     }
-    if (isPipe) {
-        bool flushed = std::fflush(stream) == 0;
-        return ::pclose(stream) != -1 && flushed;
-    }
-    return std::fclose(stream) == 0;
+    return !stream->failed;
 }
 
-void loadScreenPrintService() { service.loaded = true; }
-
-bool configureScreenPrintService(const char* type, bool darkIsInk) {
-    PrinterLanguage language = languageOfType(type);
-    if (language == LANGUAGE_NONE) return false;
-    service.configured = true;
-    service.language = language;
-    service.darkIsInk = darkIsInk;
-    return true;
-}
-
-void resetScreenPrintService() { service = ScreenPrintService{}; }
-
-void biosPrintScreen() {
-    if (!service.loaded || !service.configured || !graphicsOpen()) return;
-    std::vector<bool> ink = inkBitmap(service.darkIsInk);
-    if (const PrintDialog* dialog = dialogOf(0)) {
-        std::vector<uint8_t> dots(ink.begin(), ink.end());
-        dialog->printImage(dots.data(), SCREEN_WIDTH, SCREEN_HEIGHT);
-        return;
+bool closePrinterStream(PrinterStream* stream) {
+    if (stream == nullptr) return false;
+    bool ok = !stream->failed;
+    PrinterProblem problem;
+    if (stream->kind == TARGET_DIALOG) {
+        if (ok) display().printDialog->printText(stream->job.data(), stream->job.size());
+    } else if (stream->kind == TARGET_QUEUE) {
+        if (ok) {
+            std::string title = stream->title.empty() ? "FLETCHWISE PLUS" : stream->title;
+            problem = SYSTEM_PRINT_QUEUE->submit(stream->destination, title, stream->document, stream->job);
+            ok = problem.trouble == PRINTER_TROUBLE_NONE;
+        }
+    } else {
+        if (::close(stream->fd) != 0) ok = false;
+        if (stream->child > 0) {
+            int status = 0;
+            // A command that stopped reading is not waited for again.
+            if (stream->stuck || !waitChild(stream->child, PRINTER_WAIT_MS, status)) {
+                stopCommand(stream->child);
+                problem = {PRINT_COMMAND_STUCK, ""};
+                ok = false;
+            } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || stream->failed) {
+                // Ending before it has read everything fails too.
+                problem = {PRINT_COMMAND_FAILED, ""};
+                ok = false;
+            }
+        }
     }
-    std::string bytes = service.language == LANGUAGE_PCL ? pclImage(ink) : ibmImage(ink);
-    DosFile* printer = dosOpen("LPT1", "wb");
-    if (printer == nullptr) return;
-    dosWrite(printer, bytes.data(), bytes.size());
-    dosClose(printer);
+    setProblem(stream->port, std::move(problem));
+    delete stream;
+    return ok;
 }

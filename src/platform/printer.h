@@ -1,34 +1,78 @@
-// Printer ports LPT1..LPT4 and the screen-printing service.
+// Printer ports LPT1..LPT4: where each one prints, its BIOS status byte, and
+// the stream a printout goes through.
 //
-// FLETCHWISE_LPTn names where LPTn prints (a file or device, appended to, or
-// "|command" piped to /bin/sh); FLETCHWISE_LPTn_STATUS gives an emulated BIOS
-// status byte. On a display with its own print dialog (the web page) LPT1
-// prints there and is always ready, and LPT2..LPT4 are not connected.
+// FLETCHWISE_LPTn names where LPTn prints: a file or device (appended to),
+// "|command" (piped to /bin/sh), or "cups:" / "cups:QUEUE" (one job on the
+// system print queue: the default destination, or that one). Unset or empty:
+// /dev/lp(n-1) when that is a character device that opens for writing, else
+// "cups:". FLETCHWISE_LPTn_STATUS gives an emulated BIOS status byte. On a
+// display with its own print dialog (the web page) LPT1 prints there and is
+// always ready, and LPT2..LPT4 are not connected.
+//
+// Nothing here waits long: a port that takes no data for PRINTER_WAIT_MS, a
+// command that has not ended PRINTER_WAIT_MS after its input was closed (it
+// is then stopped) and a print system that does not answer within about
+// that long all fail the printout.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <cstdio>
+#include <string>
 
-// The BIOS printer service's status byte for port 0..3 (LPT1..LPT4).
-uint8_t biosPrinterStatus(int port);
-// The BIOS print-screen request: when the screen-printing utility is loaded
-// and configured, prints the visible screen to LPT1; otherwise nothing.
-void biosPrintScreen();
-
-// --- Used by the operating-system services ---
+inline constexpr uint8_t PRINTER_READY = 0x90;     // not busy, selected
+inline constexpr uint8_t PRINTER_IO_ERROR = 0x08;
+inline constexpr int PRINTER_WAIT_MS = 5000;
 
 // Port 0..3 when name is a printer device ("LPT1".."LPT4", any case, an
 // optional trailing ':'), else -1.
 int printerPortOfName(const char* name);
-// Opens port 0..3 for writing: a file or device appended to, or a pipe to a
-// command. Null when it cannot be opened.
-FILE* openPrinterStream(int port, bool* isPipe);
-// False when buffered data could not be delivered.
-bool closePrinterStream(FILE* stream, bool isPipe);
 
-// The screen-printing utility: "graphics" loads it, "graphics TYPE [/r]"
-// configures it. False for a type it does not know.
-void loadScreenPrintService();
-bool configureScreenPrintService(const char* type, bool darkIsInk);
-// Back to not loaded and not configured (tests).
-void resetScreenPrintService();
+// The BIOS printer service's status byte for port 0..3 (LPT1..LPT4). A
+// print-queue port asks the print system each time.
+uint8_t biosPrinterStatus(int port);
+
+// What went wrong on a port beyond its status byte: found by the last status
+// read that was not ready, or by the last printout that did not get through.
+enum PrinterTrouble : uint8_t {
+    PRINTER_TROUBLE_NONE = 0,  // nothing more to say than the status
+    PRINT_SYSTEM_MISSING,      // the program has no print system to use
+    PRINT_SYSTEM_DOWN,         // the print system is not running
+    PRINT_SYSTEM_SILENT,       // it did not answer in time
+    PRINT_NO_DEFAULT,          // no default printer is set up
+    PRINT_QUEUE_UNKNOWN,       // the named printer does not exist
+    PRINT_QUEUE_REJECTING,     // the printer does not accept jobs
+    PRINT_QUEUE_STOPPED,       // the printer is stopped
+    PRINT_JOB_REFUSED,         // the print system turned the job down
+    PRINT_COMMAND_FAILED,      // a |command ended with a non-zero status or a signal
+    PRINT_COMMAND_STUCK,       // a |command did not end in time and was stopped
+};
+struct PrinterProblem {
+    PrinterTrouble trouble = PRINTER_TROUBLE_NONE;
+    std::string printer;  // the print-queue destination it concerns, when known
+};
+PrinterProblem printerProblem(int port);
+
+// --- Printouts ---
+
+struct PrinterStream;
+
+enum PrinterDocument : uint8_t {
+    PRINTER_TEXT,     // text; a print queue gets it as plain text
+    PRINTER_PICTURE,  // a PNG picture of the screen, for ports that take jobs
+};
+
+// True when port 0..3 takes whole documents (the print queue): a picture
+// goes there as PNG rather than in a printer's language.
+bool printerPortTakesJobs(int port);
+// Opens port 0..3: a file or device, a command, or a job collected in memory
+// for the print queue. Null when it cannot be opened (printerProblem says
+// more, where there is more to say).
+PrinterStream* openPrinterStream(int port);
+// The job's title and kind where the port takes jobs; ignored elsewhere.
+void describePrinterJob(PrinterStream* stream, const std::string& title, PrinterDocument document);
+// False when not all of it got through (a later close fails too).
+bool writePrinterStream(PrinterStream* stream, const char* data, size_t length);
+// Finishes the printout: closes the file, waits for the command to end with
+// status 0, or hands the job to the print queue. False when any of it did
+// not get through. Frees the stream.
+bool closePrinterStream(PrinterStream* stream);

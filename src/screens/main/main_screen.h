@@ -16,7 +16,7 @@ extern const MainField MAIN_FIELDS[ARROW_FIELD_COUNT];
 inline constexpr int MAIN_FIELD_CHOICES = 1;
 
 // The colours the arrow schematic and the field list are drawn in: the main
-// screen's, and the black-and-white print screen's.
+// screen's here, the black-and-white print screen's in its own header.
 struct SchematicColours {
     int background;           // setbkcolor
     int figures;              // schematic and field figures
@@ -30,7 +30,6 @@ struct SchematicColours {
     int pointBalanceFigureX;  // right end of the point balance figure
 };
 extern const SchematicColours MAIN_COLOURS;
-extern const SchematicColours PRINT_COLOURS;
 
 // Computes the balance, sets the background and black, then draws the
 // figures, field figures, arrow, markers and dimension lines.

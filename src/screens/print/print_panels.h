@@ -1,4 +1,6 @@
-// Seams between the Print command's text and graphic halves.
+// What both printouts share: the print-type panel, the small settings files,
+// the printer-ready test, the job titles and the words for a printer's
+// trouble.
 #pragma once
 
 #include <string>
@@ -15,10 +17,16 @@ bool readSettingsLine(const char* name, char* buffer, int size);
 // Replaces a small settings file; "\n*** Cannot create <name>" when it fails.
 void writeSettingsFile(const char* name, const std::string& contents, bool textMode);
 
-enum GraphicStart {
-    GRAPHIC_BACK_TO_MENU,  // refused (DOS version); show the print-type panel again
-    GRAPHIC_HANDED_OVER,   // graphicPrintPending is 1: leave the command loop
-    GRAPHIC_ABORTED,       // Esc in the driver panel; the main screen is drawn
-};
-// The graphic printout's first half, from its DOS version test.
-GraphicStart startGraphicPrint();
+// True when any of the four ports reports exactly 0x90.
+bool printerReady();
+
+// "FLETCHWISE PLUS <kind> - <description>", or "- Untitled".
+std::string printJobTitle(const char* kind);
+
+// What went wrong on port 0..3 in the program's words, at most maxChars
+// long (a long printer name is shortened); empty when there is nothing to
+// add to the I/O error panel.
+std::string printerTroubleText(int port, int maxChars);
+// That text centred at (x, y) in the panel's dark text colour, when there is
+// any; the drawing colour is red again afterwards.
+void drawPrinterTrouble(int port, int x, int y, int maxChars);

@@ -1,10 +1,12 @@
 // The black-and-white print screen: the main screen's schematic and field
 // list in colours that survive a black-and-white printout, on a white
 // background, under its own title bar, strip and frame.
-#include "state/state.h"
+#include "screens/print/print_screen.h"
+
 #include "platform/graphics.h"
-#include "screens/print/print_command.h"
+#include "screens/calculate/calculate.h"
 #include "screens/main/main_screen.h"
+#include "state/state.h"
 #include "ui/screen_kit.h"
 
 // Point balance light grey, F.O.C. balance dark grey, balance without point
@@ -48,10 +50,35 @@ void drawPrintFrame() {
     setDrawingArea();
 }
 
+// The unfilled bevelled box round the print screen's result.
+void drawPrintResultBox() {
+    const PanelStyle printBox{COLOUR_WHITE, COLOUR_LIGHT_GREY, COLOUR_DARK, 2, false};
+    drawPanelEdges(25, 325, 270, 410, printBox, "LBRT");
+    drawIdealPointWeightLines(352, COLOUR_DARK);
+}
+
+void drawPrintDescription() {
+    setviewport(0, 0, screenMaxX, screenMaxY, 1);
+    settextjustify(CENTER_TEXT, CENTER_TEXT);
+    setcolor(COLOUR_WHITE);
+    textCursor.x = 320;
+    textCursor.y = 475;
+    drawTextLine(textCursor, "%s", setupTitle().c_str());
+    setDrawingArea();
+}
+
 }  // namespace
 
 void drawPrintScreen() {
     drawPrintFrame();
     drawSchematic(PRINT_COLOURS);
     drawFieldList(PRINT_COLOURS);
+}
+
+void drawPrintCopy() {
+    programFlags.hideMenuBar = 1;
+    drawPrintScreen();
+    programFlags.hideMenuBar = 0;
+    drawPrintResultBox();
+    drawPrintDescription();
 }

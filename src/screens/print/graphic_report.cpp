@@ -1,16 +1,17 @@
 // The graphic printout: printer driver choice, hand-over to start-up, and the
 // continuation that prints the black-and-white screen.
+#include "screens/print/graphic_report.h"
+
 #include <cstdio>
 #include <cstring>
 
-#include "state/state.h"
-#include "screens/calculate/calculate.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
-#include "platform/printer.h"
-#include "screens/print/print_command.h"
-#include "screens/print/print_panels.h"
+#include "platform/screen_print.h"
 #include "screens/main/main_screen.h"
+#include "screens/print/print_panels.h"
+#include "screens/print/print_screen.h"
+#include "state/state.h"
 #include "ui/screen_kit.h"
 
 const PrinterDriver printerDriverTable[PRINTER_DRIVER_COUNT] = {
@@ -35,6 +36,9 @@ const PrinterDriver printerDriverTable[PRINTER_DRIVER_COUNT] = {
 };
 
 namespace {
+
+// Characters of the 8-pixel font that fit inside the continuation panel.
+constexpr int PANEL_TEXT_CHARS = 52;
 
 void showVersionRefusal() {
     refillPrintPanel();
@@ -109,6 +113,8 @@ void drawContinuationPanel() {
     drawKeyHints(200, 260, hints, keys, 3);
 }
 
+// The I/O error panel inside the continuation panel, with what went wrong
+// on LPT1 where the port can tell.
 void showContinuationError() {
     setfillstyle(SOLID_FILL, COLOUR_LIGHT_GREY);
     bar(102, 122, 538, 308);
@@ -116,24 +122,8 @@ void showContinuationError() {
     textCursor.y = 194;
     drawCentredLines(COLOUR_RED, {"I/O error on your printer port", " ", " "});
     drawKeyTextLine(textCursor, "press any key to continue", KEY_SPACE);
+    drawPrinterTrouble(0, 320, 204, PANEL_TEXT_CHARS);
     readKey();
-}
-
-// The unfilled bevelled box round the print screen's result.
-void drawPrintResultBox() {
-    const PanelStyle printBox{COLOUR_WHITE, COLOUR_LIGHT_GREY, COLOUR_DARK, 2, false};
-    drawPanelEdges(25, 325, 270, 410, printBox, "LBRT");
-    drawIdealPointWeightLines(352, COLOUR_DARK);
-}
-
-void drawPrintDescription() {
-    setviewport(0, 0, screenMaxX, screenMaxY, 1);
-    settextjustify(CENTER_TEXT, CENTER_TEXT);
-    setcolor(COLOUR_WHITE);
-    textCursor.x = 320;
-    textCursor.y = 475;
-    drawTextLine(textCursor, "%s", setupTitle().c_str());
-    setDrawingArea();
 }
 
 }  // namespace
@@ -162,14 +152,6 @@ void saveGraphicsConfig() {
                       false);
 }
 
-void drawPrintCopy() {
-    programFlags.hideMenuBar = 1;
-    drawPrintScreen();
-    programFlags.hideMenuBar = 0;
-    drawPrintResultBox();
-    drawPrintDescription();
-}
-
 void continueGraphicPrint() {
     for (;;) {
         drawContinuationPanel();
@@ -188,8 +170,13 @@ void continueGraphicPrint() {
         }
         programFlags.graphicPrintPending = 0;
         drawPrintCopy();
-        biosPrintScreen();
+        setScreenPrintTitle(printJobTitle("picture"));
+        bool sent = biosPrintScreen();
         drawMainScreen();
-        return;
+        if (sent) return;
+        // The picture did not get through: say so over the main screen,
+        // then offer the printout again.
+        drawContinuationPanel();
+        showContinuationError();
     }
 }

@@ -1,0 +1,23 @@
+// The screen-printing service: the print-screen request renders the visible
+// screen in black and white to LPT1, in the language of the configured
+// printer type (PCL raster or IBM graphics-printer bit images), or, where
+// LPT1 takes whole jobs, as one PNG picture whatever the type; a display with
+// its own print dialog is shown the picture's dots.
+#pragma once
+
+#include <string>
+
+// "graphics" loads the service, "graphics TYPE [/r]" configures it; with /r
+// a dark pixel is ink. False for a type it does not know.
+void loadScreenPrintService();
+bool configureScreenPrintService(const char* type, bool darkIsInk);
+// Back to not loaded and not configured (tests).
+void resetScreenPrintService();
+
+// The name the next screen print's job gets where LPT1 takes jobs.
+void setScreenPrintTitle(const std::string& title);
+
+// The BIOS print-screen request: when the service is loaded and configured,
+// prints the visible screen to LPT1; otherwise nothing. False when the print
+// did not get through (printerProblem(0) says more).
+bool biosPrintScreen();
