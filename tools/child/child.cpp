@@ -164,6 +164,7 @@ BackgroundChild startChild(const ChildRun& run, const std::string& outPath, cons
     pid_t pid = fork();
     if (pid < 0) return child;
     if (pid == 0) {
+        if (run.ownProcessGroup) setpgid(0, 0);
         if (!run.dir.empty() && chdir(run.dir.c_str()) != 0) _exit(127);
         int in = open("/dev/null", O_RDONLY);
         int out = open(outName.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);

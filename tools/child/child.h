@@ -20,6 +20,11 @@ struct ChildRun {
     int timeoutMs = 0;          // killed after this long; 0 waits for ever
     size_t captureLimit = 1 << 24;  // bytes kept of each captured stream
     int userId = -1;            // run by root: as this user and group alone (-1: as the caller)
+    // startChild: in a process group of its own, out of reach of the job
+    // control of the caller's group (a server a test stops on purpose must
+    // not be continued by the kernel when that group loses its last
+    // outside parent).
+    bool ownProcessGroup = false;
 };
 
 struct ChildResult {

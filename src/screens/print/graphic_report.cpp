@@ -38,7 +38,7 @@ const PrinterDriver printerDriverTable[PRINTER_DRIVER_COUNT] = {
 namespace {
 
 // Characters of the 8-pixel font that fit inside the continuation panel.
-constexpr int PANEL_TEXT_CHARS = 52;
+constexpr int PANEL_TEXT_CHARS = 54;
 
 void showVersionRefusal() {
     refillPrintPanel();

@@ -16,20 +16,31 @@ struct TroubleWords {
     PrinterTrouble trouble;
     const char* before;  // the words before the printer's name
     const char* after;   // after it; null: the words do not name the printer
+    const char* brief;   // after the name when the long form does not fit
 };
 
 const TroubleWords TROUBLE_WORDS[] = {
-    {PRINT_SYSTEM_MISSING, "No print system", nullptr},
-    {PRINT_SYSTEM_DOWN, "Print system not running", nullptr},
-    {PRINT_SYSTEM_SILENT, "Print system not answering", nullptr},
-    {PRINT_NO_DEFAULT, "No printer set up", nullptr},
-    {PRINT_QUEUE_UNKNOWN, "No printer named ", ""},
-    {PRINT_QUEUE_REJECTING, "Printer ", " is not accepting jobs"},
-    {PRINT_QUEUE_STOPPED, "Printer ", " is stopped"},
-    {PRINT_JOB_REFUSED, "Printer ", " refused the job"},
-    {PRINT_COMMAND_FAILED, "Print command failed", nullptr},
-    {PRINT_COMMAND_STUCK, "Print command did not finish", nullptr},
+    {PRINT_SYSTEM_MISSING, "No print system", nullptr, nullptr},
+    {PRINT_SYSTEM_DOWN, "Print system not running", nullptr, nullptr},
+    {PRINT_SYSTEM_SILENT, "Print system not answering", nullptr, nullptr},
+    {PRINT_NO_DEFAULT, "No printer set up", nullptr, nullptr},
+    {PRINT_QUEUE_UNKNOWN, "No printer named ", "", ": no such printer"},
+    {PRINT_QUEUE_REJECTING, "Printer ", " is not accepting jobs", ": not accepting jobs"},
+    {PRINT_QUEUE_STOPPED, "Printer ", " is stopped", ": stopped"},
+    {PRINT_JOB_REFUSED, "Printer ", " refused the job", ": job refused"},
+    {PRINT_COMMAND_FAILED, "Print command failed", nullptr, nullptr},
+    {PRINT_COMMAND_STUCK, "Print command did not finish", nullptr, nullptr},
 };
+
+// The name and the brief words, the name cut short to fit.
+std::string briefText(std::string name, const char* brief, size_t maxChars) {
+    size_t fixed = std::strlen(brief);
+    if (name.size() + fixed > maxChars) {
+        size_t room = maxChars > fixed + 4 ? maxChars - fixed - 3 : 1;
+        name = name.substr(0, room) + "...";
+    }
+    return name + brief;
+}
 
 }  // namespace
 
@@ -87,19 +98,13 @@ std::string printJobTitle(const char* kind) {
 
 std::string printerTroubleText(int port, int maxChars) {
     PrinterProblem problem = printerProblem(port);
+    size_t limit = maxChars > 0 ? static_cast<size_t>(maxChars) : 0;
     for (const TroubleWords& words : TROUBLE_WORDS) {
         if (words.trouble != problem.trouble) continue;
         std::string text = words.before;
-        if (words.after != nullptr) {
-            std::string name = problem.printer;
-            size_t fixed = text.size() + std::strlen(words.after);
-            if (fixed + name.size() > static_cast<size_t>(maxChars)) {
-                size_t room = static_cast<size_t>(maxChars) > fixed + 4 ? maxChars - fixed - 3 : 1;
-                name = name.substr(0, room) + "...";
-            }
-            text += name + words.after;
-        }
-        if (text.size() > static_cast<size_t>(maxChars)) text.resize(static_cast<size_t>(maxChars));
+        if (words.after != nullptr) text += problem.printer + words.after;
+        if (text.size() > limit && words.brief != nullptr) text = briefText(problem.printer, words.brief, limit);
+        if (text.size() > limit) text.resize(limit);
         return text;
     }
     return "";

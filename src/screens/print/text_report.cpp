@@ -17,7 +17,7 @@ namespace {
 const char* const PORT_NAMES[4] = {"LPT1", "LPT2", "LPT3", "LPT4"};
 
 // Characters of the 8-pixel font that fit inside the print-type panel.
-constexpr int PANEL_TEXT_CHARS = 32;
+constexpr int PANEL_TEXT_CHARS = 34;
 
 
 void drawConfirmationPanel() {
