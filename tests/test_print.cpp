@@ -381,6 +381,59 @@ TEST_F(PrintRun, ScreenPrintSendsThePrintScreenAndTheMainScreenComesBack) {
     EXPECT_EQ(textAt(second, "Make sure your printer has", 320, 150, H_CENTRE, 14), 0);
 }
 
+// --- Commands as printers ---
+
+TEST_F(PrintRun, ACommandGetsTheSameBytesAsAFile) {
+    writeFile(dir + "/fws.cfg", "graphics laserjet /r");
+    RunResult r = run("<Space> P 1 P P 2 P <Esc> <Esc>");
+    EXPECT_EQ(r.status, 1) << r.err;
+    std::string fromFile = lpt(1);
+    ASSERT_FALSE(fromFile.empty());
+    std::string piped = dir + "/piped.out";
+    r = run("<Space> P 1 P P 2 P <Esc> <Esc>", {{"FLETCHWISE_LPT1", "|cat >> '" + piped + "'"}});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(readFile(piped), fromFile);
+    EXPECT_EQ(fromFile.rfind(withCrLf(defaultReport()), 0), 0u);
+}
+
+// A command that fails or never ends fails the printout: the panel says
+// so, nothing is reported done, and the program goes on.
+TEST_F(PrintRun, AFailingOrEndlessCommandShowsThePanel) {
+    struct Case {
+        const char* command;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"|exit 1", "Print command failed"},
+        {"|cat > /dev/null; kill -9 $$", "Print command failed"},
+        {"|sleep 100", "Print command did not finish"},
+    };
+    for (const Case& c : cases) {
+        for (bool graphic : {false, true}) {
+            SetUp();
+            if (graphic) writeFile(dir + "/fws.cfg", "graphics laserjet /r");
+            std::string script = std::string("<Space> P ") + (graphic ? "2" : "1") +
+                                 " P <shot error> <Space> <shot again> <Esc> <Esc> <Esc>";
+            RunResult r = runFletchwise(dir, script, {{"FLETCHWISE_LPT1", c.command}}, 30000);
+            EXPECT_EQ(r.status, 1) << c.command << r.err;
+            Image error = shot("error");
+            ASSERT_TRUE(error.valid()) << c.command;
+            EXPECT_EQ(textAt(error, "I/O error on your printer port", 320, 194, H_CENTRE, 4), 0) << c.command;
+            EXPECT_EQ(textAt(error, c.reason, 320, 204, H_CENTRE, 0), 0) << c.command;
+            EXPECT_EQ(textAt(error, "press any key to continue", 320, graphic ? 224 : 214, H_CENTRE, 4), 0)
+                << c.command;
+            // The main screen is back in its colours round the panel.
+            EXPECT_EQ(error.at(areaX(20), areaY(440)), vga(1)) << c.command;
+            Image again = shot("again");
+            ASSERT_TRUE(again.valid()) << c.command;
+            if (graphic)
+                EXPECT_EQ(textAt(again, "Make sure your printer has", 320, 150, H_CENTRE, 14), 0) << c.command;
+            else
+                EXPECT_EQ(textAt(again, "About to print on port LPT1", 324, 165, H_CENTRE, 14), 0) << c.command;
+        }
+    }
+}
+
 // --- The report's formatting, in process ---
 
 TEST(TextReport, FiguresAreComputedAfresh) {

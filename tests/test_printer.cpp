@@ -2,8 +2,19 @@
 // printer languages.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "e2e.h"
 #include "headless.h"
@@ -62,6 +73,7 @@ TEST_F(PrinterTest, StatusBytes) {
         {"pipe to an existing program", "|cat > /dev/null", nullptr, 0x90},
         {"pipe to an absolute program", "|/bin/sh -c true", nullptr, 0x90},
         {"pipe to a missing program", "|no-such-program-here -x", nullptr, 0x08},
+        {"missing file among the devices", "/dev/fletchwise-no-such-printer", nullptr, 0x08},
         {"empty pipe", "|", nullptr, 0x08},
     };
     for (const Case& c : cases) {
@@ -122,6 +134,186 @@ TEST_F(PrinterTest, PrinterGoneFailsWrites) {
     EXPECT_FALSE(dosPuts(printer, "x\n"));
     EXPECT_FALSE(dosClose(printer));
     EXPECT_EQ(readFile(dir + "/gone.out"), "");
+}
+
+TEST_F(PrinterTest, CommandsMustEndWithStatusZero) {
+    struct Case {
+        const char* command;
+        bool delivered;
+        PrinterTrouble trouble;
+    };
+    const Case cases[] = {
+        {"|cat > /dev/null", true, PRINTER_TROUBLE_NONE},
+        {"|exit 1", false, PRINT_COMMAND_FAILED},
+        {"|cat > /dev/null; exit 3", false, PRINT_COMMAND_FAILED},
+        {"|cat > /dev/null; kill -9 $$", false, PRINT_COMMAND_FAILED},
+        {"|no-such-program-here", false, PRINT_COMMAND_FAILED},
+    };
+    for (const Case& c : cases) {
+        port(1, c.command);
+        DosFile* printer = dosOpen("LPT1", "w");
+        ASSERT_NE(printer, nullptr) << c.command;
+        dosPuts(printer, "report\n");
+        EXPECT_EQ(dosClose(printer), c.delivered) << c.command;
+        EXPECT_EQ(printerProblem(0).trouble, c.trouble) << c.command;
+    }
+    // A later printout that gets through clears the trouble.
+    EXPECT_EQ(printerProblem(0).trouble, PRINT_COMMAND_FAILED);
+    port(1, "|cat > /dev/null");
+    DosFile* printer = dosOpen("LPT1", "w");
+    ASSERT_NE(printer, nullptr);
+    EXPECT_TRUE(dosClose(printer));
+    EXPECT_EQ(printerProblem(0).trouble, PRINTER_TROUBLE_NONE);
+}
+
+// Processes of the group that have not ended (zombies have: whoever
+// adopted them reaps them in its own time).
+int runningInGroup(int group) {
+    int running = 0;
+    DIR* proc = ::opendir("/proc");
+    if (proc == nullptr) return -1;
+    while (dirent* entry = ::readdir(proc)) {
+        if (entry->d_name[0] < '0' || entry->d_name[0] > '9') continue;
+        std::string stat = readFile(std::string("/proc/") + entry->d_name + "/stat");
+        size_t close = stat.rfind(')');
+        if (close == std::string::npos) continue;
+        char state = 0;
+        int parent = 0, processGroup = 0;
+        if (std::sscanf(stat.c_str() + close + 1, " %c %d %d", &state, &parent, &processGroup) != 3) continue;
+        if (processGroup == group && state != 'Z' && state != 'X') ++running;
+    }
+    ::closedir(proc);
+    return running;
+}
+
+// The command and everything it started are gone once the printout fails.
+TEST_F(PrinterTest, ACommandThatDoesNotEndIsStoppedAtTheBound) {
+    struct Case {
+        const char* what;
+        std::string command;
+        size_t bytes;  // more than a pipe holds: the writes stall too
+    };
+    std::string pidFile = dir + "/command.pid";
+    const Case cases[] = {
+        {"sleeps", "|echo $$ > '" + pidFile + "'; exec sleep 100", 10},
+        {"ignores SIGTERM", "|trap '' TERM; echo $$ > '" + pidFile + "'; sleep 100; sleep 100", 10},
+        {"never reads", "|echo $$ > '" + pidFile + "'; exec sleep 100", 1 << 20},
+    };
+    for (const Case& c : cases) {
+        std::remove(pidFile.c_str());
+        port(1, c.command);
+        DosFile* printer = dosOpen("LPT1", "wb");
+        ASSERT_NE(printer, nullptr) << c.what;
+        std::string data(c.bytes, 'x');
+        bool written = dosWrite(printer, data.data(), data.size());
+        EXPECT_EQ(written, c.bytes < 4096) << c.what;
+        EXPECT_FALSE(dosClose(printer)) << c.what;
+        EXPECT_EQ(printerProblem(0).trouble, PRINT_COMMAND_STUCK) << c.what;
+        int pid = std::atoi(readFile(pidFile).c_str());
+        ASSERT_GT(pid, 1) << c.what;
+        // The command ran in a process group of its own.
+        EXPECT_EQ(runningInGroup(pid), 0) << c.what;
+    }
+}
+
+TEST_F(PrinterTest, AFifoWithoutAReaderFailsAtOnce) {
+    std::string fifo = dir + "/printer.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    port(1, fifo);
+    EXPECT_EQ(biosPrinterStatus(0), 0x90);
+    EXPECT_EQ(dosOpen("LPT1", "w"), nullptr);
+}
+
+TEST_F(PrinterTest, NoFileIsMadeAmongTheDevices) {
+    const std::string missing = "/dev/fletchwise-no-such-printer";
+    ASSERT_FALSE(fileExists(missing));
+    port(1, missing);
+    EXPECT_EQ(biosPrinterStatus(0), 0x08);
+    EXPECT_EQ(dosOpen("LPT1", "w"), nullptr);
+    EXPECT_FALSE(fileExists(missing));
+    // A file the user names elsewhere is still made.
+    port(1, dir + "/new-printer.out");
+    DosFile* printer = dosOpen("LPT1", "w");
+    ASSERT_NE(printer, nullptr);
+    EXPECT_TRUE(dosClose(printer));
+    EXPECT_TRUE(fileExists(dir + "/new-printer.out"));
+}
+
+// A terminal in raw mode stands in for a printer device: it gets exactly
+// the bytes, also more than its buffer holds at once.
+TEST_F(PrinterTest, ACharacterDeviceGetsTheBytesAsSent) {
+    int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    std::string device = ::ptsname(master);
+    int slave = ::open(device.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(slave, 0);
+    termios raw{};
+    ASSERT_EQ(::tcgetattr(slave, &raw), 0);
+    ::cfmakeraw(&raw);
+    ASSERT_EQ(::tcsetattr(slave, TCSANOW, &raw), 0);
+
+    std::string sent;
+    for (int i = 0; i < 40000; ++i) sent += static_cast<char>(i * 7 + i / 255);
+    std::string received;
+    std::thread reader([&] {
+        char buffer[4096];
+        while (received.size() < sent.size() + 2) {
+            pollfd waiting{master, POLLIN, 0};
+            if (::poll(&waiting, 1, 10000) <= 0) break;
+            ssize_t got = ::read(master, buffer, sizeof buffer);
+            if (got <= 0) break;
+            received.append(buffer, static_cast<size_t>(got));
+        }
+    });
+    port(1, device);
+    EXPECT_EQ(biosPrinterStatus(0), 0x90);
+    DosFile* printer = dosOpen("LPT1", "wb");
+    ASSERT_NE(printer, nullptr);
+    EXPECT_TRUE(dosWrite(printer, sent.data(), sent.size()));
+    EXPECT_TRUE(dosClose(printer));
+    DosFile* text = dosOpen("LPT1", "w");
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(dosPuts(text, "\n"));
+    EXPECT_TRUE(dosClose(text));
+    reader.join();
+    EXPECT_EQ(received, sent + "\r\n");
+    ::close(slave);
+    ::close(master);
+}
+
+TEST_F(PrinterTest, PrintQueuePortsAndTheDefaultRule) {
+    setenv("CUPS_SERVER", "/nonexistent/fletchwise-no-server.sock", 1);
+    struct Case {
+        const char* value;  // null: unset
+        bool queue;
+    };
+    const Case cases[] = {{"cups:", true}, {"cups:office", true}, {"cups:office/draft", true},
+                          {"CUPS:office", false}, {"./cups:office", false}, {"|cups:", false}};
+    for (const Case& c : cases) {
+        port(1, c.value);
+        EXPECT_EQ(printerPortTakesJobs(0), c.queue) << c.value;
+        if (c.queue) {
+            EXPECT_EQ(biosPrinterStatus(0), 0x08) << c.value;
+            EXPECT_EQ(printerProblem(0).trouble, PRINT_SYSTEM_DOWN) << c.value;
+        }
+    }
+    // Unset, LPT1 is the parallel-port device when there is a usable one,
+    // else the default queue.
+    unsetenv("FLETCHWISE_LPT1");
+    struct stat info;
+    bool device = ::stat("/dev/lp0", &info) == 0 && S_ISCHR(info.st_mode) && ::access("/dev/lp0", W_OK) == 0;
+    if (!device) {
+        EXPECT_TRUE(printerPortTakesJobs(0));
+        EXPECT_EQ(biosPrinterStatus(0), 0x08);
+        EXPECT_EQ(printerProblem(0).trouble, PRINT_SYSTEM_DOWN);
+        // An emulated status still wins.
+        status(1, "0x90");
+        EXPECT_EQ(biosPrinterStatus(0), 0x90);
+        EXPECT_EQ(printerProblem(0).trouble, PRINTER_TROUBLE_NONE);
+    }
+    unsetenv("CUPS_SERVER");
 }
 
 // --- The screen print ---
