@@ -8,12 +8,18 @@ set -eu
 # runs Debian's package checker. The window tests run the real window on Xvfb
 # under openbox, drive it with xdotool and wmctrl and take its picture with
 # ImageMagick's import. emscripten and chromium: the web page is built with
-# Debian's emscripten and tested in Debian's chromium.
+# Debian's emscripten and tested in Debian's chromium. libcups2-dev: printing
+# to the system print queue; cups-daemon, cups-client, cups-filters (with its
+# core drivers) and poppler-utils: the print-queue tests run a private CUPS
+# server that turns jobs into PDF, and read the PDF back. Installing the
+# daemon starts no server where there is no service manager; the tests start
+# their own.
 PACKAGES="build-essential cmake ninja-build pkg-config git
 libsdl2-dev libpng-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
 hershey-fonts-data console-setup-linux gzip desktop-file-utils dpkg-dev man-db
 lintian clang libclang-rt-14-dev python3
-xvfb openbox xdotool wmctrl imagemagick emscripten chromium"
+xvfb openbox xdotool wmctrl imagemagick emscripten chromium
+libcups2-dev cups-daemon cups-client cups-filters cups-filters-core-drivers poppler-utils"
 # Node.js and npm drive the web tests; a machine that has them from
 # elsewhere keeps its own.
 command -v node >/dev/null 2>&1 || PACKAGES="$PACKAGES nodejs"

@@ -27,11 +27,23 @@ constexpr int CONVERSATION_MS = PRINTER_WAIT_MS - 1500;
 // ready test of four ports waits once, not four times.
 constexpr int SILENT_MEMORY_MS = 2000;
 
+// The ready test of all four ports asks about one destination four times
+// in a row: an answer is kept this long for the same question.
+constexpr int CHECK_MEMORY_MS = 300;
+
 struct Silence {
     std::string server;
     Clock::time_point until;
 };
 Silence lastSilence;
+
+struct Check {
+    std::string server;
+    std::string destination;
+    PrinterProblem answer;
+    Clock::time_point until;
+};
+Check lastCheck;
 
 bool past(Clock::time_point deadline) { return Clock::now() >= deadline; }
 
@@ -126,8 +138,14 @@ std::string plainTitle(const std::string& title) {
 }
 
 PrinterProblem checkDestination(const std::string& destination) {
+    cupsSetServer(nullptr);
+    std::string server = cupsServer();
+    if (lastCheck.server == server && lastCheck.destination == destination && !past(lastCheck.until))
+        return lastCheck.answer;
     Session session;
-    return openSession(session, destination);
+    PrinterProblem answer = openSession(session, destination);
+    lastCheck = {server, destination, answer, Clock::now() + std::chrono::milliseconds(CHECK_MEMORY_MS)};
+    return answer;
 }
 
 PrinterProblem submitJob(const std::string& destination, const std::string& title, PrinterDocument document,
