@@ -319,7 +319,7 @@ TEST_F(DebianPackage, NamesItsRuntimeDependencies) {
         << control;
     // What the binary links, as dpkg-shlibdeps finds it, and the font data.
     for (const char* dependency : {"libc6 (>=", "libstdc++6 (>=", "libsdl2-2.0-0 (>=", "libpng16-16",
-                                   "hershey-fonts-data"})
+                                   "libcups2 (>=", "hershey-fonts-data"})
         EXPECT_NE(control.find(dependency), std::string::npos) << dependency;
     EXPECT_NE(control.find("Maintainer: FLETCHWISE PLUS developers <maintainers@fletchwise.example.org>\n"),
               std::string::npos)
