@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/printer.h"
+#include "platform/printing.h"
 
 struct PrintQueue {
     // Ready: the print system answers and the destination exists, accepts

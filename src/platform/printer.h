@@ -19,9 +19,10 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/printing.h"  // PRINTER_WAIT_MS, PrinterProblem, PrinterDocument
+
 inline constexpr uint8_t PRINTER_READY = 0x90;     // not busy, selected
 inline constexpr uint8_t PRINTER_IO_ERROR = 0x08;
-inline constexpr int PRINTER_WAIT_MS = 5000;
 
 // Port 0..3 when name is a printer device ("LPT1".."LPT4", any case, an
 // optional trailing ':'), else -1.
@@ -33,33 +34,11 @@ uint8_t biosPrinterStatus(int port);
 
 // What went wrong on a port beyond its status byte: found by the last status
 // read that was not ready, or by the last printout that did not get through.
-enum PrinterTrouble : uint8_t {
-    PRINTER_TROUBLE_NONE = 0,  // nothing more to say than the status
-    PRINT_SYSTEM_MISSING,      // the program has no print system to use
-    PRINT_SYSTEM_DOWN,         // the print system is not running
-    PRINT_SYSTEM_SILENT,       // it did not answer in time
-    PRINT_NO_DEFAULT,          // no default printer is set up
-    PRINT_QUEUE_UNKNOWN,       // the named printer does not exist
-    PRINT_QUEUE_REJECTING,     // the printer does not accept jobs
-    PRINT_QUEUE_STOPPED,       // the printer is stopped
-    PRINT_JOB_REFUSED,         // the print system turned the job down
-    PRINT_COMMAND_FAILED,      // a |command ended with a non-zero status or a signal
-    PRINT_COMMAND_STUCK,       // a |command did not end in time and was stopped
-};
-struct PrinterProblem {
-    PrinterTrouble trouble = PRINTER_TROUBLE_NONE;
-    std::string printer;  // the print-queue destination it concerns, when known
-};
 PrinterProblem printerProblem(int port);
 
 // --- Printouts ---
 
 struct PrinterStream;
-
-enum PrinterDocument : uint8_t {
-    PRINTER_TEXT,     // text; a print queue gets it as plain text
-    PRINTER_PICTURE,  // a PNG picture of the screen, for ports that take jobs
-};
 
 // True when port 0..3 takes whole documents (the print queue): a picture
 // goes there as PNG rather than in a printer's language.
