@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -197,6 +198,8 @@ TEST_F(PrinterTest, ACommandThatDoesNotEndIsStoppedAtTheBound) {
     const Case cases[] = {
         {"sleeps", "|echo $$ > '" + pidFile + "'; exec sleep 100", 10},
         {"ignores SIGTERM", "|trap '' TERM; echo $$ > '" + pidFile + "'; sleep 100; sleep 100", 10},
+        {"leaves a child that ignores SIGTERM",
+         "|echo $$ > '" + pidFile + "'; (trap '' TERM; exec sleep 100) & wait", 10},
         {"never reads", "|echo $$ > '" + pidFile + "'; exec sleep 100", 1 << 20},
     };
     for (const Case& c : cases) {
@@ -211,8 +214,14 @@ TEST_F(PrinterTest, ACommandThatDoesNotEndIsStoppedAtTheBound) {
         EXPECT_EQ(printerProblem(0).trouble, PRINT_COMMAND_STUCK) << c.what;
         int pid = std::atoi(readFile(pidFile).c_str());
         ASSERT_GT(pid, 1) << c.what;
-        // The command ran in a process group of its own.
-        EXPECT_EQ(runningInGroup(pid), 0) << c.what;
+        // The command ran in a process group of its own; what was killed
+        // in it is gone a moment later.
+        int running = runningInGroup(pid);
+        for (int wait = 0; running != 0 && wait < 200; ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            running = runningInGroup(pid);
+        }
+        EXPECT_EQ(running, 0) << c.what;
     }
 }
 

@@ -224,12 +224,26 @@ bool waitChild(pid_t child, int ms, int& status) {
     }
 }
 
-// Ends a command that is still running, with everything it started.
+// True once the child has ended, within ms; it is left to be reaped, so its
+// process group cannot pass to another.
+bool childEnded(pid_t child, int ms) {
+    auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        siginfo_t info{};
+        if (::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == child)
+            return true;
+        if (millisLeft(deadline) == 0) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+// Ends a command that is still running, with everything it started: asked
+// first, then killed, whatever of its group is left.
 void stopCommand(pid_t child) {
     ::kill(-child, SIGTERM);
-    int status;
-    if (waitChild(child, STOP_GRACE_MS, status)) return;
+    childEnded(child, STOP_GRACE_MS);
     ::kill(-child, SIGKILL);
+    int status;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
 }
