@@ -1,6 +1,6 @@
-// The screenshot writer of builds without libpng (the web page): libpng
-// reads back what it wrote, pixel for pixel, in both screen sizes and in a
-// picture larger than one stored block.
+// The PNG writer of builds without libpng (the web page): libpng reads back
+// what it wrote, pixel for pixel, in both screen sizes and in a picture
+// larger than one stored block, for screenshots and grey pictures alike.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -40,6 +40,29 @@ TEST(StoredPng, LibpngReadsBackEveryPixel) {
         ASSERT_EQ(image.height, c.height);
         EXPECT_EQ(image.rgb, pixels);
     }
+}
+
+// The print queue's picture: grey pixels in memory.
+TEST(StoredPng, GreyPicturesReadBackEveryPixel) {
+    std::string dir = makeScratchDir("stored_png_grey");
+    for (const PictureCase& c : PICTURES) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> grey(static_cast<size_t>(c.width) * c.height);
+        for (size_t i = 0; i < grey.size(); ++i) grey[i] = static_cast<uint8_t>(i * 37 + i / 640);
+        std::string png;
+        ASSERT_TRUE(encodeGreyPng(grey.data(), c.width, c.height, png));
+        std::string path = dir + "/" + std::to_string(c.width) + ".png";
+        writeFile(path, png);
+        Image image = loadPng(path);
+        ASSERT_EQ(image.width, c.width);
+        ASSERT_EQ(image.height, c.height);
+        int wrong = 0;
+        for (size_t i = 0; i < grey.size(); ++i) wrong += image.rgb[i] != grey[i] * 0x010101u;
+        EXPECT_EQ(wrong, 0);
+    }
+    std::string untouched = "kept";
+    EXPECT_FALSE(encodeGreyPng(nullptr, 1, 1, untouched));
+    EXPECT_EQ(untouched, "kept");
 }
 
 TEST(StoredPng, RefusesWhatItCannotWrite) {

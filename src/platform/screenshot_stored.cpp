@@ -1,6 +1,6 @@
-// PNG files of 0xRRGGBB pixels without libpng (the web page): the picture
-// data goes in stored, uncompressed deflate blocks, which every PNG reader
-// takes. Larger files, same pixels.
+// PNG files of 0xRRGGBB pixels, and grey PNG pictures, without libpng (the
+// web page): the picture data goes in stored, uncompressed deflate blocks,
+// which every PNG reader takes. Larger files, same pixels.
 #include "platform/screenshot.h"
 
 #include <cstdio>
@@ -62,11 +62,26 @@ std::string storedZlib(const std::string& raw) {
     return out;
 }
 
+// The PNG of rows already filtered (raw): colourType 2 is RGB, 0 grey.
+std::string pngOf(const std::string& raw, int width, int height, char colourType) {
+    if (crcTable[1] == 0) makeCrcTable();
+    std::string header;
+    putBig32(header, static_cast<uint32_t>(width));
+    putBig32(header, static_cast<uint32_t>(height));
+    header += '\x08';                // 8 bits
+    header += colourType;
+    header += std::string(3, '\0');  // deflate, adaptive filters, no interlace
+    std::string png = "\x89PNG\r\n\x1a\n";
+    putChunk(png, "IHDR", header);
+    putChunk(png, "IDAT", storedZlib(raw));
+    putChunk(png, "IEND", std::string());
+    return png;
+}
+
 }  // namespace
 
 bool writePngFile(const char* path, const uint32_t* pixels, int width, int height) {
     if (!path || !pixels || width <= 0 || height <= 0) return false;
-    if (crcTable[1] == 0) makeCrcTable();
     // Each row: filter type 0 (none), then R G B a pixel.
     std::string raw;
     raw.reserve(static_cast<size_t>(height) * (1 + static_cast<size_t>(width) * 3));
@@ -79,15 +94,7 @@ bool writePngFile(const char* path, const uint32_t* pixels, int width, int heigh
             raw += static_cast<char>(p & 0xFF);
         }
     }
-    std::string header;
-    putBig32(header, static_cast<uint32_t>(width));
-    putBig32(header, static_cast<uint32_t>(height));
-    header += "\x08\x02";        // 8 bits, RGB
-    header += std::string(3, '\0');  // deflate, adaptive filters, no interlace
-    std::string png = "\x89PNG\r\n\x1a\n";
-    putChunk(png, "IHDR", header);
-    putChunk(png, "IDAT", storedZlib(raw));
-    putChunk(png, "IEND", std::string());
+    std::string png = pngOf(raw, width, height, '\x02');
 
     FILE* file = std::fopen(path, "wb");
     if (!file) return false;
@@ -95,4 +102,16 @@ bool writePngFile(const char* path, const uint32_t* pixels, int width, int heigh
     if (std::fclose(file) != 0) ok = false;
     if (!ok) std::remove(path);
     return ok;
+}
+
+bool encodeGreyPng(const uint8_t* grey, int width, int height, std::string& png) {
+    if (!grey || width <= 0 || height <= 0) return false;
+    std::string raw;
+    raw.reserve(static_cast<size_t>(height) * (1 + static_cast<size_t>(width)));
+    for (int y = 0; y < height; ++y) {
+        raw += '\0';
+        raw.append(reinterpret_cast<const char*>(grey) + static_cast<size_t>(y) * width, static_cast<size_t>(width));
+    }
+    png = pngOf(raw, width, height, '\x00');
+    return true;
 }
