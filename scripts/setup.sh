@@ -25,19 +25,8 @@ libcups2-dev cups-daemon cups-client cups-filters cups-filters-core-drivers popp
 command -v node >/dev/null 2>&1 || PACKAGES="$PACKAGES nodejs"
 command -v npm >/dev/null 2>&1 || PACKAGES="$PACKAGES npm"
 
-if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
-
-missing=""
-for p in $PACKAGES; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
-done
-
-if [ -n "$missing" ]; then
-    echo "Installing:$missing"
-    $SUDO apt-get update
-    # shellcheck disable=SC2086
-    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends $missing
-fi
+# shellcheck disable=SC2086
+"$(dirname "$0")/install_packages.sh" $PACKAGES
 
 # The web tests' puppeteer-core, as package-lock.json pins it; it downloads
 # no browser of its own.

@@ -9,17 +9,8 @@ cd "$(dirname "$0")/.."
 
 PACKAGES="emscripten cmake ninja-build build-essential zlib1g-dev console-setup-linux
 hershey-fonts-data python3"
-if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
-missing=""
-for p in $PACKAGES; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
-done
-if [ -n "$missing" ]; then
-    echo "Installing:$missing"
-    $SUDO apt-get update
-    # shellcheck disable=SC2086
-    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends $missing
-fi
+# shellcheck disable=SC2086
+./scripts/install_packages.sh $PACKAGES
 
 # emcc's own tools are node programs that need Debian's node modules.
 NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}

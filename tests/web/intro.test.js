@@ -3,7 +3,7 @@
 // the same point of the intro, and the main screen follows.
 'use strict';
 
-const {test, before, after} = require('node:test');
+const {test} = require('node:test');
 const assert = require('node:assert/strict');
 const support = require('./support');
 
@@ -58,19 +58,11 @@ const FRAME_COUNT = 7;
 // Between files: after a (100 ms), B (+300 ms) and c (+200 ms); then the main screen.
 const KEYS = '<at 1> <shot a> <at 101> <shot b> <at 401> <shot c> <at 100000> <shot main>';
 
-let site, chromium;
-before(async () => {
-  site = await support.serveSite();
-  chromium = await support.launchBrowser();
-});
-after(async () => {
-  if (chromium) await chromium.close();
-  if (site) await site.close();
-});
+const shared = support.sharedSiteAndBrowser();
 
 test('an intro added through the page plays on the next start, frame for frame as headless', async () => {
   const headless = support.runHeadless(KEYS, FILES);
-  const {page, context} = await support.openPage(chromium.browser, site.url);
+  const {page, context} = await support.openPage(shared.chromium.browser, shared.site.url);
   try {
     assert.equal(headless.status, 2, headless.err);
     // Every picture the page puts on the canvas, in order.

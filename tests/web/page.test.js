@@ -3,22 +3,14 @@
 // on a page that says so, and the canvas is scaled by whole multiples.
 'use strict';
 
-const {test, before, after} = require('node:test');
+const {test} = require('node:test');
 const assert = require('node:assert/strict');
 const support = require('./support');
 
-let site, chromium;
-before(async () => {
-  site = await support.serveSite();
-  chromium = await support.launchBrowser();
-});
-after(async () => {
-  if (chromium) await chromium.close();
-  if (site) await site.close();
-});
+const shared = support.sharedSiteAndBrowser();
 
 async function withPage(run) {
-  const {page, context} = await support.openPage(chromium.browser, site.url);
+  const {page, context} = await support.openPage(shared.chromium.browser, shared.site.url);
   try {
     await run(page);
   } finally {
@@ -41,9 +33,9 @@ test('F1, Backspace, Tab, arrows and PgDn reach the program, not the browser', a
   try {
     await withPage(async (page) => {
       // A page to go back to: Backspace must not leave.
-      await page.goto(site.url + '?first');
+      await page.goto(shared.site.url + '?first');
       await support.settled(page);
-      await page.goto(site.url);
+      await page.goto(shared.site.url);
       await support.settled(page);
       await watchKeys(page);
       const shots = await support.typeScript(page, keys);
@@ -55,7 +47,7 @@ test('F1, Backspace, Tab, arrows and PgDn reach the program, not the browser', a
         assert.ok(events.length > 0, `${key} was typed`);
         assert.ok(events.every((e) => e.prevented), `${key}: the browser's own action was suppressed`);
       }
-      assert.equal(page.url(), site.url);
+      assert.equal(page.url(), shared.site.url);
       assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
     });
   } finally {

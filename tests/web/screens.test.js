@@ -3,7 +3,7 @@
 // build's shot of the same keys, pixel for pixel.
 'use strict';
 
-const {test, before, after} = require('node:test');
+const {test} = require('node:test');
 const assert = require('node:assert/strict');
 const support = require('./support');
 
@@ -43,21 +43,13 @@ const CASES = [
   {name: 'Quit', keys: '<Space> q <shot quit>'},
 ];
 
-let site, chromium;
-before(async () => {
-  site = await support.serveSite();
-  chromium = await support.launchBrowser();
-});
-after(async () => {
-  if (chromium) await chromium.close();
-  if (site) await site.close();
-});
+const shared = support.sharedSiteAndBrowser();
 
 for (const c of CASES) {
   test(c.name, async () => {
     const headless = support.runHeadless(c.keys, c.files);
     try {
-      const {page, context} = await support.openPage(chromium.browser, site.url);
+      const {page, context} = await support.openPage(shared.chromium.browser, shared.site.url);
       try {
         if (c.files && c.files['SAVEFWS.DTA']) {
           // The library goes in through the page's own control; a reload

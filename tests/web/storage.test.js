@@ -5,7 +5,7 @@
 // says so on the page without losing what was kept before.
 'use strict';
 
-const {test, before, after} = require('node:test');
+const {test} = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
@@ -18,15 +18,7 @@ const OPEN = '<Space> <shot start> f <shot list> o 1 <Enter> <shot opened> <Esc>
 const DELETE = '<Space> f d 1 <Enter> <Esc> <Esc>';
 const LIST = '<Space> f <shot list> <Esc>';
 
-let site, chromium;
-before(async () => {
-  site = await support.serveSite();
-  chromium = await support.launchBrowser();
-});
-after(async () => {
-  if (chromium) await chromium.close();
-  if (site) await site.close();
-});
+const shared = support.sharedSiteAndBrowser();
 
 // Headless runs in one folder, one after another; returns each run's shots
 // and the folder's library after the last.
@@ -79,7 +71,7 @@ async function download(page, context) {
 test('a saved record comes back after a reload, and a Delete lasts', async () => {
   const scripts = [SAVE, SAVE_SECOND, OPEN, DELETE, LIST];
   const headless = headlessVisits(scripts);
-  const {page, context} = await support.openPage(chromium.browser, site.url);
+  const {page, context} = await support.openPage(shared.chromium.browser, shared.site.url);
   try {
     await pageVisits(page, scripts, headless);
     assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
@@ -93,7 +85,7 @@ test('a saved record comes back after a reload, and a Delete lasts', async () =>
 });
 
 test('without a library, Download library says so and downloads nothing', async () => {
-  const {page, context} = await support.openPage(chromium.browser, site.url);
+  const {page, context} = await support.openPage(shared.chromium.browser, shared.site.url);
   try {
     await page.click('#download');
     const message = await page.$eval('#message', (m) => m.textContent);
@@ -117,7 +109,7 @@ const DAMAGED_KEYS = '<Space> f <shot list> o 1 <Enter> <shot opened> <Esc> <sho
 for (const c of DAMAGED) {
   test(`a damaged library loaded on the page (${c.name}) gives the headless build's screens`, async () => {
     const headless = support.runHeadless(DAMAGED_KEYS, {'SAVEFWS.DTA': c.bytes});
-    const {page, context} = await support.openPage(chromium.browser, site.url);
+    const {page, context} = await support.openPage(shared.chromium.browser, shared.site.url);
     try {
       const upload = await support.chooseFiles(page, '#load', {'picked.dta': c.bytes});
       await page.waitForFunction(() => /Library loaded/.test(document.getElementById('message').textContent));
@@ -136,7 +128,7 @@ for (const c of DAMAGED) {
 
 test('Load library asks first: declined, the library stays', async () => {
   const headless = support.runHeadless(LIST, {'SAVEFWS.DTA': support.libraryRecord('kept')});
-  const {page, context} = await support.openPage(chromium.browser, site.url);
+  const {page, context} = await support.openPage(shared.chromium.browser, shared.site.url);
   try {
     let upload = await support.chooseFiles(page, '#load', {'a.dta': support.libraryRecord('kept')});
     await page.waitForFunction(() => /Library loaded/.test(document.getElementById('message').textContent));
@@ -159,7 +151,7 @@ test('Load library asks first: declined, the library stays', async () => {
 
 test('a save the browser refuses is reported, and what was kept before stays', async () => {
   const headless = headlessVisits([SAVE, LIST]);
-  const {page, context} = await support.openPage(chromium.browser, site.url);
+  const {page, context} = await support.openPage(shared.chromium.browser, shared.site.url);
   try {
     // From now on this page's storage is full: every write to IndexedDB fails.
     const failing = await page.evaluateOnNewDocument(() => {

@@ -291,8 +291,24 @@ function libraryRecord(description, values = DEFAULT_VALUES) {
   return [description, ...values].map((line) => line + '\r\n').join('');
 }
 
+// The site served and one browser for every test of a file: started before
+// the first, closed after the last. The fields fill in once started.
+function sharedSiteAndBrowser() {
+  const {before, after} = require('node:test');
+  const shared = {site: null, chromium: null};
+  before(async () => {
+    shared.site = await serveSite();
+    shared.chromium = await launchBrowser();
+  });
+  after(async () => {
+    if (shared.chromium) await shared.chromium.close();
+    if (shared.site) await shared.site.close();
+  });
+  return shared;
+}
+
 module.exports = {
-  ROOT, SITE, BINARY, CHROMIUM, scratchDir, serveSite, launchBrowser, openPage, settled, ended, parseScript,
+  ROOT, SITE, BINARY, CHROMIUM, scratchDir, serveSite, launchBrowser, sharedSiteAndBrowser, openPage, settled, ended, parseScript,
   pressKey, typeScript, readCanvas, readPng, assertSamePicture, runHeadless, chooseFiles,
   libraryRecord, DEFAULT_VALUES,
 };

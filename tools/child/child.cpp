@@ -37,13 +37,22 @@ std::vector<std::string> childEnvironment(const EnvList& changes) {
     return out;
 }
 
-// The program's name and arguments as execve takes them.
-std::vector<char*> argumentVector(std::vector<std::string>& words) {
+// What execve takes, made before fork: the program, its arguments and the
+// environment. The vectors point into the strings, so it is not copied.
+struct ExecVectors {
+    std::vector<std::string> envStrings;
+    std::vector<std::string> words;
+    std::vector<char*> envp;
     std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    return argv;
-}
+    ExecVectors(const ExecVectors&) = delete;
+    explicit ExecVectors(const ChildRun& run) : envStrings(childEnvironment(run.env)), words{run.program} {
+        words.insert(words.end(), run.args.begin(), run.args.end());
+        for (std::string& s : envStrings) envp.push_back(s.data());
+        envp.push_back(nullptr);
+        for (std::string& word : words) argv.push_back(word.data());
+        argv.push_back(nullptr);
+    }
+};
 
 void fillStatus(ChildResult& result, int status) {
     if (WIFEXITED(status) && !result.timedOut) result.status = WEXITSTATUS(status);
@@ -59,13 +68,7 @@ void closePipe(int fds[2]) {
 
 ChildResult runChild(const ChildRun& run) {
     ChildResult result;
-    std::vector<std::string> envStrings = childEnvironment(run.env);
-    std::vector<char*> envp;
-    for (std::string& s : envStrings) envp.push_back(s.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> words = {run.program};
-    words.insert(words.end(), run.args.begin(), run.args.end());
-    std::vector<char*> argv = argumentVector(words);
+    ExecVectors exec(run);
 
     int outPipe[2] = {-1, -1}, errPipe[2] = {-1, -1};
     if ((run.captureOut && pipe(outPipe) != 0) || (run.captureErr && pipe(errPipe) != 0)) {
@@ -90,7 +93,7 @@ ChildResult runChild(const ChildRun& run) {
         dup2(devnull, 0);
         dup2(run.captureOut ? outPipe[1] : devnull, 1);
         dup2(run.captureErr ? errPipe[1] : devnull, 2);
-        execve(argv[0], argv.data(), envp.data());
+        execve(exec.argv[0], exec.argv.data(), exec.envp.data());
         _exit(127);
     }
     if (outPipe[1] >= 0) close(outPipe[1]);
@@ -152,13 +155,7 @@ ChildResult runChild(const ChildRun& run) {
 
 BackgroundChild startChild(const ChildRun& run, const std::string& outPath, const std::string& errPath) {
     BackgroundChild child;
-    std::vector<std::string> envStrings = childEnvironment(run.env);
-    std::vector<char*> envp;
-    for (std::string& s : envStrings) envp.push_back(s.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> words = {run.program};
-    words.insert(words.end(), run.args.begin(), run.args.end());
-    std::vector<char*> argv = argumentVector(words);
+    ExecVectors exec(run);
     std::string outName = outPath.empty() ? "/dev/null" : outPath;
     std::string errName = errPath.empty() ? "/dev/null" : errPath;
     pid_t pid = fork();
@@ -173,7 +170,7 @@ BackgroundChild startChild(const ChildRun& run, const std::string& outPath, cons
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
-        execve(argv[0], argv.data(), envp.data());
+        execve(exec.argv[0], exec.argv.data(), exec.envp.data());
         _exit(127);
     }
     child.pid = pid;
