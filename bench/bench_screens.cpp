@@ -1,5 +1,6 @@
-// Drawing costs of the main screen and the shell's panels, the balance
-// model, and the program's peak resident memory at the main screen.
+// Drawing costs of the main screen (beside clearing the framebuffer, its
+// floor) and the shell's panels, the balance model, and the program's peak
+// resident memory at the main screen.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "child.h"
+#include "floor.h"
 #include "state/state.h"
 #include "calc/balance.h"
 #include "platform/graphics.h"
@@ -51,12 +53,20 @@ void BM_cleardevice(benchmark::State& state) {
 }
 BENCHMARK(BM_cleardevice);
 
+// x_floor: how many clears of the framebuffer the main screen takes.
 void BM_drawMainScreen(benchmark::State& state) {
     openHeadless();
-    for (auto _ : state) {
-        drawMainScreen();
-        benchmark::DoNotOptimize(screenPixel(320, 240));
-    }
+    floorbench::runAgainstFloor(
+        state,
+        [] {
+            drawMainScreen();
+            benchmark::DoNotOptimize(screenPixel(320, 240));
+        },
+        [] {
+            setviewport(0, 0, 639, 479, 1);
+            cleardevice();
+            benchmark::DoNotOptimize(screenPixel(320, 240));
+        });
 }
 BENCHMARK(BM_drawMainScreen);
 

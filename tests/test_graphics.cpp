@@ -633,3 +633,140 @@ TEST_F(Graphics, GothicFontIsParsedOnceAndKept) {
     EXPECT_EQ(textwidth("FLETCHWISE PLUS"), width);
     settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
 }
+
+// --- Every primitive against a pixel-at-a-time model ---------------------------
+
+namespace {
+
+// The framebuffer as the primitives are defined: each pixel tested against
+// the clip box on its own (the screen, and the viewport when clipping is on).
+struct PixelModel {
+    std::vector<int> pixels = std::vector<int>(SCREEN_WIDTH * SCREEN_HEIGHT, 0);
+    int left = 0, top = 0, right = SCREEN_WIDTH - 1, bottom = SCREEN_HEIGHT - 1, clip = 1;
+
+    void view(int l, int t, int r, int b, int c) { left = l, top = t, right = r, bottom = b, clip = c; }
+    void clipBox(int& l, int& t, int& r, int& b) const {
+        l = clip ? left : 0, t = clip ? top : 0;
+        r = clip ? right : SCREEN_WIDTH - 1, b = clip ? bottom : SCREEN_HEIGHT - 1;
+    }
+    void plot(long x, long y, int colour) {
+        int l, t, r, b;
+        clipBox(l, t, r, b);
+        if (x >= l && x <= r && y >= t && y <= b) pixels[y * SCREEN_WIDTH + x] = colour;
+    }
+    void line(long x1, long y1, long x2, long y2, int colour) {
+        int l, t, r, b;
+        clipBox(l, t, r, b);
+        for (auto [x, y] : walkedPixels(x1 + left, y1 + top, x2 + left, y2 + top, l, t, r, b)) plot(x, y, colour);
+    }
+    void bar(long l, long t, long r, long b, int colour) {
+        if (l > r) std::swap(l, r);
+        if (t > b) std::swap(t, b);
+        for (long y = t; y <= b; ++y)
+            for (long x = l; x <= r; ++x) plot(x + left, y + top, colour);
+    }
+    // Bitmap text at a screen corner: each lit glyph pixel a size x size box.
+    void text(long cellLeft, long cellTop, const char* s, int size, int colour) {
+        for (int i = 0; s[i]; ++i) {
+            const uint8_t* rows = bitmapGlyph(static_cast<unsigned char>(s[i]));
+            for (int row = 0; row < 8; ++row)
+                for (int col = 0; col < 8; ++col)
+                    if (rows[row] & (0x80 >> col))
+                        for (int dy = 0; dy < size; ++dy)
+                            for (int dx = 0; dx < size; ++dx)
+                                plot(cellLeft + 8L * size * i + col * size + dx, cellTop + row * size + dy, colour);
+        }
+    }
+};
+
+int firstDifference(const PixelModel& model) {
+    for (int i = 0; i < SCREEN_WIDTH * SCREEN_HEIGHT; ++i)
+        if (screenPixel(i % SCREEN_WIDTH, i / SCREEN_WIDTH) != model.pixels[i]) return i;
+    return -1;
+}
+
+}  // namespace
+
+// Random lines, bars, rectangles, points and bitmap text of every size, in
+// random viewports with clipping on and off, often crossing the screen's
+// edges: the framebuffer matches the model pixel for pixel throughout.
+TEST_F(Graphics, PrimitivesMatchThePixelAtATimeModel) {
+    std::srand(4242);
+    const char* texts[] = {"Balance position of point", "W", "F.O.C. 14.562 in", "\x01\x02\xDB\xFE gH|", "   "};
+    auto coordinate = [] { return std::rand() % 1000 - 180; };
+    setviewport(0, 0, 639, 479, 1);
+    cleardevice();
+    PixelModel model;
+    for (int op = 0; op < 3000; ++op) {
+        if (op % 40 == 0) {
+            int l = std::rand() % 600, t = std::rand() % 450;
+            int r = l + std::rand() % (640 - l), b = t + std::rand() % (480 - t);
+            if (op % 120 == 0) l = 0, t = 0, r = 639, b = 479;
+            int clip = (op / 40) % 3 != 2;
+            setviewport(l, t, r, b, clip);
+            model.view(l, t, r, b, clip);
+        }
+        int colour = 1 + std::rand() % 15;
+        std::string what;
+        switch (std::rand() % 6) {
+            case 0: {
+                int x1 = coordinate(), y1 = coordinate(), x2 = coordinate(), y2 = coordinate();
+                if (std::rand() % 2) y2 = y1;  // flat and upright lines are the common ones
+                else if (std::rand() % 2) x2 = x1;
+                setcolor(colour);
+                line(x1, y1, x2, y2);
+                model.line(x1, y1, x2, y2, colour);
+                what = "line";
+                break;
+            }
+            case 1: {
+                int l = coordinate(), t = coordinate(), r = coordinate(), b = coordinate();
+                setfillstyle(SOLID_FILL, colour);
+                bar(l, t, r, b);
+                model.bar(l, t, r, b, colour);
+                what = "bar";
+                break;
+            }
+            case 2: {
+                int l = coordinate(), t = coordinate(), r = l + std::rand() % 200, b = t + std::rand() % 200;
+                setcolor(colour);
+                rectangle(l, t, r, b);
+                model.line(l, t, r, t, colour);
+                model.line(r, t, r, b, colour);
+                model.line(r, b, l, b, colour);
+                model.line(l, b, l, t, colour);
+                what = "rectangle";
+                break;
+            }
+            case 3: {
+                int x = coordinate(), y = coordinate();
+                putpixel(x, y, colour);
+                model.plot(long{x} + model.left, long{y} + model.top, colour);
+                what = "putpixel";
+                break;
+            }
+            default: {
+                const char* s = texts[std::rand() % 5];
+                int size = std::rand() % 3 ? 1 : 1 + std::rand() % 10;
+                int x = coordinate(), y = coordinate();
+                int h = std::rand() % 3, v = std::rand() % 3;
+                settextstyle(DEFAULT_FONT, HORIZ_DIR, size);
+                settextjustify(h, v);
+                setcolor(colour);
+                outtextxy(x, y, s);
+                long w = 8L * size * static_cast<long>(std::string(s).size()), ht = 8L * size;
+                long left = long{x} + model.left - (h == CENTER_TEXT ? w / 2 : h == RIGHT_TEXT ? w : 0);
+                long top = long{y} + model.top - (v == CENTER_TEXT ? ht / 2 : v == BOTTOM_TEXT ? ht : 0);
+                model.text(left, top, s, size, colour);
+                what = "text size " + std::to_string(size);
+                break;
+            }
+        }
+        if (op % 10 != 9) continue;  // the whole screen is compared every ten
+        int at = firstDifference(model);
+        ASSERT_EQ(at, -1) << "by op " << op << " (the last a " << what << ") at " << at % SCREEN_WIDTH << ","
+                          << at / SCREEN_WIDTH;
+    }
+    settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+    settextjustify(LEFT_TEXT, TOP_TEXT);
+}

@@ -2,6 +2,11 @@
 // what is there, key hints with their labels, centred line blocks.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
 #include "state/state.h"
 #include "headless.h"
 #include "platform/graphics.h"
@@ -88,3 +93,34 @@ TEST_F(ScreenKit, CentredLinesMoveTheCursorDownALineEach) {
 }
 
 }  // namespace
+
+// Figures are written exactly as printf's "%.*f" writes them: ties of the
+// binary value go to even, negative values that round to nothing keep their
+// sign, and the values too large or odd for the fast way still come out.
+TEST(FormatFigure, WritesWhatPrintfWrites) {
+    std::vector<double> values = {0.0, -0.0, 0.5, 1.5, 2.5, -2.5, 0.125, 0.375, -0.0625, 0.0005, 0.0015,
+                                  1e-300, -1e-300, 4.9e-324, 999999.9995, 1e11 + 0.5, 999999999999.5, 1e12,
+                                  -1e12, 1e300, 27.45f, 14.562f, 0.875f, 394.0f, 8.0f, 1.1f, 3.3f, 1e-7, -1e-7};
+    std::srand(777);
+    for (int i = 0; i < 20000; ++i) {
+        // Floats as the fields hold them, over many sizes, and exact halves.
+        float f = static_cast<float>(std::rand()) / static_cast<float>(RAND_MAX);
+        f *= std::pow(10.0f, static_cast<float>(std::rand() % 14 - 6));
+        values.push_back(i % 2 ? f : -f);
+        values.push_back(std::ldexp(static_cast<double>(std::rand() % 100000) + 0.5, -(std::rand() % 12)));
+    }
+    const double nan = std::nan(""), infinity = HUGE_VAL;
+    for (int decimals = 0; decimals <= 8; ++decimals) {
+        for (double value : values) {
+            char expected[140];  // the figure's buffer: 1e300 is cut short
+            std::snprintf(expected, sizeof expected, "%.*f", decimals, value);
+            ASSERT_EQ(formatFigure(value, decimals), expected) << "decimals " << decimals;
+        }
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%.*f%%", decimals, infinity);
+        EXPECT_EQ(formatFigure(infinity, decimals, "%"), expected);
+        std::snprintf(expected, sizeof expected, "%.*f", decimals, -infinity);
+        EXPECT_EQ(formatFigure(-infinity, decimals), expected);
+        EXPECT_EQ(formatFigure(-nan, decimals), "nan");
+    }
+}

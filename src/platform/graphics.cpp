@@ -72,101 +72,148 @@ struct Graphics {
 uint8_t frame[SCREEN_WIDTH * SCREEN_HEIGHT];
 Graphics gr;
 
-// A screen point, clipped to the viewport when clipping is on.
-inline void plot(int x, int y, int colour) {
-    if (x < 0 || y < 0 || x > gr.maxX || y > gr.maxY) return;
-    if (gr.view.clip && (x < gr.view.left || x > gr.view.right || y < gr.view.top || y > gr.view.bottom)) return;
+// The box drawing is clipped to, in screen coordinates: the screen, and the
+// viewport when clipping is on. Each primitive takes it once.
+struct ClipBox {
+    int left, top, right, bottom;
+};
+
+ClipBox clipBox() {
+    ClipBox box{0, 0, gr.maxX, gr.maxY};
+    if (gr.view.clip) {
+        if (gr.view.left > box.left) box.left = gr.view.left;
+        if (gr.view.top > box.top) box.top = gr.view.top;
+        if (gr.view.right < box.right) box.right = gr.view.right;
+        if (gr.view.bottom < box.bottom) box.bottom = gr.view.bottom;
+    }
+    return box;
+}
+
+// A screen point, clipped.
+inline void plot(int64_t x, int64_t y, int colour) {
+    ClipBox box = clipBox();
+    if (x < box.left || x > box.right || y < box.top || y > box.bottom) return;
     frame[y * SCREEN_WIDTH + x] = static_cast<uint8_t>(colour);
 }
 
-// Clip box in screen coordinates.
-void clipBox(int& left, int& top, int& right, int& bottom) {
-    left = 0;
-    top = 0;
-    right = gr.maxX;
-    bottom = gr.maxY;
-    if (gr.view.clip) {
-        if (gr.view.left > left) left = gr.view.left;
-        if (gr.view.top > top) top = gr.view.top;
-        if (gr.view.right < right) right = gr.view.right;
-        if (gr.view.bottom < bottom) bottom = gr.view.bottom;
-    }
-}
-
 // Screen-coordinate filled box, clipped.
-void fillScreenBox(int left, int top, int right, int bottom, int colour) {
-    int cl, ct, cr, cb;
-    clipBox(cl, ct, cr, cb);
-    if (left < cl) left = cl;
-    if (top < ct) top = ct;
-    if (right > cr) right = cr;
-    if (bottom > cb) bottom = cb;
+void fillScreenBox(const ClipBox& box, int64_t left, int64_t top, int64_t right, int64_t bottom, int colour) {
+    if (left < box.left) left = box.left;
+    if (top < box.top) top = box.top;
+    if (right > box.right) right = box.right;
+    if (bottom > box.bottom) bottom = box.bottom;
     if (left > right || top > bottom) return;
-    for (int y = top; y <= bottom; ++y)
-        std::memset(&frame[y * SCREEN_WIDTH + left], colour, static_cast<size_t>(right - left + 1));
+    uint8_t* at = frame + top * SCREEN_WIDTH + left;
+    if (left == right) {
+        for (int64_t y = top; y <= bottom; ++y, at += SCREEN_WIDTH) *at = static_cast<uint8_t>(colour);
+        return;
+    }
+    for (int64_t y = top; y <= bottom; ++y, at += SCREEN_WIDTH)
+        std::memset(at, colour, static_cast<size_t>(right - left + 1));
 }
 
 // Products of two 33-bit distances need more than 64 bits.
 __extension__ typedef __int128 Wide;
 
-Wide floorDiv(Wide a, Wide b) {
-    Wide q = a / b;
+template <typename T>
+T floorDiv(T a, T b) {
+    T q = a / b;
     return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
 }
-Wide ceilDiv(Wide a, Wide b) { return -floorDiv(-a, b); }
+template <typename T>
+T ceilDiv(T a, T b) {
+    return -floorDiv<T>(-a, b);
+}
+
+// The steps first..last of a sloping line's walk (minor > 0) inside the box
+// and, at the first, the minor axis's steps m and the remainder the walk
+// carries. T holds the products of the distances.
+template <typename T>
+bool clipSteps(int64_t major, int64_t minor, int64_t mLow, int64_t mHigh, int64_t& first, int64_t& last, int64_t& m,
+               int64_t& rest) {
+    T twoMajor = T(2) * major;
+    T from = first, to = last;
+    T entering = ceilDiv<T>(twoMajor * mLow - major, T(2) * minor);
+    T leaving = ceilDiv<T>(twoMajor * (T(mHigh) + 1) - major, T(2) * minor) - 1;
+    if (entering > from) from = entering;
+    if (leaving < to) to = leaving;
+    if (from > to) return false;
+    first = static_cast<int64_t>(from);
+    last = static_cast<int64_t>(to);
+    T start = T(2) * minor * first + major;
+    m = static_cast<int64_t>(start / twoMajor);
+    rest = static_cast<int64_t>(start % twoMajor);
+    return true;
+}
 
 // Screen-coordinate Bresenham line, both end points drawn, clipped to the
 // clip box before it is walked. Step i along the major axis (0..major) puts
 // the minor axis floor((2 * minor * i + major) / (2 * major)) steps on, the
 // pixels the step-by-step walk draws; only the steps inside the box are
-// taken, so any coordinates cost the visible length.
+// taken, so any coordinates cost the visible length, and the pixels written
+// need no test of their own.
 void screenLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int colour) {
-    int left, top, right, bottom;
-    clipBox(left, top, right, bottom);
+    ClipBox box = clipBox();
+    if (y1 == y2 || x1 == x2) {
+        // A row, a column or a point: every pixel between the ends.
+        if (x1 > x2) std::swap(x1, x2);
+        if (y1 > y2) std::swap(y1, y2);
+        fillScreenBox(box, x1, y1, x2, y2, colour);
+        return;
+    }
     int64_t dx = x2 - x1, dy = y2 - y1;
     bool xMajor = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
     int64_t a1 = xMajor ? x1 : y1, b1 = xMajor ? y1 : x1;
     int64_t da = xMajor ? dx : dy, db = xMajor ? dy : dx;
     int sa = da < 0 ? -1 : 1, sb = db < 0 ? -1 : 1;
-    int64_t major = da * sa, minor = db * sb;
-    int64_t aLow = xMajor ? left : top, aHigh = xMajor ? right : bottom;
-    int64_t bLow = xMajor ? top : left, bHigh = xMajor ? bottom : right;
+    int64_t major = da * sa, minor = db * sb;  // both at least 1
+    int64_t aLow = xMajor ? box.left : box.top, aHigh = xMajor ? box.right : box.bottom;
+    int64_t bLow = xMajor ? box.top : box.left, bHigh = xMajor ? box.bottom : box.right;
 
     // Steps whose major coordinate is inside the box.
-    Wide first = sa > 0 ? aLow - a1 : a1 - aHigh;
-    Wide last = sa > 0 ? aHigh - a1 : a1 - aLow;
+    int64_t first = sa > 0 ? aLow - a1 : a1 - aHigh;
+    int64_t last = sa > 0 ? aHigh - a1 : a1 - aLow;
     if (first < 0) first = 0;
     if (last > major) last = major;
     // Minor steps (0 and up) whose coordinate is inside the box.
-    Wide mLow = sb > 0 ? bLow - b1 : b1 - bHigh;
-    Wide mHigh = sb > 0 ? bHigh - b1 : b1 - bLow;
+    int64_t mLow = sb > 0 ? bLow - b1 : b1 - bHigh;
+    int64_t mHigh = sb > 0 ? bHigh - b1 : b1 - bLow;
     if (mHigh < 0) return;
-    if (major == 0) {
-        if (first <= last && mLow <= 0) plot(static_cast<int>(x1), static_cast<int>(y1), colour);
-        return;
+    int64_t m = 0, rest = major;
+    if (first != 0 || last != major || mLow > 0 || mHigh < minor) {
+        // Not wholly inside. Distances under 2^29 keep every product in 64 bits.
+        const int64_t SMALL = int64_t{1} << 29;
+        bool small = major < SMALL && mLow > -SMALL && mHigh < SMALL;
+        if (!(small ? clipSteps<int64_t>(major, minor, mLow, mHigh, first, last, m, rest)
+                    : clipSteps<Wide>(major, minor, mLow, mHigh, first, last, m, rest)))
+            return;
     }
-    Wide twoMajor = Wide(2) * major;
-    if (minor == 0) {
-        if (mLow > 0) return;
-    } else {
-        Wide entering = ceilDiv(twoMajor * mLow - major, Wide(2) * minor);
-        Wide leaving = ceilDiv(twoMajor * (mHigh + 1) - major, Wide(2) * minor) - 1;
-        if (entering > first) first = entering;
-        if (leaving < last) last = leaving;
-    }
-    if (first > last) return;
 
-    Wide start = Wide(2) * minor * first + major;
-    int64_t m = static_cast<int64_t>(start / twoMajor);
-    int64_t rest = static_cast<int64_t>(start % twoMajor);
-    int64_t twoMinor = 2 * minor, twoMajor64 = 2 * major;
-    for (int64_t i = static_cast<int64_t>(first); i <= static_cast<int64_t>(last); ++i) {
-        int64_t a = a1 + sa * i, b = b1 + sb * m;
-        plot(static_cast<int>(xMajor ? a : b), static_cast<int>(xMajor ? b : a), colour);
-        rest += twoMinor;
-        if (rest >= twoMajor64) {
-            rest -= twoMajor64;
-            ++m;
+    // Walk from the first step inside to the last, straight in the framebuffer.
+    int64_t a = a1 + sa * first, b = b1 + sb * m;
+    uint8_t* at = frame + (xMajor ? b : a) * SCREEN_WIDTH + (xMajor ? a : b);
+    uint8_t value = static_cast<uint8_t>(colour);
+    ptrdiff_t majorStep = xMajor ? sa : sa * SCREEN_WIDTH;
+    ptrdiff_t minorStep = xMajor ? sb * SCREEN_WIDTH : sb;
+    int64_t twoMinor = 2 * minor, twoMajor = 2 * major;
+    // The branch laid out for the side most steps take.
+    if (twoMinor < major) {
+        for (int64_t i = first; i <= last; ++i, at += majorStep) {
+            *at = value;
+            rest += twoMinor;
+            if (__builtin_expect(rest >= twoMajor, 0)) {
+                rest -= twoMajor;
+                at += minorStep;
+            }
+        }
+    } else {
+        for (int64_t i = first; i <= last; ++i, at += majorStep) {
+            *at = value;
+            rest += twoMinor;
+            if (__builtin_expect(rest >= twoMajor, 1)) {
+                rest -= twoMajor;
+                at += minorStep;
+            }
         }
     }
 }
@@ -323,19 +370,100 @@ void drawGothic(int left, int top, const char* text) {
     }
 }
 
-void drawBitmapText(int left, int top, const char* text) {
+// Each glyph's rows as byte masks (byte k is 0xFF where bit 7 - k is set,
+// so 8 pixels are drawn with one load and store), and its lit rows (bit r
+// for row r).
+struct GlyphMasks {
+    uint64_t rows[256][8];
+    uint8_t litRows[256];
+    GlyphMasks() {
+        for (int c = 0; c < 256; ++c) {
+            litRows[c] = 0;
+            for (int row = 0; row < 8; ++row) {
+                uint8_t bits = FONT_8X8[c][row], bytes[8];
+                for (int k = 0; k < 8; ++k) bytes[k] = (bits & (0x80 >> k)) ? 0xFF : 0;
+                std::memcpy(&rows[c][row], bytes, 8);
+                if (bits) litRows[c] = static_cast<uint8_t>(litRows[c] | (1 << row));
+            }
+        }
+    }
+};
+const GlyphMasks GLYPH_MASKS;
+
+// 8x8 text at a screen corner, clipped once: only the rows and characters
+// inside the box are visited; cells wholly inside are drawn a row at a time.
+void drawBitmapText(int64_t left, int64_t top, const char* text) {
+    ClipBox box = clipBox();
     int size = gr.size;
-    for (int i = 0; text[i]; ++i) {
+    int64_t cell = 8 * size;
+    int64_t count = static_cast<int64_t>(std::strlen(text));
+    if (top > box.bottom || top + cell - 1 < box.top) return;
+    // Characters whose cells reach into the box.
+    int64_t firstChar = left + cell - 1 < box.left ? (box.left - left) / cell : 0;
+    int64_t lastChar = left > box.right ? -1 : (box.right - left) / cell;
+    if (lastChar > count - 1) lastChar = count - 1;
+    uint8_t colour = static_cast<uint8_t>(gr.colour);
+    if (size == 1) {
+        int firstRow = top < box.top ? static_cast<int>(box.top - top) : 0;
+        int lastRow = top + 7 > box.bottom ? static_cast<int>(box.bottom - top) : 7;
+        uint64_t ink = 0x0101010101010101ull * colour;
+        // Cells across the box's edge (at most the first and the last) are
+        // drawn a pixel at a time, only their columns inside.
+        int64_t wholeFirst = firstChar, wholeLast = lastChar;
+        auto partialCell = [&](int64_t i) {
+            const uint8_t* rows = FONT_8X8[static_cast<unsigned char>(text[i])];
+            int64_t cellX = left + 8 * i;
+            int fromCol = cellX < box.left ? static_cast<int>(box.left - cellX) : 0;
+            int toCol = cellX + 7 > box.right ? static_cast<int>(box.right - cellX) : 7;
+            int64_t rowStart = (top + firstRow) * SCREEN_WIDTH;
+            for (int row = firstRow; row <= lastRow; ++row, rowStart += SCREEN_WIDTH)
+                for (int col = fromCol; col <= toCol; ++col)
+                    if (rows[row] & (0x80 >> col)) frame[rowStart + cellX + col] = colour;
+        };
+        if (firstChar <= lastChar && left + 8 * firstChar < box.left) partialCell(wholeFirst++);
+        if (wholeFirst <= wholeLast && left + 8 * wholeLast + 7 > box.right) partialCell(wholeLast--);
+        // The whole cells (a screen's width at most): their glyph rows laid
+        // out row by row, then each row of pixels drawn along the line, 8
+        // pixels a cell; rows no glyph lights are passed over.
+        if (wholeFirst > wholeLast) return;
+        int cells = static_cast<int>(wholeLast - wholeFirst + 1);
+        uint64_t masks[8][SCREEN_WIDTH / 8];
+        unsigned litRows = 0;
+        for (int k = 0; k < cells; ++k) {
+            unsigned char c = static_cast<unsigned char>(text[wholeFirst + k]);
+            litRows |= GLYPH_MASKS.litRows[c];
+            for (int row = 0; row < 8; ++row) masks[row][k] = GLYPH_MASKS.rows[c][row];
+        }
+        for (int row = firstRow; row <= lastRow; ++row) {
+            if (!(litRows & (1u << row))) continue;
+            uint8_t* at = frame + (top + row) * SCREEN_WIDTH + left + 8 * wholeFirst;
+            const uint64_t* mask = masks[row];
+            for (int k = 0; k < cells; ++k, at += 8) {
+                uint64_t pixels;
+                std::memcpy(&pixels, at, 8);
+                pixels = (pixels & ~mask[k]) | (ink & mask[k]);
+                std::memcpy(at, &pixels, 8);
+            }
+        }
+        return;
+    }
+    // Larger sizes: each run of lit pixels in a glyph row is one box.
+    for (int64_t i = firstChar; i <= lastChar; ++i) {
         const uint8_t* rows = FONT_8X8[static_cast<unsigned char>(text[i])];
-        int cellX = left + 8 * size * i;
+        int64_t cellX = left + cell * i;
         for (int row = 0; row < 8; ++row) {
             uint8_t bits = rows[row];
-            if (!bits) continue;
-            for (int col = 0; col < 8; ++col) {
-                if (!(bits & (0x80 >> col))) continue;
-                if (size == 1) plot(cellX + col, top + row, gr.colour);
-                else fillScreenBox(cellX + col * size, top + row * size, cellX + col * size + size - 1,
-                                   top + row * size + size - 1, gr.colour);
+            int64_t y = top + int64_t{row} * size;
+            for (int col = 0; col < 8;) {
+                if (!(bits & (0x80 >> col))) {
+                    ++col;
+                    continue;
+                }
+                int end = col;
+                while (end + 1 < 8 && (bits & (0x80 >> (end + 1)))) ++end;
+                fillScreenBox(box, cellX + int64_t{col} * size, y, cellX + int64_t{end + 1} * size - 1, y + size - 1,
+                              colour);
+                col = end + 1;
             }
         }
     }
@@ -468,7 +596,8 @@ void bar(int left, int top, int right, int bottom) {
     if (top > bottom) std::swap(top, bottom);
     // Only solid fills are used; the empty pattern fills with the background.
     int colour = gr.fillPattern == 0 ? 0 : gr.fillColour;
-    fillScreenBox(left + gr.view.left, top + gr.view.top, right + gr.view.left, bottom + gr.view.top, colour);
+    fillScreenBox(clipBox(), int64_t{left} + gr.view.left, int64_t{top} + gr.view.top, int64_t{right} + gr.view.left,
+                  int64_t{bottom} + gr.view.top, colour);
 }
 
 void setlinestyle(int style, unsigned, int thickness) {
@@ -496,7 +625,7 @@ void rectangle(int left, int top, int right, int bottom) {
     viewLine(left, bottom, left, top);
 }
 
-void putpixel(int x, int y, int colour) { plot(x + gr.view.left, y + gr.view.top, colour & 15); }
+void putpixel(int x, int y, int colour) { plot(int64_t{x} + gr.view.left, int64_t{y} + gr.view.top, colour & 15); }
 
 int getpixel(int x, int y) { return screenPixel(x + gr.view.left, y + gr.view.top); }
 
@@ -553,12 +682,12 @@ int textwidth(const char* text) {
 void outtextxy(int x, int y, const char* text) {
     if (!text || !*text) return;
     int w = textwidth(text), h = textheight(text);
-    int left = x + gr.view.left, top = y + gr.view.top;
+    int64_t left = int64_t{x} + gr.view.left, top = int64_t{y} + gr.view.top;
     if (gr.horizontal == CENTER_TEXT) left -= w / 2;
     else if (gr.horizontal == RIGHT_TEXT) left -= w;
     if (gr.vertical == CENTER_TEXT) top -= h / 2;
     else if (gr.vertical == BOTTOM_TEXT) top -= h;
-    if (gr.font == GOTHIC_FONT) drawGothic(left, top, text);
+    if (gr.font == GOTHIC_FONT) drawGothic(static_cast<int>(left), static_cast<int>(top), text);
     else drawBitmapText(left, top, text);
 }
 
