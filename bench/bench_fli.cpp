@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fli_writer.h"
+#include "floor.h"
 #include "fli/fli_decode.h"
 #include "fli/fli_player.h"
 
@@ -67,19 +68,40 @@ std::string benchFile() {
     return header + body;
 }
 
+// The floor's 64 frames of 64,000 bytes, each copied onto the screen.
+struct CopyFloor {
+    std::vector<uint8_t> source = std::vector<uint8_t>(static_cast<size_t>(FLI_SCREEN_BYTES) * FRAMES);
+    std::vector<uint8_t> pixels = std::vector<uint8_t>(FLI_SCREEN_BYTES);
+    CopyFloor() {
+        for (size_t i = 0; i < source.size(); ++i) source[i] = static_cast<uint8_t>(i * 31);
+    }
+    void run() {
+        for (int f = 0; f < FRAMES; ++f) {
+            std::memcpy(pixels.data(), source.data() + static_cast<size_t>(f) * FLI_SCREEN_BYTES, FLI_SCREEN_BYTES);
+            benchmark::DoNotOptimize(pixels.data());
+            benchmark::ClobberMemory();
+        }
+    }
+};
+
+// x_floor: the decoding's time in copies of the same number of frames.
 void BM_DecodeFli(benchmark::State& state) {
     std::string file = benchFile();
     std::vector<uint8_t> pixels(FLI_SCREEN_BYTES), palette(FLI_PALETTE_BYTES);
     FliCanvas canvas;
     canvas.pixels = pixels.data();
     canvas.palette = palette.data();
-    for (auto _ : state) {
-        int result = fliDecodeAll(reinterpret_cast<const uint8_t*>(file.data()), file.size(), &canvas,
-                                  nullptr, nullptr);
-        if (result != FLI_OK) state.SkipWithError("decode failed");
-        benchmark::DoNotOptimize(pixels.data());
-        benchmark::ClobberMemory();
-    }
+    CopyFloor floor;
+    floorbench::runAgainstFloor(
+        state,
+        [&] {
+            int result = fliDecodeAll(reinterpret_cast<const uint8_t*>(file.data()), file.size(), &canvas,
+                                      nullptr, nullptr);
+            if (result != FLI_OK) state.SkipWithError("decode failed");
+            benchmark::DoNotOptimize(pixels.data());
+            benchmark::ClobberMemory();
+        },
+        [&] { floor.run(); });
     state.counters["frames_per_second"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * FRAMES, benchmark::Counter::kIsRate);
     state.counters["file_bytes"] = static_cast<double>(file.size());
@@ -87,16 +109,8 @@ void BM_DecodeFli(benchmark::State& state) {
 BENCHMARK(BM_DecodeFli);
 
 void BM_CopyFloor(benchmark::State& state) {
-    std::vector<uint8_t> source(static_cast<size_t>(FLI_SCREEN_BYTES) * FRAMES);
-    for (size_t i = 0; i < source.size(); ++i) source[i] = static_cast<uint8_t>(i * 31);
-    std::vector<uint8_t> pixels(FLI_SCREEN_BYTES);
-    for (auto _ : state) {
-        for (int f = 0; f < FRAMES; ++f) {
-            std::memcpy(pixels.data(), source.data() + static_cast<size_t>(f) * FLI_SCREEN_BYTES, FLI_SCREEN_BYTES);
-            benchmark::DoNotOptimize(pixels.data());
-            benchmark::ClobberMemory();
-        }
-    }
+    CopyFloor floor;
+    for (auto _ : state) floor.run();
     state.counters["frames_per_second"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * FRAMES, benchmark::Counter::kIsRate);
 }

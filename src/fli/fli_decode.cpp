@@ -45,6 +45,41 @@ bool takeU16(ByteSpan& span, uint16_t* value) {
     return true;
 }
 
+// Packets are short runs: copied and filled in 16-, 8- and 4-byte pieces
+// (which may overlap one another, never the bytes outside [to, to + n))
+// rather than by a call or a string instruction for each.
+inline void copyRun(uint8_t* to, const uint8_t* from, size_t n) {
+    if (n >= 16) {
+        for (size_t i = 0; i + 16 < n; i += 16) std::memcpy(to + i, from + i, 16);
+        std::memcpy(to + n - 16, from + n - 16, 16);
+    } else if (n >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4, from + n - 4, 4);
+    } else {
+        for (size_t i = 0; i < n; ++i) to[i] = from[i];
+    }
+}
+
+inline void fillRun(uint8_t* to, uint8_t value, size_t n) {
+    uint8_t pattern[16];
+    std::memset(pattern, value, sizeof pattern);
+    if (n >= 16) {
+        for (size_t i = 0; i + 16 < n; i += 16) std::memcpy(to + i, pattern, 16);
+        std::memcpy(to + n - 16, pattern, 16);
+    } else if (n >= 8) {
+        std::memcpy(to, pattern, 8);
+        std::memcpy(to + n - 8, pattern, 8);
+    } else if (n >= 4) {
+        std::memcpy(to, pattern, 4);
+        std::memcpy(to + n - 4, pattern, 4);
+    } else {
+        for (size_t i = 0; i < n; ++i) to[i] = value;
+    }
+}
+
 void notePaletteChange(FliCanvas* canvas, int first, int last) {
     if (first < canvas->paletteLow) canvas->paletteLow = first;
     if (last > canvas->paletteHigh) canvas->paletteHigh = last;
@@ -87,7 +122,7 @@ int decodeLineDelta(ByteSpan data, FliCanvas* canvas) {
             if (size >= 0) {
                 if (x + size > MCGA_WIDTH) return FLI_DAMAGED;
                 if (spanLeft(data) < static_cast<size_t>(size)) return FLI_TOO_SHORT;
-                std::memcpy(row + x, data.pos, static_cast<size_t>(size));
+                copyRun(row + x, data.pos, static_cast<size_t>(size));
                 data.pos += size;
                 x += size;
             } else {
@@ -95,7 +130,7 @@ int decodeLineDelta(ByteSpan data, FliCanvas* canvas) {
                 if (x + count > MCGA_WIDTH) return FLI_DAMAGED;
                 uint8_t value;
                 if (!takeU8(data, &value)) return FLI_TOO_SHORT;
-                std::memset(row + x, value, static_cast<size_t>(count));
+                fillRun(row + x, value, static_cast<size_t>(count));
                 x += count;
             }
         }
@@ -120,13 +155,13 @@ int decodeByteRun(ByteSpan data, FliCanvas* canvas) {
                 if (x + size > MCGA_WIDTH) return FLI_DAMAGED;
                 uint8_t value;
                 if (!takeU8(data, &value)) return FLI_TOO_SHORT;
-                std::memset(row + x, value, static_cast<size_t>(size));
+                fillRun(row + x, value, static_cast<size_t>(size));
                 x += size;
             } else {
                 int count = -size;
                 if (x + count > MCGA_WIDTH) return FLI_DAMAGED;
                 if (spanLeft(data) < static_cast<size_t>(count)) return FLI_TOO_SHORT;
-                std::memcpy(row + x, data.pos, static_cast<size_t>(count));
+                copyRun(row + x, data.pos, static_cast<size_t>(count));
                 data.pos += count;
                 x += count;
             }
