@@ -39,7 +39,8 @@ set(SRC ${CMAKE_SOURCE_DIR}/src)
 
 # Platform: the headers, the key table, PNG files, the display backends, the
 # print queue and the rest of the platform services. Only the sdl backend
-# links SDL2, only the PNG writer libpng and only the CUPS port libcups.
+# uses SDL2 (its headers; the library is loaded when the window is first
+# wanted), only the PNG writer links libpng and only the CUPS port libcups.
 fletchwise_layer(fletchwise_platform_headers platform)
 fletchwise_layer(fletchwise_keys platform SOURCES ${SRC}/platform/keys.cpp LINKS fletchwise_platform_headers)
 if(FLETCHWISE_LIBPNG)
@@ -54,7 +55,10 @@ fletchwise_layer(fletchwise_backend_headless platform SOURCES ${SRC}/platform/ba
 if(FLETCHWISE_SDL)
   fletchwise_layer(fletchwise_backend_sdl platform SOURCES ${SRC}/platform/backends/sdl_backend.cpp
     LINKS fletchwise_platform_headers fletchwise_keys)
-  target_link_libraries(fletchwise_backend_sdl PRIVATE PkgConfig::SDL2)
+  target_include_directories(fletchwise_backend_sdl PRIVATE
+    $<TARGET_PROPERTY:PkgConfig::SDL2,INTERFACE_INCLUDE_DIRECTORIES>)
+  target_compile_options(fletchwise_backend_sdl PRIVATE $<TARGET_PROPERTY:PkgConfig::SDL2,INTERFACE_COMPILE_OPTIONS>)
+  target_link_libraries(fletchwise_backend_sdl PRIVATE ${CMAKE_DL_LIBS})
 endif()
 if(EMSCRIPTEN)
   fletchwise_layer(fletchwise_backend_web platform SOURCES ${SRC}/platform/backends/web_backend.cpp

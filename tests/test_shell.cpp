@@ -187,6 +187,25 @@ TEST_F(ShellRun, MissingDisplayIsFatal) {
     EXPECT_EQ(r.out.rfind(" Graphics System Error: ", 0), 0u) << r.out;
 }
 
+// The window's library is loaded when the window is wanted: a headless run
+// never maps it, as the loader's own record of the files it opens shows.
+TEST_F(ShellRun, HeadlessRunLoadsNoWindowLibrary) {
+    RunResult r = run("<Space>", {{"LD_DEBUG", "files"}});
+    EXPECT_EQ(r.status, 2);
+    ASSERT_NE(r.err.find("file=libc.so"), std::string::npos) << "no record from the loader";
+    EXPECT_EQ(r.err.find("libSDL2"), std::string::npos) << r.err;
+}
+
+TEST_F(ShellRun, ChosenWindowLoadsItsLibrary) {
+    RunResult r = run("", {{"FLETCHWISE_VIDEO", "sdl"}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""},
+                           {"SDL_VIDEODRIVER", ""}, {"LD_DEBUG", "files"}},
+                      10000);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("file=libSDL2"), std::string::npos);
+    EXPECT_EQ(r.err.find("no window:"), std::string::npos) << "every function is found in the library";
+    EXPECT_EQ(r.out.rfind(" Graphics System Error: ", 0), 0u) << r.out;
+}
+
 TEST_F(ShellRun, ScriptRunningOutEndsWithStatusTwo) {
     RunResult r = run("<Space>");
     EXPECT_EQ(r.status, 2);

@@ -2,15 +2,20 @@
 // force, crisp and in shape; the window's keys as BIOS key codes and its left
 // clicks as screen pixels; the bell as a beep, or a flash of the border where
 // there is no sound.
+//
+// libSDL2 is loaded when the window is first wanted, not linked: a program
+// that runs headless never maps it nor the dozens of libraries it brings.
 #include <SDL.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <deque>
 #include <string>
+#include <thread>
 
 #include "platform/display.h"
 #include "platform/graphics.h"
@@ -18,6 +23,53 @@
 #include "platform/video.h"
 
 namespace {
+
+// Every SDL function the backend calls, taken from the library once loaded.
+#define FLETCHWISE_SDL_FUNCTIONS(X) \
+    X(SDL_CloseAudioDevice) X(SDL_CreateRenderer) X(SDL_CreateTexture) X(SDL_CreateWindow) X(SDL_Delay)    \
+    X(SDL_DestroyRenderer) X(SDL_DestroyTexture) X(SDL_DestroyWindow) X(SDL_GetCurrentVideoDriver)         \
+    X(SDL_GetDisplayUsableBounds) X(SDL_GetModState) X(SDL_GetRendererOutputSize) X(SDL_GetWindowFlags)    \
+    X(SDL_GetWindowSize) X(SDL_InitSubSystem) X(SDL_LockAudioDevice) X(SDL_OpenAudioDevice)                \
+    X(SDL_PauseAudioDevice) X(SDL_PollEvent) X(SDL_Quit) X(SDL_QuitSubSystem) X(SDL_RenderClear)           \
+    X(SDL_RenderCopy) X(SDL_RenderFillRects) X(SDL_RenderPresent) X(SDL_SetHint)                           \
+    X(SDL_SetRenderDrawColor) X(SDL_SetTextureScaleMode) X(SDL_SetWindowFullscreen)                        \
+    X(SDL_SetWindowMinimumSize) X(SDL_SetWindowTitle) X(SDL_StartTextInput) X(SDL_UnlockAudioDevice)       \
+    X(SDL_UpdateTexture) X(SDL_WaitEventTimeout) X(SDL_getenv) X(SDL_strcmp)
+
+// The library's soname, as the program would have linked it.
+const char SDL_LIBRARY[] = "libSDL2-2.0.so.0";
+
+// Pointers named as the functions: the calls in this namespace find them
+// before the library's own declarations.
+#define FLETCHWISE_SDL_POINTER(name) decltype(&::name) name = nullptr;
+FLETCHWISE_SDL_FUNCTIONS(FLETCHWISE_SDL_POINTER)
+#undef FLETCHWISE_SDL_POINTER
+
+// Loads libSDL2 once; false (said once on standard error) when it is not
+// there or lacks a function, which is no display.
+bool loadSdl() {
+    static bool tried = false, loaded = false;
+    if (tried) return loaded;
+    tried = true;
+    void* handle = dlopen(SDL_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        std::fprintf(stderr, "fletchwise: no window: %s\n", dlerror());
+        return false;
+    }
+    bool complete = true;
+#define FLETCHWISE_SDL_RESOLVE(name)                                   \
+    name = reinterpret_cast<decltype(name)>(dlsym(handle, #name)); \
+    if (!name) complete = false;
+    FLETCHWISE_SDL_FUNCTIONS(FLETCHWISE_SDL_RESOLVE)
+#undef FLETCHWISE_SDL_RESOLVE
+    if (!complete) {
+        std::fprintf(stderr, "fletchwise: no window: %s lacks a function the window needs\n", SDL_LIBRARY);
+        dlclose(handle);
+        return false;
+    }
+    loaded = true;
+    return true;
+}
 
 struct Window {
     bool videoStarted = false;
@@ -123,6 +175,7 @@ int beepSamplesLeft = 0;
 
 bool sdlOpen() {
     if (sdl.window) return true;
+    if (!loadSdl()) return false;
     if (!sdl.videoStarted) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
         // Without a display SDL falls back to drivers that show nothing; that
@@ -260,7 +313,7 @@ bool sdlPoll(InputEvent* event, int waitMs) {
     // A key read asks again until a key comes; slices keep the window answering.
     if (waitMs == WAIT_FOR_INPUT) waitMs = 50;
     if (!sdl.videoStarted) {
-        if (waitMs > 0) SDL_Delay(static_cast<Uint32>(waitMs));
+        if (waitMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
         return false;
     }
     if (sdl.events.empty()) pump(waitMs);
