@@ -1,15 +1,21 @@
 // The library on a 10,000-record SAVEFWS.DTA: count, list drawing, open
-// (the last record, the farthest read) and delete, in a temporary directory.
+// (the last record, the farthest read) and delete, in a temporary directory,
+// each beside the floor: reading the same bytes and counting their line ends
+// with memchr (x_floor). Delete also beside writing them anew as it does,
+// synced and renamed into place (x_write_floor).
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "floor.h"
 #include "state/state.h"
 #include "screens/file/file_screen.h"
 #include "library/library_file.h"
@@ -39,6 +45,36 @@ void prepareLibrary() {
     });
 }
 
+// The floor: the library's bytes read in blocks, their line ends counted.
+int64_t memchrFloor() {
+    int fd = ::open(LIBRARY_FILE_NAME, O_RDONLY);
+    if (fd < 0) std::abort();
+    static char block[1 << 16];
+    int64_t lines = 0;
+    for (ssize_t n; (n = ::read(fd, block, sizeof block)) > 0;) {
+        for (const char* at = block; (at = static_cast<const char*>(std::memchr(at, '\n', block + n - at)));
+             ++at)
+            ++lines;
+    }
+    ::close(fd);
+    return lines;
+}
+
+// Writing the bytes as a rewrite does: a new file, synced, renamed over.
+void writeFloor() {
+    int fd = ::open("floor.tmp", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || ::write(fd, libraryBytes.data(), libraryBytes.size()) != static_cast<ssize_t>(libraryBytes.size()) ||
+        ::fsync(fd) != 0 || ::close(fd) != 0 || std::rename("floor.tmp", "floor.dta") != 0)
+        std::abort();
+}
+
+void BM_memchrFloor(benchmark::State& state) {
+    prepareLibrary();
+    for (auto _ : state) benchmark::DoNotOptimize(memchrFloor());
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(libraryBytes.size()));
+}
+BENCHMARK(BM_memchrFloor)->Unit(benchmark::kMillisecond);
+
 void openHeadless() {
     static bool open = false;
     if (open) return;
@@ -50,12 +86,18 @@ void openHeadless() {
     screenMaxY = static_cast<int16_t>(getmaxy());
 }
 
+auto floor = [] { benchmark::DoNotOptimize(memchrFloor()); };
+
 void BM_countLibraryRecords(benchmark::State& state) {
     prepareLibrary();
-    for (auto _ : state) {
-        countLibraryRecords();
-        benchmark::DoNotOptimize(libraryRecordCount);
-    }
+    floorbench::runAgainstFloor(
+        state,
+        [] {
+            countLibraryRecords();
+            benchmark::DoNotOptimize(libraryRecordCount);
+        },
+        floor);
+    if (libraryRecordCount != RECORDS) state.SkipWithError("miscounted");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(libraryBytes.size()));
 }
 BENCHMARK(BM_countLibraryRecords)->Unit(benchmark::kMillisecond);
@@ -63,21 +105,27 @@ BENCHMARK(BM_countLibraryRecords)->Unit(benchmark::kMillisecond);
 void BM_drawLibraryList(benchmark::State& state) {
     prepareLibrary();
     openHeadless();
-    for (auto _ : state) {
-        drawLibraryList();
-        benchmark::DoNotOptimize(screenPixel(150, 100));
-    }
+    floorbench::runAgainstFloor(
+        state,
+        [] {
+            drawLibraryList();
+            benchmark::DoNotOptimize(screenPixel(150, 100));
+        },
+        floor);
 }
 BENCHMARK(BM_drawLibraryList)->Unit(benchmark::kMillisecond);
 
 void BM_openLastRecord(benchmark::State& state) {
     prepareLibrary();
-    for (auto _ : state) {
-        readLibraryRecord(RECORDS);
-        libraryRecordNumber = RECORDS;
-        readLibraryDescription();
-        benchmark::DoNotOptimize(arrowSetup);
-    }
+    floorbench::runAgainstFloor(
+        state,
+        [] {
+            readLibraryRecord(RECORDS);
+            libraryRecordNumber = RECORDS;
+            readLibraryDescription();
+            benchmark::DoNotOptimize(arrowSetup);
+        },
+        floor);
 }
 BENCHMARK(BM_openLastRecord)->Unit(benchmark::kMillisecond);
 
@@ -92,12 +140,18 @@ BENCHMARK(BM_formatLibraryNumber);
 
 void BM_deleteMiddleRecord(benchmark::State& state) {
     prepareLibrary();
-    for (auto _ : state) {
-        deleteLibraryRecord(RECORDS / 2);
-        state.PauseTiming();
-        std::ofstream(LIBRARY_FILE_NAME, std::ios::binary | std::ios::trunc) << libraryBytes;
-        state.ResumeTiming();
+    auto putBack = [] { std::ofstream(LIBRARY_FILE_NAME, std::ios::binary | std::ios::trunc) << libraryBytes; };
+    floorbench::runAgainstFloorEach(state, putBack, [] { deleteLibraryRecord(RECORDS / 2); }, floor);
+    putBack();
+    double ns = state.counters["x_floor"] * state.counters["floor_ns"];
+    double writeNs = 0;
+    for (int i = 0; i < 20; ++i) {
+        auto start = floorbench::Clock::now();
+        writeFloor();
+        writeNs += floorbench::nanos(floorbench::Clock::now() - start);
     }
+    state.counters["write_floor_ns"] = writeNs / 20;
+    state.counters["x_write_floor"] = ns / (writeNs / 20);
 }
 BENCHMARK(BM_deleteMiddleRecord)->Unit(benchmark::kMillisecond);
 

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "e2e.h"
 #include "platform/dos.h"
@@ -79,6 +80,54 @@ TEST_F(DosTest, TextModeReadKeepsLoneLineEnds) {
         ASSERT_TRUE(dosReadFile("t.txt", true, contents));
         EXPECT_EQ(contents, c.text);
     }
+}
+
+// Block reads give what dosGetc gives, whatever the block size: a CR LF
+// split between two blocks (or between the buffer and the file) is one LF.
+TEST_F(DosTest, BlockReadsGiveWhatCharacterReadsGive) {
+    std::string raw;
+    std::srand(99);
+    for (int i = 0; i < 200000; ++i) {
+        const char pieces[] = {'a', '\r', '\n', '\0', '\xff', ' '};
+        raw += pieces[std::rand() % 6];
+        if (i % 7 == 0) raw += "\r\n";
+    }
+    raw += '\r';  // a CR at the very end
+    writeFile("t.txt", raw);
+    for (const char* mode : {"r", "rb", "r+"}) {
+        std::string expected = readAll("t.txt", mode);
+        for (size_t block : {1u, 2u, 3u, 7u, 64u, 4095u, 65536u, 1u << 20}) {
+            DosFile* file = dosOpen("t.txt", mode);
+            ASSERT_NE(file, nullptr);
+            std::string got;
+            std::vector<char> buffer(block);
+            for (size_t n; (n = dosRead(file, buffer.data(), block)) > 0;) {
+                ASSERT_TRUE(n == block || dosRead(file, buffer.data(), block) == 0) << "short only at the end";
+                got.append(buffer.data(), n);
+            }
+            EXPECT_EQ(dosRead(file, buffer.data(), block), 0u);
+            dosClose(file);
+            ASSERT_EQ(got, expected) << mode << " in blocks of " << block;
+        }
+        // Block and character reads mixed on one file.
+        DosFile* file = dosOpen("t.txt", mode);
+        ASSERT_NE(file, nullptr);
+        std::string got;
+        char buffer[5];
+        for (int turn = 0;; ++turn) {
+            if (turn % 2) {
+                int c = dosGetc(file);
+                if (c < 0) break;
+                got += static_cast<char>(c);
+            } else {
+                size_t n = dosRead(file, buffer, sizeof buffer);
+                got.append(buffer, n);
+            }
+        }
+        dosClose(file);
+        EXPECT_EQ(got, expected) << mode << " mixed";
+    }
+    EXPECT_EQ(dosRead(nullptr, nullptr, 4), 0u);
 }
 
 TEST_F(DosTest, GetsWorksAsFgets) {

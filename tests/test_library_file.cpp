@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -359,6 +360,92 @@ TEST_F(LibraryFileTest, CountStopsAtBytesZeroAnd255) {
     for (char stop : {'\0', '\xff'}) {
         library(recordText("a", 1) + stop + recordText("b", 2));
         EXPECT_EQ(count(), 1);
+    }
+}
+
+namespace {
+
+// The library as read a character at a time: CR LF as LF, the listing up to
+// a byte 0 or 255; its lines split at each LF (the last perhaps without one).
+struct LibraryModel {
+    std::string text, listing;
+    std::vector<std::string> listingLines;
+    explicit LibraryModel(const std::string& raw) {
+        for (size_t i = 0; i < raw.size(); ++i)
+            if (!(raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n')) text += raw[i];
+        listing = text.substr(0, text.find_first_of(std::string("\0\xff", 2)));
+        for (size_t start = 0; start < listing.size();) {
+            size_t end = std::min(listing.find('\n', start), listing.size());
+            listingLines.push_back(listing.substr(start, end - start));
+            start = end + 1;
+        }
+    }
+    int64_t records() const { return static_cast<int64_t>(listingLines.size()) / LIBRARY_RECORD_LINES; }
+    std::vector<std::string> descriptions(int64_t first, int64_t count) const {
+        std::vector<std::string> out;
+        for (int64_t r = first; r < first + count; ++r) {
+            size_t line = static_cast<size_t>((r - 1) * LIBRARY_RECORD_LINES);
+            if (line < listingLines.size()) out.push_back(listingLines[line]);
+        }
+        return out;
+    }
+};
+
+}  // namespace
+
+// Libraries larger than a block, one with a CR LF split across the first
+// block's end and lone CRs and LFs in descriptions: the count, the listed
+// descriptions, descriptions and records read as a character at a time
+// reads them, and the listing stops at a byte 0 or 255 wherever it is.
+TEST_F(LibraryFileTest, BlockReadingAgreesWithReadingACharacterAtATime) {
+    const int RECORDS = 1500;
+    auto build = [](int pad) {
+        std::string raw;
+        for (int k = 1; k <= RECORDS; ++k) {
+            std::string description = "arrow " + std::to_string(k);
+            if (k == 1) description += std::string(static_cast<size_t>(pad), ' ');
+            if (k % 50 == 7) description += "\rlone CR";
+            raw += withCrLf(recordText(description, k));
+        }
+        return raw;
+    };
+    std::string split;
+    for (int pad = 0; pad < 40 && split.empty(); ++pad) {
+        std::string raw = build(pad);
+        if (raw[65535] == '\r' && raw[65536] == '\n') split = raw;
+    }
+    ASSERT_FALSE(split.empty()) << "no padding puts a CR LF across the first block's end";
+    ASSERT_GT(split.size(), 150000u) << "the stops below are past the first block and inside the file";
+    std::string loneLf = split;
+    loneLf.insert(40000, "\n");  // a line more from here on
+    std::string stopped = split, stoppedHigh = split;
+    stopped[150000] = '\0';
+    stoppedHigh[70000] = '\xff';
+    for (const std::string* raw : {&split, &loneLf, &stopped, &stoppedHigh}) {
+        library(*raw);
+        LibraryModel model(*raw);
+        EXPECT_EQ(count(), model.records());
+        std::string listing;
+        ASSERT_TRUE(readLibraryListing(listing));
+        EXPECT_EQ(listing, model.listing);
+        for (int64_t first : {int64_t{1}, int64_t{2}, int64_t{297}, int64_t{590}, int64_t{1495}, int64_t{5000}}) {
+            std::vector<std::string> listed;
+            ASSERT_TRUE(readLibraryDescriptions(first, 20, listed));
+            EXPECT_EQ(listed, model.descriptions(first, 20)) << "from record " << first;
+        }
+        for (int n : {1, 2, 300, 301, 599, 1500}) {
+            size_t line = static_cast<size_t>(n - 1) * LIBRARY_RECORD_LINES, at = 0;
+            for (size_t i = 0; i < line && at != std::string::npos; ++i) at = model.text.find('\n', at) + 1;
+            std::string expected = model.text.substr(at, model.text.find('\n', at) - at).substr(0, 49);
+            EXPECT_EQ(description(n), expected) << "record " << n;
+        }
+    }
+    library(split);
+    for (int n : {1, 298, 299, 300, 1500}) {
+        makeSetup = MakeSetup{};
+        readLibraryRecord(n);
+        EXPECT_EQ(arrowSetup.focPercent, static_cast<float>(n)) << "record " << n;
+        EXPECT_EQ(makeSetup.nockPlacement, static_cast<float>(n + 20)) << "record " << n;
     }
 }
 

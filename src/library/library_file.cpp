@@ -35,35 +35,56 @@ void reportChange(DosChange result) {
 // Enough decimals for the exact expansion of any float, denormals included.
 constexpr int DECIMALS_EXACT = 160;
 
+// The file is read a block at a time.
+constexpr size_t LIBRARY_BLOCK = 1 << 16;
+
 // Characters one at a time with one of look-ahead, from a file or a string.
+// The file's bytes are read in blocks as they are on disk, and CR LF is
+// taken as LF here, as text mode reads it: line ends are then found with
+// memchr, the same ones text mode gives (it only drops a CR before an LF).
 struct LibraryReader {
     DosFile* file = nullptr;
     const char* text = nullptr;
-    int lookahead = -2;  // -2: nothing held
+    std::vector<char> block;  // the file's bytes [at, end) not yet taken
+    size_t at = 0;
+    size_t end = 0;
 };
 
+// At least `count` (1 or 2) bytes not yet taken, unless the file ends first.
+bool haveBytes(LibraryReader& reader, size_t count) {
+    if (reader.end - reader.at >= count) return true;
+    if (reader.file == nullptr) return false;
+    if (reader.block.empty()) reader.block.resize(LIBRARY_BLOCK);
+    size_t kept = reader.end - reader.at;
+    std::memmove(reader.block.data(), reader.block.data() + reader.at, kept);
+    reader.at = 0;
+    reader.end = kept + dosRead(reader.file, reader.block.data() + kept, reader.block.size() - kept);
+    return reader.end >= count;
+}
+
 int peekChar(LibraryReader& reader) {
-    if (reader.lookahead == -2) {
-        if (reader.file != nullptr) {
-            reader.lookahead = dosGetc(reader.file);
-        } else if (reader.text != nullptr && *reader.text != '\0') {
-            reader.lookahead = static_cast<unsigned char>(*reader.text++);
-        } else {
-            reader.lookahead = -1;
-        }
+    if (reader.file != nullptr) {
+        if (!haveBytes(reader, 1)) return -1;
+        int c = static_cast<unsigned char>(reader.block[reader.at]);
+        if (c == '\r' && haveBytes(reader, 2) && reader.block[reader.at + 1] == '\n') return '\n';
+        return c;
     }
-    return reader.lookahead;
+    if (reader.text != nullptr && *reader.text != '\0') return static_cast<unsigned char>(*reader.text);
+    return -1;
 }
 
 int takeChar(LibraryReader& reader) {
     int c = peekChar(reader);
-    reader.lookahead = -2;
+    if (c < 0) return c;
+    if (reader.file == nullptr) ++reader.text;
+    else reader.at += c == '\n' && reader.block[reader.at] == '\r' ? 2 : 1;
     return c;
 }
 
-// The library opened for reading; false, having said so, when it cannot be.
-bool openLibraryReader(LibraryReader& reader) {
-    reader.file = dosOpen(LIBRARY_FILE_NAME, "r");
+// The library opened for reading (bytes as they are: the reader takes CR LF
+// as LF); false, having said so, when it cannot be.
+bool openLibraryReader(LibraryReader& reader, const char* mode = "rb") {
+    reader.file = dosOpen(LIBRARY_FILE_NAME, mode);
     if (reader.file != nullptr) return true;
     reportCannotOpen();
     return false;
@@ -72,11 +93,63 @@ bool openLibraryReader(LibraryReader& reader) {
 // Reads until `count` line ends have gone by; false at the end of the file.
 bool skipLines(LibraryReader& reader, int64_t count) {
     while (count > 0) {
-        int c = takeChar(reader);
-        if (c < 0) return false;
-        if (c == '\n') --count;
+        if (!haveBytes(reader, 1)) return false;
+        const char* from = reader.block.data() + reader.at;
+        const void* found = std::memchr(from, '\n', reader.end - reader.at);
+        if (found == nullptr) {
+            reader.at = reader.end;
+            continue;
+        }
+        reader.at += static_cast<size_t>(static_cast<const char*>(found) - from) + 1;
+        --count;
     }
     return true;
+}
+
+// The listing: the library's characters up to the end of the file or a byte
+// 0 or 255, as the count and the File screen's list read it.
+struct Listing {
+    LibraryReader reader;
+    size_t limit = 0;      // reader.block[at, limit) are the listing's
+    bool stopped = false;  // a byte 0 or 255 has ended it
+};
+
+// The library opened for the listing (with "r+"); false, having said so,
+// when it cannot be.
+bool openListing(Listing& listing) { return openLibraryReader(listing.reader, "r+b"); }
+
+// False once the listing has no more bytes.
+bool listingAvailable(Listing& listing) {
+    LibraryReader& reader = listing.reader;
+    if (reader.at < listing.limit) return true;
+    if (listing.stopped || !haveBytes(reader, 1)) return false;
+    const char* from = reader.block.data() + reader.at;
+    size_t length = reader.end - reader.at;
+    if (const void* zero = std::memchr(from, 0, length)) length = static_cast<size_t>(static_cast<const char*>(zero) - from);
+    if (const void* high = std::memchr(from, 255, length)) length = static_cast<size_t>(static_cast<const char*>(high) - from);
+    listing.limit = reader.at + length;
+    listing.stopped = listing.limit < reader.end;
+    return length > 0;
+}
+
+// Takes the rest of the line into line (when not null) as text mode reads
+// it, its line end too; false when the listing ended before a line end.
+bool takeListingLine(Listing& listing, std::string* line) {
+    LibraryReader& reader = listing.reader;
+    while (listingAvailable(listing)) {
+        const char* from = reader.block.data() + reader.at;
+        size_t length = listing.limit - reader.at;
+        const void* lineEnd = std::memchr(from, '\n', length);
+        size_t taken = lineEnd != nullptr ? static_cast<size_t>(static_cast<const char*>(lineEnd) - from) + 1 : length;
+        if (line != nullptr) line->append(from, taken);
+        reader.at += taken;
+        if (lineEnd != nullptr) {
+            // CR LF is LF.
+            if (line != nullptr && line->size() >= 2 && (*line)[line->size() - 2] == '\r') line->erase(line->size() - 2, 1);
+            return true;
+        }
+    }
+    return false;
 }
 
 bool isDigit(int c) { return c >= '0' && c <= '9'; }
@@ -257,27 +330,56 @@ bool appendLibraryRecord() {
 
 bool readLibraryListing(std::string& text) {
     text.clear();
-    DosFile* file = dosOpen(LIBRARY_FILE_NAME, "r+");
-    if (file == nullptr) {
-        reportCannotOpen();
-        return false;
+    Listing listing;
+    if (!openListing(listing)) return false;
+    while (takeListingLine(listing, &text)) {
     }
-    for (int c = dosGetc(file); c >= 0 && c != 0 && c != 255; c = dosGetc(file)) {
-        text += static_cast<char>(c);
+    dosClose(listing.reader.file);
+    return true;
+}
+
+bool readLibraryDescriptions(int64_t first, int64_t count, std::vector<std::string>& descriptions) {
+    descriptions.clear();
+    Listing listing;
+    if (!openListing(listing)) return false;
+    bool more = true;
+    for (int64_t line = 0; more && line < (first - 1) * LIBRARY_RECORD_LINES; ++line)
+        more = takeListingLine(listing, nullptr);
+    // A record is listed when its first line has a character (its line end
+    // at least); its other lines are passed over.
+    for (int64_t k = 0; more && k < count && listingAvailable(listing); ++k) {
+        std::string description;
+        more = takeListingLine(listing, &description);
+        if (more) description.pop_back();
+        descriptions.push_back(std::move(description));
+        for (int line = 1; more && line < LIBRARY_RECORD_LINES; ++line) more = takeListingLine(listing, nullptr);
     }
-    dosClose(file);
+    dosClose(listing.reader.file);
     return true;
 }
 
 void countLibraryRecords() {
-    std::string text;
-    if (!readLibraryListing(text)) {
+    Listing listing;
+    if (!openListing(listing)) {
         libraryRecordCount = 0;
         return;
     }
-    int64_t lines = static_cast<int64_t>(std::count(text.begin(), text.end(), '\n'));
+    int64_t lines = 0;
+    int last = '\n';  // the listing's last character
+    while (listingAvailable(listing)) {
+        LibraryReader& reader = listing.reader;
+        const char* at = reader.block.data() + reader.at;
+        const char* end = reader.block.data() + listing.limit;
+        last = static_cast<unsigned char>(end[-1]);
+        while ((at = static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)))) != nullptr) {
+            ++lines;
+            ++at;
+        }
+        reader.at = listing.limit;
+    }
+    dosClose(listing.reader.file);
     // A last line without its line end (a hand edit) is still a line.
-    if (!text.empty() && text.back() != '\n') ++lines;
+    if (last != '\n') ++lines;
     libraryRecordCount = lines / LIBRARY_RECORD_LINES;
 }
 

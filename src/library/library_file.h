@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 inline constexpr const char* LIBRARY_FILE_NAME = "SAVEFWS.DTA";
 inline constexpr int LIBRARY_RECORD_LINES = 22;
@@ -15,6 +16,10 @@ bool appendLibraryRecord();
 // with "r+", up to the end or a byte 0 or 255. False, having said so, when
 // it cannot be opened.
 bool readLibraryListing(std::string& text);
+// The first lines (without their line ends) of up to count records from
+// record first (1-based) of that text, the last one perhaps cut short; read
+// no further than they go. False as readLibraryListing.
+bool readLibraryDescriptions(int64_t first, int64_t count, std::vector<std::string>& descriptions);
 // Whole records: line ends over 22, a last line without its line end
 // counting as a line.
 void countLibraryRecords();

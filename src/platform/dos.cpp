@@ -222,6 +222,42 @@ int dosGetc(DosFile* file) {
     return c;
 }
 
+size_t dosRead(DosFile* file, char* buffer, size_t size) {
+    if (file == nullptr || buffer == nullptr) return 0;
+    size_t kept = 0;
+    // A block whose CR LFs shrink to LFs is topped up until it is full.
+    while (kept < size) {
+        size_t got = std::fread(buffer + kept, 1, size - kept, file->stream);
+        if (got == 0) break;
+        if (!file->textMode) {
+            kept += got;
+            continue;
+        }
+        char* in = buffer + kept;
+        char* end = in + got;
+        char* out = in;
+        while (in < end) {
+            char* cr = static_cast<char*>(std::memchr(in, '\r', static_cast<size_t>(end - in)));
+            char* stop = cr != nullptr ? cr : end;
+            if (out != in) std::memmove(out, in, static_cast<size_t>(stop - in));
+            out += stop - in;
+            in = stop;
+            if (cr == nullptr) break;
+            // A CR with its LF is the LF; a lone CR stays.
+            if (cr + 1 < end) {
+                if (cr[1] == '\n') ++in;
+            } else {
+                int next = std::getc(file->stream);
+                if (next == '\n') *cr = '\n';
+                else if (next != EOF) std::ungetc(next, file->stream);
+            }
+            *out++ = *in++;
+        }
+        kept = static_cast<size_t>(out - buffer);
+    }
+    return kept;
+}
+
 char* dosGets(char* buffer, int size, DosFile* file) {
     if (file == nullptr || buffer == nullptr || size <= 0) return nullptr;
     int count = 0;
@@ -379,8 +415,9 @@ int openLocked(const std::string& path, int flags, bool& busy) {
 
 bool cannotWrite(int error) { return error == EACCES || error == EPERM || error == EROFS || error == ETXTBSY; }
 
-bool readDescriptor(int fd, std::string& contents) {
+bool readDescriptor(int fd, std::string& contents, size_t expected = 0) {
     contents.clear();
+    contents.reserve(expected);
     char buffer[65536];
     for (off_t at = 0;;) {
         ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
@@ -512,7 +549,8 @@ DosChange dosRewriteFile(const char* name, bool textMode, const std::function<bo
     }
     struct stat info;
     std::string old;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || !readDescriptor(fd, old)) {
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        !readDescriptor(fd, old, static_cast<size_t>(info.st_size))) {
         ::close(fd);
         return DOS_NOT_OPENED;
     }
@@ -520,8 +558,9 @@ DosChange dosRewriteFile(const char* name, bool textMode, const std::function<bo
     DosChange result = DOS_CHANGED;
     bool written = edit(contents);
     if (written) {
-        std::string bytes = textMode ? toTextLineEnds(contents.data(), contents.size()) : contents;
-        result = writeBeside(target, info, fd, old, bytes);
+        // In binary mode the edited text is the bytes, not copied again.
+        std::string converted = textMode ? toTextLineEnds(contents.data(), contents.size()) : std::string();
+        result = writeBeside(target, info, fd, old, textMode ? converted : contents);
     }
     ::close(fd);  // and the lock with it
     if (written) display().filesChanged();

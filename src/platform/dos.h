@@ -21,6 +21,9 @@ struct DosFile;
 DosFile* dosOpen(const char* name, const char* mode);
 // One character, or -1 at the end of the file or on error.
 int dosGetc(DosFile* file);
+// As fread: up to size characters (text mode reading CR LF as LF, as
+// dosGetc does), fewer only at the end of the file or on error; 0 there.
+size_t dosRead(DosFile* file, char* buffer, size_t size);
 // As fgets: at most size - 1 characters, up to and including a line end.
 // Null at the end of the file.
 char* dosGets(char* buffer, int size, DosFile* file);

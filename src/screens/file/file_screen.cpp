@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "state/state.h"
 #include "screens/calculate/calculate.h"
@@ -195,33 +196,34 @@ void drawLibraryList() {
 
     setcolor(COLOUR_DARK);
     settextjustify(LEFT_TEXT, CENTER_TEXT);
-    std::string text;
-    if (!readLibraryListing(text)) return;
-    // Only each record's first line is drawn; every description starts at
-    // x 38 whatever was drawn before.
-    int64_t line = 0;  // counted from 0
-    for (size_t start = 0; start < text.size(); ++line) {
-        size_t end = std::min(text.find('\n', start), text.size());
-        int64_t record = line / LIBRARY_RECORD_LINES + 1;
-        int64_t rowCentre = rowY(record);
-        if (line % LIBRARY_RECORD_LINES == 0 && rowVisible(rowCentre)) {
-            int y = static_cast<int>(rowCentre);
-            bool marked = record == markedRecord;
-            if (marked) {
-                fill(34, y - 5, 434, y + 4, COLOUR_RED);
-                setcolor(COLOUR_WHITE);
-            }
-            char glyph[2] = {0, 0};
-            for (size_t at = start; at < end; ++at) {
-                glyph[0] = text[at];
-                outtextxy(30 + 8 * static_cast<int>(at - start + 1), y, glyph);
-            }
-            if (marked) setcolor(COLOUR_DARK);
-            // The row between its neighbours, 15 pixels apart.
-            if (record <= INT32_MAX)
-                addChoicePlace(LIBRARY_ROW_CHOICES, static_cast<int>(record), 2, y - 7, 436, y + 7);
+    // The records whose rows the window can show some of: only their first
+    // lines are read (the file no further than the last), and drawn.
+    int64_t first = 1;
+    if (!rowVisible(rowY(1))) first = (-8 - rowY(1)) / ROW_SPACING + 1;
+    while (first > 1 && rowVisible(rowY(first - 1))) --first;
+    while (!rowVisible(rowY(first))) ++first;
+    int64_t last = first;
+    while (rowVisible(rowY(last + 1))) ++last;
+    std::vector<std::string> descriptions;
+    if (!readLibraryDescriptions(first, last - first + 1, descriptions)) return;
+    for (size_t i = 0; i < descriptions.size(); ++i) {
+        const std::string& description = descriptions[i];
+        int64_t record = first + static_cast<int64_t>(i);
+        int y = static_cast<int>(rowY(record));
+        bool marked = record == markedRecord;
+        if (marked) {
+            fill(34, y - 5, 434, y + 4, COLOUR_RED);
+            setcolor(COLOUR_WHITE);
         }
-        start = end + 1;
+        // Every description starts at x 38 whatever was drawn before.
+        char glyph[2] = {0, 0};
+        for (size_t at = 0; at < description.size(); ++at) {
+            glyph[0] = description[at];
+            outtextxy(30 + 8 * static_cast<int>(at + 1), y, glyph);
+        }
+        if (marked) setcolor(COLOUR_DARK);
+        // The row between its neighbours, 15 pixels apart.
+        if (record <= INT32_MAX) addChoicePlace(LIBRARY_ROW_CHOICES, static_cast<int>(record), 2, y - 7, 436, y + 7);
     }
 }
 
