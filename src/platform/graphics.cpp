@@ -696,6 +696,11 @@ int screenPixel(int x, int y) {
     return frame[y * SCREEN_WIDTH + x];
 }
 
+const uint8_t* screenRow(int y) {
+    if (y < 0 || y >= SCREEN_HEIGHT) return nullptr;
+    return frame + y * SCREEN_WIDTH;
+}
+
 int displayedColour(int colourNumber) {
     return gr.palette[colourNumber & 15];
 }

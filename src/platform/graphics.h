@@ -103,6 +103,9 @@ int textwidth(const char* text);
 
 // Colour number at a screen point (not viewport-relative); 0 outside.
 int screenPixel(int x, int y);
+// Row y of the screen, SCREEN_WIDTH colour numbers, for reading; null
+// outside the screen.
+const uint8_t* screenRow(int y);
 // The colour (0..15 of the standard VGA set) that a colour number shows now.
 int displayedColour(int colourNumber);
 // 0xRRGGBB of a standard VGA colour 0..15.

@@ -4,6 +4,7 @@
 #include "ui/click_map.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "platform/graphics.h"
@@ -22,14 +23,32 @@ struct Place {
 
 std::vector<Place> places;
 
-// FNV-1a over the colour numbers of the rectangle.
+// An FNV-1a-style hash of the rectangle's colour numbers (inside the
+// screen), 8 at a time in four lanes along each row: a screen's places are
+// fingerprinted every time it is drawn.
 uint64_t fingerprintOf(int left, int top, int right, int bottom) {
-    uint64_t hash = 14695981039346656037ull;
-    for (int y = top; y <= bottom; ++y)
-        for (int x = left; x <= right; ++x) {
-            hash ^= static_cast<uint64_t>(screenPixel(x, y));
-            hash *= 1099511628211ull;
+    const uint64_t PRIME = 1099511628211ull;
+    uint64_t lanes[4] = {14695981039346656037ull, 1, 2, 3};
+    size_t width = static_cast<size_t>(right - left + 1);
+    for (int y = top; y <= bottom; ++y) {
+        const uint8_t* row = screenRow(y) + left;
+        size_t x = 0;
+        for (; x + 32 <= width; x += 32) {
+            for (int lane = 0; lane < 4; ++lane) {
+                uint64_t eight;
+                std::memcpy(&eight, row + x + 8 * lane, 8);
+                lanes[lane] = (lanes[lane] ^ eight) * PRIME;
+            }
         }
+        for (; x + 8 <= width; x += 8) {
+            uint64_t eight;
+            std::memcpy(&eight, row + x, 8);
+            lanes[0] = (lanes[0] ^ eight) * PRIME;
+        }
+        for (; x < width; ++x) lanes[0] = (lanes[0] ^ row[x]) * PRIME;
+    }
+    uint64_t hash = lanes[0];
+    for (int lane = 1; lane < 4; ++lane) hash = (hash ^ lanes[lane]) * PRIME;
     return hash;
 }
 
