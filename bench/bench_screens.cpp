@@ -1,15 +1,11 @@
 // Drawing costs of the main screen (beside clearing the framebuffer, its
-// floor) and the shell's panels, the balance model, and the program's peak
-// resident memory at the main screen.
+// floor) and the shell's panels, and the balance model.
 #include <benchmark/benchmark.h>
-
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "child.h"
 #include "floor.h"
 #include "state/state.h"
 #include "calc/balance.h"
@@ -89,31 +85,5 @@ void BM_drawQuitPanel(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_drawQuitPanel);
-
-// Peak resident memory of the real program that has reached the main screen
-// (its key script ends there), from the kernel's accounting of the child.
-void BM_residentMemoryAtMainScreen(benchmark::State& state) {
-    char scriptPath[] = "/tmp/fletchwise_bench_keysXXXXXX";
-    int fd = mkstemp(scriptPath);
-    if (fd < 0) {
-        state.SkipWithError("no scratch file");
-        return;
-    }
-    const char script[] = "<Space>";
-    if (write(fd, script, sizeof script - 1) < 0) state.SkipWithError("write failed");
-    close(fd);
-    long peakKb = 0;
-    ChildRun run;
-    run.program = FLETCHWISE_BINARY;
-    run.env = {{"FLETCHWISE_VIDEO", "headless"}, {"FLETCHWISE_KEYS", scriptPath}};
-    for (auto _ : state) {
-        ChildResult child = runChild(run);
-        if (child.status != 2) state.SkipWithError("unexpected exit");
-        peakKb = child.maxRssKb;
-    }
-    unlink(scriptPath);
-    state.counters["peak_rss_kB"] = static_cast<double>(peakKb);
-}
-BENCHMARK(BM_residentMemoryAtMainScreen)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Start-up of the real binary, headless, to its first main screen: once with
 // the title panel (no animation) and once playing an FLI intro first. Each
 // run's script ends at the first read of the command loop (status 2). Wall
-// time per run, and the child's peak resident memory as a counter.
+// time per run, and the child's peak resident memory as a counter; and the
+// peak resident memory of a run that reaches the main screen.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -62,5 +63,31 @@ void BM_StartupWithIntro(benchmark::State& state) { startup(state, true); }
 
 BENCHMARK(BM_StartupToMainScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StartupWithIntro)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Peak resident memory of the real program that has reached the main screen
+// (its key script ends there), from the kernel's accounting of the child.
+void BM_residentMemoryAtMainScreen(benchmark::State& state) {
+    char scriptPath[] = "/tmp/fletchwise_bench_keysXXXXXX";
+    int fd = mkstemp(scriptPath);
+    if (fd < 0) {
+        state.SkipWithError("no scratch file");
+        return;
+    }
+    const char script[] = "<Space>";
+    if (write(fd, script, sizeof script - 1) < 0) state.SkipWithError("write failed");
+    close(fd);
+    long peakKb = 0;
+    ChildRun run;
+    run.program = FLETCHWISE_BINARY;
+    run.env = {{"FLETCHWISE_VIDEO", "headless"}, {"FLETCHWISE_KEYS", scriptPath}};
+    for (auto _ : state) {
+        ChildResult child = runChild(run);
+        if (child.status != 2) state.SkipWithError("unexpected exit");
+        peakKb = child.maxRssKb;
+    }
+    unlink(scriptPath);
+    state.counters["peak_rss_kB"] = static_cast<double>(peakKb);
+}
+BENCHMARK(BM_residentMemoryAtMainScreen)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

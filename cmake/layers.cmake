@@ -83,6 +83,10 @@ endif()
 if(NOT EMSCRIPTEN)
   fletchwise_layer(fletchwise_backends_headless platform OBJECT SOURCES ${SRC}/platform/backends/headless_backends.cpp
     LINKS fletchwise_backend_headless fletchwise_cups)
+elseif(FLETCHWISE_WEB_BENCH)
+  # The benchmarks under node: headless, with no print queue.
+  fletchwise_layer(fletchwise_backends_headless platform OBJECT SOURCES ${SRC}/platform/backends/node_backends.cpp
+    LINKS fletchwise_backend_headless)
 endif()
 if(NOT TARGET fletchwise_backends_program)
   add_library(fletchwise_backends_program ALIAS fletchwise_backends_headless)

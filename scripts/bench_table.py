@@ -1,0 +1,94 @@
+#!/usr/bin/env python3
+"""Prints the benchmarks' results side by side: native, and the web build's
+under node when given, with the ratio of the two and each one's ratio to its
+floor (x_floor). Then the figures the goals are set for.
+
+usage: bench_table.py NATIVE_RESULTS_DIR [WEB_RESULTS_DIR]
+Each directory holds Google Benchmark JSON files (--benchmark_out)."""
+import json
+import pathlib
+import sys
+
+TO_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
+
+# Figure, benchmark, counter, goal (at most).
+GOALS = [
+    ("main screen / clearing the framebuffer", "BM_drawMainScreen", "x_floor", 3.0),
+    ("FLI decoding / copying the same frames", "BM_DecodeFli", "x_floor", 1.2),
+    ("library count / memchr floor", "BM_countLibraryRecords", "x_floor", 10.0),
+    ("library list / memchr floor", "BM_drawLibraryList", "x_floor", 10.0),
+    ("library open last / memchr floor", "BM_openLastRecord", "x_floor", 10.0),
+    ("library delete middle / memchr floor", "BM_deleteMiddleRecord", "x_floor", 10.0),
+    ("library delete middle / durable write floor", "BM_deleteMiddleRecord", "x_write_floor", None),
+]
+MEMORY = ("peak resident memory at the main screen, MB", "BM_residentMemoryAtMainScreen", "peak_rss_kB", 8.0)
+
+
+def load(directory):
+    results = {}
+    if directory is None:
+        return results
+    for path in sorted(pathlib.Path(directory).glob("*.json")):
+        for run in json.loads(path.read_text()).get("benchmarks", []):
+            if run.get("run_type", "iteration") != "iteration":
+                continue
+            name = run["name"].split("/iterations:")[0].replace("/real_time", "")
+            results[name] = run
+    return results
+
+
+def nanos(run):
+    return run["real_time"] * TO_NS[run.get("time_unit", "ns")]
+
+
+def shown(ns):
+    for unit, scale in (("s", 1e9), ("ms", 1e6), ("us", 1e3)):
+        if ns >= scale:
+            return "%.3g %s" % (ns / scale, unit)
+    return "%.3g ns" % ns
+
+
+def main(argv):
+    if len(argv) not in (2, 3):
+        print(__doc__, file=sys.stderr)
+        return 2
+    native = load(argv[1])
+    web = load(argv[2] if len(argv) == 3 else None)
+    names = list(native) + [n for n in web if n not in native]
+    width = max([len(n) for n in names] + [9])
+    header = "%-*s %12s" % (width, "benchmark", "native")
+    if web:
+        header += " %12s %10s" % ("web", "web/native")
+    header += " %10s" % "x_floor"
+    if web:
+        header += " %10s" % "web x_floor"
+    print(header)
+    print("-" * len(header))
+    for name in names:
+        n, w = native.get(name), web.get(name)
+        line = "%-*s %12s" % (width, name, shown(nanos(n)) if n else "-")
+        if web:
+            line += " %12s" % (shown(nanos(w)) if w else "-")
+            line += " %10s" % ("%.2f" % (nanos(w) / nanos(n)) if n and w and nanos(n) > 0 else "-")
+        line += " %10s" % ("%.2f" % n["x_floor"] if n and "x_floor" in n else "")
+        if web:
+            line += " %10s" % ("%.2f" % w["x_floor"] if w and "x_floor" in w else "")
+        print(line)
+
+    print()
+    print("%-46s %8s %8s %8s" % ("figure", "native", "web", "goal"))
+    for figure, name, counter, goal in GOALS:
+        values = []
+        for results in (native, web):
+            run = results.get(name)
+            values.append("%.2fx" % run[counter] if run and counter in run else "-")
+        print("%-46s %8s %8s %8s" % (figure, values[0], values[1], "<= %gx" % goal if goal else ""))
+    figure, name, counter, goal = MEMORY
+    run = native.get(name)
+    value = "%.1f" % (run[counter] / 1024) if run and counter in run else "-"
+    print("%-46s %8s %8s %8s" % (figure, value, "", "<= %g" % goal))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
