@@ -93,11 +93,12 @@ set(CPACK_DEBIAN_PACKAGE_NAME fletchwise)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${FLETCHWISE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The libraries come from what the binary links (dpkg-shlibdeps), and SDL2,
-# which the window loads when it opens, from the version built against; the
-# gothic title font is data the program reads from /usr/share/hershey-fonts.
+# The libraries come from what the binary links (dpkg-shlibdeps), and SDL2
+# and libcups, which the window and the print queue load when first wanted,
+# from the versions built against; the gothic title font is data the program
+# reads from /usr/share/hershey-fonts.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "hershey-fonts-data")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "hershey-fonts-data, libcups2 (>= ${CUPS_VERSION})")
 if(FLETCHWISE_SDL)
   string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libsdl2-2.0-0 (>= ${SDL2_VERSION})")
 endif()

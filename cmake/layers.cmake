@@ -39,8 +39,8 @@ set(SRC ${CMAKE_SOURCE_DIR}/src)
 
 # Platform: the headers, the key table, PNG files, the display backends, the
 # print queue and the rest of the platform services. Only the sdl backend
-# uses SDL2 (its headers; the library is loaded when the window is first
-# wanted), only the PNG writer links libpng and only the CUPS port libcups.
+# uses SDL2 and only the CUPS port libcups (their headers: each library is
+# loaded when first wanted), and only the PNG writer links libpng.
 fletchwise_layer(fletchwise_platform_headers platform)
 fletchwise_layer(fletchwise_keys platform SOURCES ${SRC}/platform/keys.cpp LINKS fletchwise_platform_headers)
 if(FLETCHWISE_LIBPNG)
@@ -66,7 +66,9 @@ if(EMSCRIPTEN)
 else()
   # The system print queue; the web page has the browser's print dialog.
   fletchwise_layer(fletchwise_cups platform SOURCES ${SRC}/platform/cups_port.cpp LINKS fletchwise_platform_headers)
-  target_link_libraries(fletchwise_cups PRIVATE Cups::Cups)
+  # Its headers; libcups is loaded when the print queue is first asked.
+  target_compile_options(fletchwise_cups PRIVATE $<TARGET_PROPERTY:Cups::Cups,INTERFACE_COMPILE_OPTIONS>)
+  target_link_libraries(fletchwise_cups PRIVATE ${CMAKE_DL_LIBS})
 endif()
 # The backends a program is linked with, and its print queue: the desktop
 # program's (the window when built, and headless), the web page's, and the

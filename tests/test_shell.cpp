@@ -187,13 +187,15 @@ TEST_F(ShellRun, MissingDisplayIsFatal) {
     EXPECT_EQ(r.out.rfind(" Graphics System Error: ", 0), 0u) << r.out;
 }
 
-// The window's library is loaded when the window is wanted: a headless run
-// never maps it, as the loader's own record of the files it opens shows.
-TEST_F(ShellRun, HeadlessRunLoadsNoWindowLibrary) {
+// The window's and the print queue's libraries are loaded when first wanted:
+// a headless run that prints nothing maps neither, as the loader's own record
+// of the files it opens shows.
+TEST_F(ShellRun, HeadlessRunLoadsNoWindowNorPrintLibrary) {
     RunResult r = run("<Space>", {{"LD_DEBUG", "files"}});
     EXPECT_EQ(r.status, 2);
     ASSERT_NE(r.err.find("file=libc.so"), std::string::npos) << "no record from the loader";
     EXPECT_EQ(r.err.find("libSDL2"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("libcups"), std::string::npos) << r.err;
 }
 
 TEST_F(ShellRun, ChosenWindowLoadsItsLibrary) {

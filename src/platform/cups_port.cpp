@@ -6,9 +6,14 @@
 // picks from cupsGetDests2 (LPDEST, PRINTER, lpoptions, the server's
 // default), none when that one does not exist. "QUEUE/INSTANCE" names an
 // instance.
+//
+// libcups is loaded when the print queue is first asked, not linked: a run
+// that never prints maps neither it nor the libraries it brings.
 #include <cups/cups.h>
+#include <dlfcn.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -16,6 +21,48 @@
 #include "platform/print_queue.h"
 
 namespace {
+
+// Every libcups function the port calls, taken from the library once loaded.
+#define FLETCHWISE_CUPS_FUNCTIONS(X)                                                                       \
+    X(cupsAddOption) X(cupsCancelJob2) X(cupsCreateJob) X(cupsEncryption) X(cupsFinishDocument)            \
+    X(cupsFreeDests) X(cupsFreeOptions) X(cupsGetDest) X(cupsGetDests2) X(cupsGetOption) X(cupsLastError)  \
+    X(cupsServer) X(cupsSetServer) X(cupsStartDocument) X(cupsWriteRequestData) X(httpClose)               \
+    X(httpConnect2) X(httpSetTimeout) X(ippPort)
+
+// The library's soname, as the program would have linked it.
+const char CUPS_LIBRARY[] = "libcups.so.2";
+
+// Pointers named as the functions: the calls in this namespace find them
+// before the library's own declarations.
+#define FLETCHWISE_CUPS_POINTER(name) decltype(&::name) name = nullptr;
+FLETCHWISE_CUPS_FUNCTIONS(FLETCHWISE_CUPS_POINTER)
+#undef FLETCHWISE_CUPS_POINTER
+
+// Loads libcups once; false (said once on standard error) when it is not
+// there or lacks a function, which is no print system.
+bool loadCups() {
+    static bool tried = false, loaded = false;
+    if (tried) return loaded;
+    tried = true;
+    void* handle = dlopen(CUPS_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        std::fprintf(stderr, "fletchwise: no print queue: %s\n", dlerror());
+        return false;
+    }
+    bool complete = true;
+#define FLETCHWISE_CUPS_RESOLVE(name)                                  \
+    name = reinterpret_cast<decltype(name)>(dlsym(handle, #name)); \
+    if (!name) complete = false;
+    FLETCHWISE_CUPS_FUNCTIONS(FLETCHWISE_CUPS_RESOLVE)
+#undef FLETCHWISE_CUPS_RESOLVE
+    if (!complete) {
+        std::fprintf(stderr, "fletchwise: no print queue: %s lacks a function the port needs\n", CUPS_LIBRARY);
+        dlclose(handle);
+        return false;
+    }
+    loaded = true;
+    return true;
+}
 
 using Clock = std::chrono::steady_clock;
 
@@ -138,6 +185,7 @@ std::string plainTitle(const std::string& title) {
 }
 
 PrinterProblem checkDestination(const std::string& destination) {
+    if (!loadCups()) return {PRINT_SYSTEM_MISSING, ""};
     cupsSetServer(nullptr);
     std::string server = cupsServer();
     if (lastCheck.server == server && lastCheck.destination == destination && !past(lastCheck.until))
@@ -150,6 +198,7 @@ PrinterProblem checkDestination(const std::string& destination) {
 
 PrinterProblem submitJob(const std::string& destination, const std::string& title, PrinterDocument document,
                          const std::string& bytes) {
+    if (!loadCups()) return {PRINT_SYSTEM_MISSING, ""};
     Session session;
     PrinterProblem ready = openSession(session, destination);
     if (ready.trouble != PRINTER_TROUBLE_NONE) return ready;
