@@ -20,6 +20,7 @@
 #include "screens/file/file_screen.h"
 #include "library/library_file.h"
 #include "platform/graphics.h"
+#include "headless_screen.h"
 
 namespace {
 
@@ -75,16 +76,6 @@ void BM_memchrFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_memchrFloor)->Unit(benchmark::kMillisecond);
 
-void openHeadless() {
-    static bool open = false;
-    if (open) return;
-    open = true;
-    setenv("FLETCHWISE_VIDEO", "headless", 1);
-    int driver = GR_DETECT, mode = 0;
-    initgraph(&driver, &mode, "");
-    screenMaxX = static_cast<int16_t>(getmaxx());
-    screenMaxY = static_cast<int16_t>(getmaxy());
-}
 
 auto floor = [] { benchmark::DoNotOptimize(memchrFloor()); };
 

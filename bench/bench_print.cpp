@@ -17,19 +17,10 @@
 #include "screens/print/print_screen.h"
 #include "screens/print/text_report.h"
 #include "state/state.h"
+#include "headless_screen.h"
 
 namespace {
 
-void openHeadless() {
-    static bool open = false;
-    if (open) return;
-    setenv("FLETCHWISE_VIDEO", "headless", 1);
-    int driver = GR_DETECT, mode = 0;
-    initgraph(&driver, &mode, "");
-    screenMaxX = static_cast<int16_t>(getmaxx());
-    screenMaxY = static_cast<int16_t>(getmaxy());
-    open = graphresult() == GR_OK;
-}
 
 // One server for the whole run, its default queue printing to /dev/null.
 struct Server {

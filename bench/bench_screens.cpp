@@ -14,21 +14,10 @@
 #include "screens/quit/quit.h"
 #include "screens/title/title.h"
 #include "ui/screen_kit.h"
+#include "headless_screen.h"
 
 namespace {
 
-void openHeadless() {
-    static bool open = false;
-    if (open) return;
-    setenv("FLETCHWISE_VIDEO", "headless", 1);
-    int driver = GR_DETECT, mode = 0;
-    initgraph(&driver, &mode, "");
-    detectedDriver = static_cast<int16_t>(driver);
-    detectedMode = static_cast<int16_t>(mode);
-    screenMaxX = static_cast<int16_t>(getmaxx());
-    screenMaxY = static_cast<int16_t>(getmaxy());
-    open = graphresult() == GR_OK;
-}
 
 void BM_computeBalance(benchmark::State& state) {
     for (auto _ : state) {
