@@ -50,11 +50,17 @@ else()
   fletchwise_layer(fletchwise_png platform SOURCES ${SRC}/platform/screenshot_stored.cpp
     LINKS fletchwise_platform_headers)
 endif()
+if(NOT EMSCRIPTEN)
+  # Loads the window's and the print queue's libraries when first wanted.
+  fletchwise_layer(fletchwise_shared_library platform SOURCES ${SRC}/platform/shared_library.cpp
+    LINKS fletchwise_platform_headers)
+  target_link_libraries(fletchwise_shared_library PRIVATE ${CMAKE_DL_LIBS})
+endif()
 fletchwise_layer(fletchwise_backend_headless platform SOURCES ${SRC}/platform/backends/headless_backend.cpp
   LINKS fletchwise_platform_headers)
 if(FLETCHWISE_SDL)
   fletchwise_layer(fletchwise_backend_sdl platform SOURCES ${SRC}/platform/backends/sdl_backend.cpp
-    LINKS fletchwise_platform_headers fletchwise_keys)
+    LINKS fletchwise_platform_headers fletchwise_keys fletchwise_shared_library)
   target_include_directories(fletchwise_backend_sdl PRIVATE
     $<TARGET_PROPERTY:PkgConfig::SDL2,INTERFACE_INCLUDE_DIRECTORIES>)
   target_compile_options(fletchwise_backend_sdl PRIVATE $<TARGET_PROPERTY:PkgConfig::SDL2,INTERFACE_COMPILE_OPTIONS>)
@@ -65,10 +71,10 @@ if(EMSCRIPTEN)
     LINKS fletchwise_platform_headers fletchwise_keys)
 else()
   # The system print queue; the web page has the browser's print dialog.
-  fletchwise_layer(fletchwise_cups platform SOURCES ${SRC}/platform/cups_port.cpp LINKS fletchwise_platform_headers)
+  fletchwise_layer(fletchwise_cups platform SOURCES ${SRC}/platform/cups_port.cpp
+    LINKS fletchwise_platform_headers fletchwise_shared_library)
   # Its headers; libcups is loaded when the print queue is first asked.
   target_compile_options(fletchwise_cups PRIVATE $<TARGET_PROPERTY:Cups::Cups,INTERFACE_COMPILE_OPTIONS>)
-  target_link_libraries(fletchwise_cups PRIVATE ${CMAKE_DL_LIBS})
 endif()
 # The backends a program is linked with, and its print queue: the desktop
 # program's (the window when built, and headless), the web page's, and the
@@ -96,7 +102,7 @@ endif()
 
 fletchwise_sources(PLATFORM_SOURCES platform)
 list(REMOVE_ITEM PLATFORM_SOURCES ${SRC}/platform/keys.cpp ${SRC}/platform/screenshot.cpp
-  ${SRC}/platform/screenshot_stored.cpp ${SRC}/platform/cups_port.cpp)
+  ${SRC}/platform/screenshot_stored.cpp ${SRC}/platform/cups_port.cpp ${SRC}/platform/shared_library.cpp)
 set(PLATFORM_SYSTEM_LIBS m)
 if(NOT EMSCRIPTEN)
   list(APPEND PLATFORM_SYSTEM_LIBS Threads::Threads)

@@ -10,7 +10,6 @@
 // libcups is loaded when the print queue is first asked, not linked: a run
 // that never prints maps neither it nor the libraries it brings.
 #include <cups/cups.h>
-#include <dlfcn.h>
 
 #include <chrono>
 #include <cstdio>
@@ -19,6 +18,7 @@
 #include <string>
 
 #include "platform/print_queue.h"
+#include "platform/shared_library.h"
 
 namespace {
 
@@ -38,30 +38,16 @@ const char CUPS_LIBRARY[] = "libcups.so.2";
 FLETCHWISE_CUPS_FUNCTIONS(FLETCHWISE_CUPS_POINTER)
 #undef FLETCHWISE_CUPS_POINTER
 
-// Loads libcups once; false (said once on standard error) when it is not
-// there or lacks a function, which is no print system.
+#define FLETCHWISE_CUPS_ENTRY(name) {#name, &name},
+const LibraryFunction CUPS_ENTRIES[] = {FLETCHWISE_CUPS_FUNCTIONS(FLETCHWISE_CUPS_ENTRY)};
+#undef FLETCHWISE_CUPS_ENTRY
+
+// Loads libcups on the first call; false when it is not there or lacks a
+// function, which is no print system.
 bool loadCups() {
-    static bool tried = false, loaded = false;
-    if (tried) return loaded;
-    tried = true;
-    void* handle = dlopen(CUPS_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        std::fprintf(stderr, "fletchwise: no print queue: %s\n", dlerror());
-        return false;
-    }
-    bool complete = true;
-#define FLETCHWISE_CUPS_RESOLVE(name)                                  \
-    name = reinterpret_cast<decltype(name)>(dlsym(handle, #name)); \
-    if (!name) complete = false;
-    FLETCHWISE_CUPS_FUNCTIONS(FLETCHWISE_CUPS_RESOLVE)
-#undef FLETCHWISE_CUPS_RESOLVE
-    if (!complete) {
-        std::fprintf(stderr, "fletchwise: no print queue: %s lacks a function the port needs\n", CUPS_LIBRARY);
-        dlclose(handle);
-        return false;
-    }
-    loaded = true;
-    return true;
+    static const bool loaded =
+        loadSharedLibrary(CUPS_LIBRARY, "no print queue", CUPS_ENTRIES, sizeof CUPS_ENTRIES / sizeof CUPS_ENTRIES[0]);
+    return loaded;
 }
 
 using Clock = std::chrono::steady_clock;

@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "platform/display.h"
+#include "platform/shared_library.h"
 #include "platform/graphics.h"
 #include "platform/keys.h"
 #include "platform/video.h"
@@ -45,30 +46,16 @@ const char SDL_LIBRARY[] = "libSDL2-2.0.so.0";
 FLETCHWISE_SDL_FUNCTIONS(FLETCHWISE_SDL_POINTER)
 #undef FLETCHWISE_SDL_POINTER
 
-// Loads libSDL2 once; false (said once on standard error) when it is not
-// there or lacks a function, which is no display.
+#define FLETCHWISE_SDL_ENTRY(name) {#name, &name},
+const LibraryFunction SDL_ENTRIES[] = {FLETCHWISE_SDL_FUNCTIONS(FLETCHWISE_SDL_ENTRY)};
+#undef FLETCHWISE_SDL_ENTRY
+
+// Loads libSDL2 on the first call; false when it is not there or lacks a
+// function, which is no display.
 bool loadSdl() {
-    static bool tried = false, loaded = false;
-    if (tried) return loaded;
-    tried = true;
-    void* handle = dlopen(SDL_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        std::fprintf(stderr, "fletchwise: no window: %s\n", dlerror());
-        return false;
-    }
-    bool complete = true;
-#define FLETCHWISE_SDL_RESOLVE(name)                                   \
-    name = reinterpret_cast<decltype(name)>(dlsym(handle, #name)); \
-    if (!name) complete = false;
-    FLETCHWISE_SDL_FUNCTIONS(FLETCHWISE_SDL_RESOLVE)
-#undef FLETCHWISE_SDL_RESOLVE
-    if (!complete) {
-        std::fprintf(stderr, "fletchwise: no window: %s lacks a function the window needs\n", SDL_LIBRARY);
-        dlclose(handle);
-        return false;
-    }
-    loaded = true;
-    return true;
+    static const bool loaded =
+        loadSharedLibrary(SDL_LIBRARY, "no window", SDL_ENTRIES, sizeof SDL_ENTRIES / sizeof SDL_ENTRIES[0]);
+    return loaded;
 }
 
 struct Window {
