@@ -27,13 +27,17 @@ void drawIdealPointWeightPanel() {
     drawKeyTextLine(textCursor, "Press any key to continue", KEY_SPACE);
 }
 
-void showIdealPointWeight() {
-    programFlags.currentField = 1;
+void showIdealPointWeightOverMainScreen() {
     programFlags.hideMenuBar = 1;
     drawMainScreen();
     programFlags.hideMenuBar = 0;
     drawIdealPointWeightPanel();
     showDescriptionAndWait();
+}
+
+void showIdealPointWeight() {
+    programFlags.currentField = 1;
+    showIdealPointWeightOverMainScreen();
     // Only the panel and the menu bar are restored; the figures stay as drawn.
     setfillstyle(SOLID_FILL, COLOUR_BACKGROUND_BLUE);
     bar(25, 325, 270, 410);

@@ -162,11 +162,7 @@ bool openRecord() {
     readLibraryRecord(n);
     readLibraryDescription();
     programFlags.hasDescription = 1;
-    programFlags.hideMenuBar = 1;
-    drawMainScreen();
-    programFlags.hideMenuBar = 0;
-    drawIdealPointWeightPanel();
-    showDescriptionAndWait();
+    showIdealPointWeightOverMainScreen();
     drawMainScreen();
     return true;
 }
