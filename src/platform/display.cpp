@@ -43,7 +43,7 @@ void closeDisplay() {
 }
 
 void presentScreen() {
-    if (!displayOpen) return;
+    if (!displayOpen || !chosen->present) return;
     int width, height;
     shownScreen(shown, &width, &height);
     chosen->present(shown, width, height);

@@ -35,7 +35,7 @@ struct DisplayBackend {
     bool (*open)();  // false when no display can be had
     void (*close)();
     // The screen of the mode in force as shown: 0xRRGGBB a pixel, 640x480 or
-    // 320x200.
+    // 320x200. Null where nothing shows it (headless), so it is not made.
     void (*present)(const uint32_t* pixels, int width, int height);
     // Waits up to waitMs for input (0 polls, yet still yields where the host
     // needs it); true with one event. WAIT_FOR_INPUT: a key read, which waits

@@ -6,13 +6,12 @@ namespace {
 
 bool headlessOpen() { return true; }
 void nothing() {}
-void headlessPresent(const uint32_t*, int, int) {}
 bool headlessPoll(InputEvent*, int) { return false; }
 void headlessTitle(const char*) {}
 
 }  // namespace
 
 const DisplayBackend HEADLESS_BACKEND = {
-    "headless", false, false, headlessOpen, nothing, headlessPresent, headlessPoll, nothing,
+    "headless", false, false, headlessOpen, nothing, nullptr, headlessPoll, nothing,
     nothing, headlessTitle, nothing, nullptr,
 };
