@@ -17,11 +17,17 @@ else()
   set(FLETCHWISE_FONTGEN_COMMAND fletchwise_fontgen)
 endif()
 
+# fletchwise_generate_font(OUTPUT FONT COMMENT [ARGS...]): a source file of
+# glyph tables generated from the console font FONT.
+function(fletchwise_generate_font output font comment)
+  add_custom_command(
+    OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
+    COMMAND ${FLETCHWISE_FONTGEN_COMMAND} ${font} ${output} ${ARGN}
+    DEPENDS ${FLETCHWISE_FONTGEN_COMMAND} ${font}
+    COMMENT "${comment}"
+    VERBATIM)
+endfunction()
+
 set(FLETCHWISE_FONT_SOURCE ${CMAKE_BINARY_DIR}/generated/font8x8.cpp)
-add_custom_command(
-  OUTPUT ${FLETCHWISE_FONT_SOURCE}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
-  COMMAND ${FLETCHWISE_FONTGEN_COMMAND} ${FLETCHWISE_CONSOLE_FONT} ${FLETCHWISE_FONT_SOURCE}
-  DEPENDS ${FLETCHWISE_FONTGEN_COMMAND} ${FLETCHWISE_CONSOLE_FONT}
-  COMMENT "Generating the 8x8 bitmap font"
-  VERBATIM)
+fletchwise_generate_font(${FLETCHWISE_FONT_SOURCE} ${FLETCHWISE_CONSOLE_FONT} "Generating the 8x8 bitmap font")
