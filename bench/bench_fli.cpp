@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "fli_writer.h"
-#include "floor.h"
 #include "fli/fli_decode.h"
 #include "fli/fli_player.h"
+#include "fli_writer.h"
+#include "floor.h"
 
 namespace {
 
@@ -95,8 +95,8 @@ void BM_DecodeFli(benchmark::State& state) {
     floorbench::runAgainstFloor(
         state,
         [&] {
-            int result = fliDecodeAll(reinterpret_cast<const uint8_t*>(file.data()), file.size(), &canvas,
-                                      nullptr, nullptr);
+            int result =
+                fliDecodeAll(reinterpret_cast<const uint8_t*>(file.data()), file.size(), &canvas, nullptr, nullptr);
             if (result != FLI_OK) state.SkipWithError("decode failed");
             benchmark::DoNotOptimize(pixels.data());
             benchmark::ClobberMemory();

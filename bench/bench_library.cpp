@@ -4,23 +4,22 @@
 // with memchr (x_floor). Delete also beside writing them anew as it does,
 // synced and renamed into place (x_write_floor).
 #include <benchmark/benchmark.h>
-
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "floor.h"
-#include "state/state.h"
-#include "screens/file/file_screen.h"
+#include "headless_screen.h"
 #include "library/library_file.h"
 #include "platform/graphics.h"
-#include "headless_screen.h"
+#include "screens/file/file_screen.h"
+#include "state/state.h"
 
 namespace {
 
@@ -53,8 +52,7 @@ int64_t memchrFloor() {
     static char block[1 << 16];
     int64_t lines = 0;
     for (ssize_t n; (n = ::read(fd, block, sizeof block)) > 0;) {
-        for (const char* at = block; (at = static_cast<const char*>(std::memchr(at, '\n', block + n - at)));
-             ++at)
+        for (const char* at = block; (at = static_cast<const char*>(std::memchr(at, '\n', block + n - at))); ++at)
             ++lines;
     }
     ::close(fd);
@@ -75,7 +73,6 @@ void BM_memchrFloor(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(libraryBytes.size()));
 }
 BENCHMARK(BM_memchrFloor)->Unit(benchmark::kMillisecond);
-
 
 auto floor = [] { benchmark::DoNotOptimize(memchrFloor()); };
 
@@ -132,7 +129,8 @@ BENCHMARK(BM_formatLibraryNumber);
 void BM_deleteMiddleRecord(benchmark::State& state) {
     prepareLibrary();
     auto putBack = [] { std::ofstream(LIBRARY_FILE_NAME, std::ios::binary | std::ios::trunc) << libraryBytes; };
-    floorbench::runAgainstFloorEach(state, putBack, [] { deleteLibraryRecord(RECORDS / 2); }, floor);
+    floorbench::runAgainstFloorEach(
+        state, putBack, [] { deleteLibraryRecord(RECORDS / 2); }, floor);
     putBack();
     double ns = state.counters["x_floor"] * state.counters["floor_ns"];
     double writeNs = 0;

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "headless_screen.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/screen_print.h"
@@ -17,10 +18,8 @@
 #include "screens/print/print_screen.h"
 #include "screens/print/text_report.h"
 #include "state/state.h"
-#include "headless_screen.h"
 
 namespace {
-
 
 // One server for the whole run, its default queue printing to /dev/null.
 struct Server {
@@ -31,8 +30,10 @@ struct Server {
         up = startPrivateCups(cups, error) && addPrivateQueue(cups, "null", QUEUE_NULL, error) &&
              setPrivateDefault(cups, "null", error);
         for (const auto& [name, value] : privateCupsEnv(cups)) {
-            if (value.empty()) unsetenv(name.c_str());
-            else setenv(name.c_str(), value.c_str(), 1);
+            if (value.empty())
+                unsetenv(name.c_str());
+            else
+                setenv(name.c_str(), value.c_str(), 1);
         }
     }
     ~Server() { stopPrivateCups(cups); }

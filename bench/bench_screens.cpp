@@ -6,18 +6,17 @@
 #include <cstdlib>
 #include <string>
 
-#include "floor.h"
-#include "state/state.h"
 #include "calc/balance.h"
+#include "floor.h"
+#include "headless_screen.h"
 #include "platform/graphics.h"
 #include "screens/main/main_screen.h"
 #include "screens/quit/quit.h"
 #include "screens/title/title.h"
+#include "state/state.h"
 #include "ui/screen_kit.h"
-#include "headless_screen.h"
 
 namespace {
-
 
 void BM_computeBalance(benchmark::State& state) {
     for (auto _ : state) {

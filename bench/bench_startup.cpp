@@ -4,7 +4,6 @@
 // time per run, and the child's peak resident memory as a counter; and the
 // peak resident memory of a run that reaches the main screen.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -58,8 +57,12 @@ void startup(benchmark::State& state, bool withIntro) {
     fs::remove_all(dir);
 }
 
-void BM_StartupToMainScreen(benchmark::State& state) { startup(state, false); }
-void BM_StartupWithIntro(benchmark::State& state) { startup(state, true); }
+void BM_StartupToMainScreen(benchmark::State& state) {
+    startup(state, false);
+}
+void BM_StartupWithIntro(benchmark::State& state) {
+    startup(state, true);
+}
 
 BENCHMARK(BM_StartupToMainScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StartupWithIntro)->Unit(benchmark::kMillisecond)->UseRealTime();

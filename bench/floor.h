@@ -12,7 +12,9 @@ namespace floorbench {
 
 using Clock = std::chrono::steady_clock;
 
-inline double nanos(Clock::duration d) { return std::chrono::duration<double, std::nano>(d).count(); }
+inline double nanos(Clock::duration d) {
+    return std::chrono::duration<double, std::nano>(d).count();
+}
 
 inline void report(benchmark::State& state, double bodyNs, double floorNs) {
     state.counters["floor_ns"] = floorNs;

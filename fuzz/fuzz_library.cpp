@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "state/state.h"
-#include "screens/file/file_screen.h"
 #include "library/library_file.h"
 #include "platform/graphics.h"
+#include "screens/file/file_screen.h"
+#include "state/state.h"
 
 namespace {
 

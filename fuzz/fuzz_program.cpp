@@ -20,11 +20,12 @@ namespace {
 // Every key the program acts on somewhere, the command letters and digits
 // often; one byte picks one token.
 const char* const TOKENS[] = {
-    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ".", "-", "<Enter>", "<Esc>", "<Bksp>",
-    "<Up>", "<Down>", "<Left>", "<Right>", "<PgUp>", "<PgDn>", "<Tab>", "<Space>", "<Home>", "<End>",
-    "<Del>", "<Ins>", "<F1>", "h", "e", "c", "w", "m", "f", "p", "a", "q", "H", "E", "C", "W", "M",
-    "F", "P", "A", "Q", "s", "o", "d", "S", "O", "D", "y", "n", "r", "x", "<lt>", "}", "~", "/",
-    "<F2>", "<F10>", "<Alt-X>", "z",
+    "0",       "1",       "2",     "3",      "4",     "5",      "6",      "7",       "8",      "9",      ".",
+    "-",       "<Enter>", "<Esc>", "<Bksp>", "<Up>",  "<Down>", "<Left>", "<Right>", "<PgUp>", "<PgDn>", "<Tab>",
+    "<Space>", "<Home>",  "<End>", "<Del>",  "<Ins>", "<F1>",   "h",      "e",       "c",      "w",      "m",
+    "f",       "p",       "a",     "q",      "H",     "E",      "C",      "W",       "M",      "F",      "P",
+    "A",       "Q",       "s",     "o",      "d",     "S",      "O",      "D",       "y",      "n",      "r",
+    "x",       "<lt>",    "}",     "~",      "/",     "<F2>",   "<F10>",  "<Alt-X>", "z",
 };
 constexpr size_t TOKEN_COUNT = sizeof TOKENS / sizeof TOKENS[0];
 constexpr int RUN_LIMIT_MS = 20000;
@@ -47,8 +48,8 @@ std::string libraryRecord(const char* description, int seed) {
 
 // The directory every run starts from.
 void resetScratch() {
-    writeFile(scratch + "/SAVEFWS.DTA", libraryRecord("First arrow", 1) + libraryRecord("2nd", 2) +
-                                            libraryRecord("  spaces", 3));
+    writeFile(scratch + "/SAVEFWS.DTA",
+              libraryRecord("First arrow", 1) + libraryRecord("2nd", 2) + libraryRecord("  spaces", 3));
     writeFile(scratch + "/fws.hlp", helpText);
     writeFile(scratch + "/port.cfg", "LPT1");
     std::remove((scratch + "/fws.cfg").c_str());
@@ -83,9 +84,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     run.captureErr = true;
     run.captureLimit = 65536;
     run.timeoutMs = RUN_LIMIT_MS;
-    run.env = {{"FLETCHWISE_VIDEO", "headless"}, {"FLETCHWISE_KEYS", keys}, {"FLETCHWISE_SHOTS", scratch},
-               {"FLETCHWISE_LPT1", scratch + "/lpt1.out"}, {"FLETCHWISE_LPT1_STATUS", "0x90"},
-               {"FLETCHWISE_LPT2", "/dev/null"}, {"FLETCHWISE_LPT3", "/dev/null"}, {"FLETCHWISE_LPT4", "/dev/null"},
+    run.env = {{"FLETCHWISE_VIDEO", "headless"},
+               {"FLETCHWISE_KEYS", keys},
+               {"FLETCHWISE_SHOTS", scratch},
+               {"FLETCHWISE_LPT1", scratch + "/lpt1.out"},
+               {"FLETCHWISE_LPT1_STATUS", "0x90"},
+               {"FLETCHWISE_LPT2", "/dev/null"},
+               {"FLETCHWISE_LPT3", "/dev/null"},
+               {"FLETCHWISE_LPT4", "/dev/null"},
                // Sanitizer reports get their own status, apart from Quit's 1.
                {"ASAN_OPTIONS", "exitcode=99:detect_leaks=1"},
                {"UBSAN_OPTIONS", "halt_on_error=1:exitcode=99:print_stacktrace=1"}};
@@ -93,11 +99,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool timedOut = child.timedOut;
     const std::string& err = child.err;
     int shownStatus = child.signal != 0 ? -child.signal : child.status;
-    bool clean = !timedOut && (child.status == 1 || child.status == 2) &&
-                 err.find("runtime error") == std::string::npos;
+    bool clean =
+        !timedOut && (child.status == 1 || child.status == 2) && err.find("runtime error") == std::string::npos;
     if (!clean) {
-        std::fprintf(stderr, "program run failed (%s, status %d):\n%s\n", timedOut ? "timed out" : "ended",
-                     shownStatus, err.c_str());
+        std::fprintf(stderr, "program run failed (%s, status %d):\n%s\n", timedOut ? "timed out" : "ended", shownStatus,
+                     err.c_str());
         std::abort();
     }
     return 0;

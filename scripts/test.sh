@@ -9,6 +9,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 # Includes go down the layers only, with no circle.
 python3 scripts/check_layers.py
+# Every C++ file as .clang-format writes it.
+./scripts/check_format.sh
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFLETCHWISE_WERROR=ON
 cmake --build build

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <string>
 
-#include "state/state.h"
 #include "calc/balance.h"
 #include "calc/weight.h"
+#include "state/state.h"
 
 namespace {
 
@@ -16,10 +16,11 @@ struct BalanceCase {
     ArrowSetup setup;
     BalanceResults expected;  // worked by hand
 };
-void PrintTo(const BalanceCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const BalanceCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
-ArrowSetup makeSetupOf(float foc, float balance, float length, float weight, float pointBalance,
-                       float pointLength) {
+ArrowSetup makeSetupOf(float foc, float balance, float length, float weight, float pointBalance, float pointLength) {
     ArrowSetup s;
     s.focPercent = foc;
     s.balanceWithoutPoint = balance;
@@ -33,16 +34,18 @@ ArrowSetup makeSetupOf(float foc, float balance, float length, float weight, flo
 // Fields: totalLength, focDistance, halfLength, centreToBalance, pointLeverArm,
 // idealPointWeight, focBalancePosition.
 const BalanceCase CASES[] = {
-    {"defaults", ArrowSetup{},
-     {28.325f, 2.266f, 14.1625f, 1.275f, 11.1465f, 125.16519f, 11.0215f}},
+    {"defaults", ArrowSetup{}, {28.325f, 2.266f, 14.1625f, 1.275f, 11.1465f, 125.16519f, 11.0215f}},
     // No front of centre wanted: the F.O.C. position is the centre.
-    {"focPercentZero", makeSetupOf(0, 14.5625f, 27.45f, 394, 0.125f, 0.875f),
+    {"focPercentZero",
+     makeSetupOf(0, 14.5625f, 27.45f, 394, 0.125f, 0.875f),
      {28.325f, 0.0f, 14.1625f, 1.275f, 13.4125f, 37.45385f, 13.2875f}},
     // Without a point the centre is that of the arrow without point.
-    {"pointLengthZero", makeSetupOf(8, 14.5625f, 27.45f, 394, 0.125f, 0),
+    {"pointLengthZero",
+     makeSetupOf(8, 14.5625f, 27.45f, 394, 0.125f, 0),
      {27.45f, 2.196f, 13.725f, 0.8375f, 11.654f, 102.55696f, 11.529f}},
     // Balance already in front of the F.O.C. position: a negative weight.
-    {"balanceInFront", makeSetupOf(8, 8, 27.45f, 394, 0.125f, 0.875f),
+    {"balanceInFront",
+     makeSetupOf(8, 8, 27.45f, 394, 0.125f, 0.875f),
      {28.325f, 2.266f, 14.1625f, -5.2875f, 11.1465f, -106.80223f, 11.0215f}},
 };
 

@@ -45,9 +45,9 @@ TEST_F(ClickMap, HotLettersPressTheirKeyOverTheWordTheyStart) {
         uint16_t key;  // 0: the click does nothing
     };
     const Case cases[] = {
-        {272, 100, 'H'}, {303, 95, 'H'}, {303, 104, 'H'},  // the letter, the word's last pixels
-        {304, 100, 0},   {335, 100, 0},                      // the gap
-        {271, 100, 0},   {290, 94, 0},   {290, 105, 0},      // just outside
+        {272, 100, 'H'}, {303, 95, 'H'},  {303, 104, 'H'},  // the letter, the word's last pixels
+        {304, 100, 0},   {335, 100, 0},                     // the gap
+        {271, 100, 0},   {290, 94, 0},    {290, 105, 0},    // just outside
         {336, 100, 'E'}, {367, 100, 'E'}, {368, 100, 0},
     };
     for (const Case& c : cases) {
@@ -132,7 +132,7 @@ TEST(KeyLabels, NameTheKeyTheyShow) {
         uint16_t key;
     };
     const Case cases[] = {{"ESC", 3, KEY_ESC}, {"esc", 3, KEY_ESC}, {"Enter", 5, KEY_ENTER}, {"1.", 2, '1'},
-                          {"A.", 2, 'A'},      {"p", 1, 'p'},       {"ESC", 2, 'E'},        {".", 1, 0},
+                          {"A.", 2, 'A'},      {"p", 1, 'p'},       {"ESC", 2, 'E'},         {".", 1, 0},
                           {"", 0, 0},          {"-", 1, 0}};
     for (const Case& c : cases) EXPECT_EQ(keyOfLabel(c.label, c.length), c.key) << c.label << "/" << c.length;
 }

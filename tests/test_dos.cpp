@@ -67,10 +67,10 @@ TEST_F(DosTest, TextModeReadKeepsLoneLineEnds) {
         const char* text;
     };
     const Case cases[] = {
-        {"a\nb", "a\nb"},           // lone LF stays
-        {"a\rb", "a\rb"},           // lone CR stays
-        {"a\r\r\nb", "a\r\nb"},     // only the CR before LF goes
-        {"end\r", "end\r"},         // CR at the end of the file
+        {"a\nb", "a\nb"},        // lone LF stays
+        {"a\rb", "a\rb"},        // lone CR stays
+        {"a\r\r\nb", "a\r\nb"},  // only the CR before LF goes
+        {"end\r", "end\r"},      // CR at the end of the file
         {"\r\n\r\n", "\n\n"},
     };
     for (const Case& c : cases) {
@@ -221,8 +221,9 @@ TEST_F(DosTest, CommandInterpreterRunsOnlyTheUtilityLines) {
         EXPECT_NE(dosRunCommand(line), 0) << line;
     }
     EXPECT_FALSE(fileExists("pwned"));
-    const char* accepted[] = {"graphics", "GRAPHICS", "graphics color4 /r", "graphics thinkjet /R",
-                              "graphics laserjet", "  graphics\tdeskjet /r  "};
+    const char* accepted[] = {"graphics",           "GRAPHICS",
+                              "graphics color4 /r", "graphics thinkjet /R",
+                              "graphics laserjet",  "  graphics\tdeskjet /r  "};
     for (const char* line : accepted) EXPECT_EQ(dosRunCommand(line), 0) << line;
     resetScreenPrintService();
 }
@@ -307,14 +308,15 @@ TEST(DosVersion, ParsedFromTheEnvironment) {
         int major;
         int minor;
     };
-    const Case cases[] = {{nullptr, 6, 22}, {"4.01", 4, 1}, {"7.10", 7, 10}, {"5", 5, 0},
-                          {"x.1", 6, 22},   {"6.", 6, 22},  {"", 6, 22},     {"6.22 ", 6, 22},
-                          {"-3.0", 6, 22}};
+    const Case cases[] = {{nullptr, 6, 22}, {"4.01", 4, 1}, {"7.10", 7, 10},  {"5", 5, 0},    {"x.1", 6, 22},
+                          {"6.", 6, 22},    {"", 6, 22},    {"6.22 ", 6, 22}, {"-3.0", 6, 22}};
     for (const Case& c : cases) {
         EXPECT_EXIT(
             {
-                if (c.value != nullptr) setenv("FLETCHWISE_DOS_VERSION", c.value, 1);
-                else unsetenv("FLETCHWISE_DOS_VERSION");
+                if (c.value != nullptr)
+                    setenv("FLETCHWISE_DOS_VERSION", c.value, 1);
+                else
+                    unsetenv("FLETCHWISE_DOS_VERSION");
                 std::exit(dosMajorVersion() == c.major && dosMinorVersion() == c.minor ? 0 : 1);
             },
             ::testing::ExitedWithCode(0), "")

@@ -12,10 +12,8 @@ namespace {
 
 const std::string CANNOT_OPEN = "\n*** Cannot open file ***\n";
 const char LIST_MESSAGE[] = "Up & Down arrow keys     PgUp     PgDn     Esc to abort...";
-const char MAIN_MENU_TEXT[] =
-    " elp     dit     alculate     eight     ake     ile     rint     bout     uit";
-const char MAIN_MENU_KEYS[] =
-    "H       E       C            W         M       F       P        A        Q   ";
+const char MAIN_MENU_TEXT[] = " elp     dit     alculate     eight     ake     ile     rint     bout     uit";
+const char MAIN_MENU_KEYS[] = "H       E       C            W         M       F       P        A        Q   ";
 const char MENU_TEXT[] = " ave           pen           elete";
 const char MENU_KEYS[] = "S             O             D     ";
 
@@ -23,15 +21,20 @@ const char MENU_KEYS[] = "S             O             D     ";
 constexpr int WINDOW_X = 102, WINDOW_Y = 83;
 
 // Screen y of a list row that sits at window y 15 + 15 * (row - 1).
-int rowScreenY(int row) { return WINDOW_Y + 15 + 15 * (row - 1); }
+int rowScreenY(int row) {
+    return WINDOW_Y + 15 + 15 * (row - 1);
+}
 
 // The key script that types text as it stands.
 std::string typed(const std::string& text) {
     std::string script;
     for (char c : text) {
-        if (c == ' ') script += "<Space>";
-        else if (c == '<') script += "<lt>";
-        else script += c;
+        if (c == ' ')
+            script += "<Space>";
+        else if (c == '<')
+            script += "<lt>";
+        else
+            script += c;
     }
     return script + " ";
 }
@@ -42,9 +45,9 @@ std::string record(const std::string& description, const std::vector<std::string
 }
 
 // Record 2 of the three-record fixture: F.O.C. 10 % and every Make value set.
-const std::vector<std::string> SECOND_VALUES = {
-    "10", "14.5625", "27.450001", "394", "0.875", "0.125", "9.5", "28.25", "11", "0.75", "0.5",
-    "0.625", "7.25", "2", "1.5", "1.125", "3.5", "10", "0.375", "0.25", "0.0625"};
+const std::vector<std::string> SECOND_VALUES = {"10",    "14.5625", "27.450001", "394", "0.875", "0.125", "9.5",
+                                                "28.25", "11",      "0.75",      "0.5", "0.625", "7.25",  "2",
+                                                "1.5",   "1.125",   "3.5",       "10",  "0.375", "0.25",  "0.0625"};
 
 std::string threeRecords() {
     std::vector<std::string> third = DEFAULT_LIBRARY_VALUES;
@@ -111,7 +114,8 @@ int differentBelow(const Image& a, const Image& b, int top) {
 }
 
 TEST_F(FileScreen, SaveOnAnEmptyLibraryListsAndNamesTheSetUp) {
-    run("f <shot empty> s " + typed("Hunter 2216") + "<shot typing> <Enter> <shot saved> <Esc> "
+    run("f <shot empty> s " + typed("Hunter 2216") +
+        "<shot typing> <Enter> <shot saved> <Esc> "
         "c <shot calc> x");
     EXPECT_EQ(library(), record("Hunter 2216", DEFAULT_LIBRARY_VALUES));
 
@@ -127,10 +131,10 @@ TEST_F(FileScreen, SaveOnAnEmptyLibraryListsAndNamesTheSetUp) {
     EXPECT_EQ(statusBarMismatches(empty, LIST_MESSAGE), 0);
 
     // The entry: the prompt and the characters from x 139 on line 364.
-    EXPECT_EQ(textMismatches(typing, "*** Enter a description for the arrow ***", areaX(320),
-                             areaY(379), H_CENTRE, V_CENTRE, vga(14)), 0);
-    EXPECT_EQ(textMismatches(typing, "Hunter 2216", areaX(139 - 4), areaY(364), H_LEFT, V_CENTRE,
-                             vga(15)), 0);
+    EXPECT_EQ(textMismatches(typing, "*** Enter a description for the arrow ***", areaX(320), areaY(379), H_CENTRE,
+                             V_CENTRE, vga(14)),
+              0);
+    EXPECT_EQ(textMismatches(typing, "Hunter 2216", areaX(139 - 4), areaY(364), H_LEFT, V_CENTRE, vga(15)), 0);
     EXPECT_EQ(statusBarMismatches(typing, "Esc to abort..."), 0);
 
     EXPECT_EQ(rowTextMismatches(saved, 1, "Hunter 2216"), 0);
@@ -145,7 +149,8 @@ TEST_F(FileScreen, DescriptionsAreStoredAndShownAsTyped) {
     // 48 characters with a '%', quotes and '<'; the 49th and a '~' are ignored.
     const std::string text = "50% \"carbon\" 'easton' <x>, shaft_A 100%d %s %n!}";
     ASSERT_EQ(text.size(), 48u);
-    run("f s " + typed(text.substr(0, 10)) + "~ " + typed(text.substr(10)) + "Z <shot typed> "
+    run("f s " + typed(text.substr(0, 10)) + "~ " + typed(text.substr(10)) +
+        "Z <shot typed> "
         "<Enter> <shot saved> <Esc> c <shot calc> x");
     EXPECT_EQ(library(), record(text, DEFAULT_LIBRARY_VALUES));
     Image typedShot = shot("typed"), saved = shot("saved"), calc = shot("calc");
@@ -181,12 +186,10 @@ TEST_F(FileScreen, OpenLoadsTheRecordShowsItsWeightAndLeaves) {
     EXPECT_EQ(library(), threeRecords() + record("copy", SECOND_VALUES));
 
     Image panel = shot("panel"), after = shot("after");
-    EXPECT_EQ(textMismatches(panel, "Ideal point weight", areaX(148), areaY(340), H_CENTRE,
-                             V_CENTRE, vga(0)), 0);
-    EXPECT_EQ(textMismatches(panel, "153 Grains", areaX(148), areaY(370), H_CENTRE, V_CENTRE,
-                             vga(14)), 0);
-    EXPECT_EQ(textMismatches(panel, "Press any key to continue", areaX(148), areaY(400), H_CENTRE,
-                             V_CENTRE, vga(4)), 0);
+    EXPECT_EQ(textMismatches(panel, "Ideal point weight", areaX(148), areaY(340), H_CENTRE, V_CENTRE, vga(0)), 0);
+    EXPECT_EQ(textMismatches(panel, "153 Grains", areaX(148), areaY(370), H_CENTRE, V_CENTRE, vga(14)), 0);
+    EXPECT_EQ(textMismatches(panel, "Press any key to continue", areaX(148), areaY(400), H_CENTRE, V_CENTRE, vga(4)),
+              0);
     EXPECT_EQ(statusNameMismatches(panel, "second arrow"), 0);
     // Back at the main screen with the loaded F.O.C. and the menu bar.
     EXPECT_EQ(textMismatches(after, "10.0%", areaX(355), areaY(333), H_RIGHT, V_CENTRE, vga(14)), 0);
@@ -221,8 +224,8 @@ TEST_F(FileScreen, OpenRepromptsOnNumbersOutsideTheLibrary) {
     Image zero = shot("zero"), reprompt = shot("reprompt"), back = shot("back"), main = shot("main"),
           calc = shot("calc");
     for (const Image* image : {&zero, &reprompt}) {
-        EXPECT_EQ(textMismatches(*image, "Enter a number to open", areaX(320), areaY(379),
-                                 H_CENTRE, V_CENTRE, vga(14)), 0);
+        EXPECT_EQ(textMismatches(*image, "Enter a number to open", areaX(320), areaY(379), H_CENTRE, V_CENTRE, vga(14)),
+                  0);
         // A fresh, empty number box.
         EXPECT_EQ(countNot(*image, areaX(287), areaY(359), areaX(353), areaY(367), vga(8)), 0);
         EXPECT_EQ(statusBarMismatches(*image, "Esc to abort..."), 0);
@@ -256,8 +259,8 @@ TEST_F(FileScreen, ScrollingMovesRowsAndStopsAtTheTop) {
     library(forty);
     run("f <shot start> <PgUp> <Up> <shot top> <PgDn> <shot page> <Down> <shot down> <PgUp> <PgUp> "
         "<Down> <Down> <Down> <Up> <Up> <Up> <shot back> x <shot bell> <Esc>");
-    Image start = shot("start"), top = shot("top"), page = shot("page"), down = shot("down"),
-          back = shot("back"), bell = shot("bell");
+    Image start = shot("start"), top = shot("top"), page = shot("page"), down = shot("down"), back = shot("back"),
+          bell = shot("bell");
     EXPECT_EQ(rowNumberMismatches(start, 1, "1"), 0);
     EXPECT_EQ(rowTextMismatches(start, 1, "arrow 1"), 0);
     EXPECT_EQ(countDifferent(start, top), 0);
@@ -317,7 +320,8 @@ TEST_F(FileScreen, OpenDeleteAndSaveAgreeBeyond32767Records) {
 }
 
 TEST_F(FileScreen, AConfirmedEditMakesTheSetUpUntitled) {
-    run("f s " + typed("Named one") + "<Enter> <Esc> c <shot named> x <Enter> 9 <Enter> c "
+    run("f s " + typed("Named one") +
+        "<Enter> <Esc> c <shot named> x <Enter> 9 <Enter> c "
         "<shot untitled> x");
     EXPECT_EQ(statusNameMismatches(shot("named"), "Named one"), 0);
     EXPECT_EQ(statusNameMismatches(shot("untitled"), "*** Untitled ***"), 0);
@@ -345,8 +349,7 @@ TEST_F(FileScreen, OnlyConfirmedValuesMakeASavedSetUpUntitled) {
 
 TEST_F(FileScreen, AFailedDeleteKeepsTheLibrary) {
     library(threeRecords());
-    result = runFletchwise(dir, "<Space> f d 2 <Enter> <Esc> <Esc> <Esc>",
-                           {{"FLETCHWISE_TEST_FAULT", "write-half"}});
+    result = runFletchwise(dir, "<Space> f d 2 <Enter> <Esc> <Esc> <Esc>", {{"FLETCHWISE_TEST_FAULT", "write-half"}});
     EXPECT_EQ(result.status, 1) << result.err;
     EXPECT_EQ(library(), threeRecords());
 }

@@ -9,9 +9,9 @@
 #include <memory>
 #include <sstream>
 
-#include "fli_writer.h"
 #include "fli/fli_decode.h"
 #include "fli/fli_player.h"
+#include "fli_writer.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
 
@@ -46,14 +46,12 @@ struct ExactBytes {
     }
 };
 
-int decodeInto(const std::string& bytes, Screen& screen, Recorded* recorded = nullptr,
-               FliHeader* header = nullptr) {
+int decodeInto(const std::string& bytes, Screen& screen, Recorded* recorded = nullptr, FliHeader* header = nullptr) {
     ExactBytes exact(bytes);
     FliCanvas canvas;
     canvas.pixels = screen.pixels;
     canvas.palette = screen.palette;
-    return fliDecodeAll(exact.data.get(), exact.size, &canvas, recorded ? recordFrame : nullptr,
-                        recorded, header);
+    return fliDecodeAll(exact.data.get(), exact.size, &canvas, recorded ? recordFrame : nullptr, recorded, header);
 }
 
 FliPicture gradientPicture(int seed) {
@@ -62,9 +60,12 @@ FliPicture gradientPicture(int seed) {
         for (int x = 0; x < 320; ++x) {
             // Flat stretches, short runs and noise, so both packet kinds occur.
             uint8_t value;
-            if (x < 100) value = static_cast<uint8_t>(seed + y / 8);
-            else if (x < 200) value = static_cast<uint8_t>((x / 2 + y + seed) & 0xFF);
-            else value = static_cast<uint8_t>((x * 7919 + y * 104729 + seed * 31) >> 3);
+            if (x < 100)
+                value = static_cast<uint8_t>(seed + y / 8);
+            else if (x < 200)
+                value = static_cast<uint8_t>((x / 2 + y + seed) & 0xFF);
+            else
+                value = static_cast<uint8_t>((x * 7919 + y * 104729 + seed * 31) >> 3);
             picture.pixels[static_cast<size_t>(y) * 320 + x] = value;
         }
     for (int i = 0; i < 256; ++i) {
@@ -250,36 +251,70 @@ std::vector<MalformedCase> malformedCases() {
         {"no frame after the header", fliHeaderBytes(1, 1), FLI_TOO_SHORT},
         {"frame header cut short", good.substr(0, 128 + 10), FLI_TOO_SHORT},
         {"frame data cut short", good.substr(0, 128 + 500), FLI_TOO_SHORT},
-        {"last frame cut short", (fliHeaderBytes(2, 1) + fliFrameBytes({fliBlackChunk()}) + copyFrame).substr(0, 128 + 22 + 30000), FLI_TOO_SHORT},
+        {"last frame cut short",
+         (fliHeaderBytes(2, 1) + fliFrameBytes({fliBlackChunk()}) + copyFrame).substr(0, 128 + 22 + 30000),
+         FLI_TOO_SHORT},
         {"more frames than the file holds", fliHeaderBytes(60000, 1) + fliFrameBytes({}), FLI_TOO_SHORT},
         {"wrong frame magic", oneFrameFile({}).replace(128 + 4, 2, "\xF1\xFA"), FLI_DAMAGED},
         {"frame size 0", fliHeaderBytes(1, 1) + rawFrame(0, 0xF1FA, 0, ""), FLI_DAMAGED},
         {"frame size 15", fliHeaderBytes(1, 1) + rawFrame(15, 0xF1FA, 0, ""), FLI_DAMAGED},
-        {"frame size past the end of the file", fliHeaderBytes(1, 1) + rawFrame(0xFFFFFFFF, 0xF1FA, 0, ""), FLI_TOO_SHORT},
-        {"chunk count past the frame", fliHeaderBytes(1, 1) + rawFrame(16 + 6, 0xF1FA, 2, fliBlackChunk()), FLI_TOO_SHORT},
-        {"chunk header cut by the frame", fliHeaderBytes(1, 1) + rawFrame(16 + 4, 0xF1FA, 1, fliBlackChunk()), FLI_TOO_SHORT},
+        {"frame size past the end of the file", fliHeaderBytes(1, 1) + rawFrame(0xFFFFFFFF, 0xF1FA, 0, ""),
+         FLI_TOO_SHORT},
+        {"chunk count past the frame", fliHeaderBytes(1, 1) + rawFrame(16 + 6, 0xF1FA, 2, fliBlackChunk()),
+         FLI_TOO_SHORT},
+        {"chunk header cut by the frame", fliHeaderBytes(1, 1) + rawFrame(16 + 4, 0xF1FA, 1, fliBlackChunk()),
+         FLI_TOO_SHORT},
         {"chunk size 0", fliHeaderBytes(1, 1) + rawFrame(16 + 6, 0xF1FA, 1, rawChunk(0, FLI_BLACK, "")), FLI_DAMAGED},
         {"chunk size 5", fliHeaderBytes(1, 1) + rawFrame(16 + 6, 0xF1FA, 1, rawChunk(5, FLI_BLACK, "")), FLI_DAMAGED},
-        {"chunk size beyond the frame", fliHeaderBytes(1, 1) + rawFrame(16 + 6, 0xF1FA, 1, rawChunk(7, FLI_BLACK, "")) + "xx", FLI_TOO_SHORT},
-        {"chunk size of 4 GB", fliHeaderBytes(1, 1) + rawFrame(16 + 6, 0xF1FA, 1, rawChunk(0xFFFFFFFF, 99, "")), FLI_TOO_SHORT},
-        {"colour packets past 256 entries", oneFrameFile({fliChunk(FLI_COLOR, colorHeader + std::string("\xFF\x02", 2) + std::string(6, '\0'))}), FLI_DAMAGED},
-        {"colour packets adding up past 256", oneFrameFile({fliChunk(FLI_COLOR, std::string("\x02\x00", 2) + std::string(1, '\0') + std::string(1, '\0') + std::string(768, '\0') + std::string("\x00\x01", 2) + std::string(3, '\0'))}), FLI_DAMAGED},
-        {"colour triples cut short", oneFrameFile({fliChunk(FLI_COLOR, colorHeader + std::string("\x00\x10", 2) + std::string(40, '\0'))}), FLI_TOO_SHORT},
+        {"chunk size beyond the frame",
+         fliHeaderBytes(1, 1) + rawFrame(16 + 6, 0xF1FA, 1, rawChunk(7, FLI_BLACK, "")) + "xx", FLI_TOO_SHORT},
+        {"chunk size of 4 GB", fliHeaderBytes(1, 1) + rawFrame(16 + 6, 0xF1FA, 1, rawChunk(0xFFFFFFFF, 99, "")),
+         FLI_TOO_SHORT},
+        {"colour packets past 256 entries",
+         oneFrameFile({fliChunk(FLI_COLOR, colorHeader + std::string("\xFF\x02", 2) + std::string(6, '\0'))}),
+         FLI_DAMAGED},
+        {"colour packets adding up past 256",
+         oneFrameFile(
+             {fliChunk(FLI_COLOR, std::string("\x02\x00", 2) + std::string(1, '\0') + std::string(1, '\0') +
+                                      std::string(768, '\0') + std::string("\x00\x01", 2) + std::string(3, '\0'))}),
+         FLI_DAMAGED},
+        {"colour triples cut short",
+         oneFrameFile({fliChunk(FLI_COLOR, colorHeader + std::string("\x00\x10", 2) + std::string(40, '\0'))}),
+         FLI_TOO_SHORT},
         {"colour chunk without its count", oneFrameFile({fliChunk(FLI_COLOR, "\x01")}), FLI_TOO_SHORT},
-        {"line delta past line 200", oneFrameFile({fliChunk(FLI_LC, lcPayload(150, 60, std::string(60, '\0')))}), FLI_DAMAGED},
-        {"line delta starting at line 65535", oneFrameFile({fliChunk(FLI_LC, lcPayload(65535, 1, std::string(1, '\0')))}), FLI_DAMAGED},
-        {"line delta copy past the row", oneFrameFile({fliChunk(FLI_LC, lcPayload(0, 1, std::string("\x01\xFA\x64", 3) + std::string(100, 'a')))}), FLI_DAMAGED},
-        {"line delta repeat past the row", oneFrameFile({fliChunk(FLI_LC, lcPayload(0, 1, std::string("\x01\xFA\x9C" "a", 4)))}), FLI_DAMAGED},
-        {"line delta skips past the row", oneFrameFile({fliChunk(FLI_LC, lcPayload(0, 1, std::string("\x02\xFF\x00\xFF\x00", 5)))}), FLI_DAMAGED},
-        {"line delta cut short", oneFrameFile({fliChunk(FLI_LC, lcPayload(0, 2, std::string("\x01\x00\x10", 3) + std::string(8, 'a')))}), FLI_TOO_SHORT},
+        {"line delta past line 200", oneFrameFile({fliChunk(FLI_LC, lcPayload(150, 60, std::string(60, '\0')))}),
+         FLI_DAMAGED},
+        {"line delta starting at line 65535",
+         oneFrameFile({fliChunk(FLI_LC, lcPayload(65535, 1, std::string(1, '\0')))}), FLI_DAMAGED},
+        {"line delta copy past the row",
+         oneFrameFile({fliChunk(FLI_LC, lcPayload(0, 1, std::string("\x01\xFA\x64", 3) + std::string(100, 'a')))}),
+         FLI_DAMAGED},
+        {"line delta repeat past the row",
+         oneFrameFile({fliChunk(FLI_LC, lcPayload(0, 1,
+                                                  std::string("\x01\xFA\x9C"
+                                                              "a",
+                                                              4)))}),
+         FLI_DAMAGED},
+        {"line delta skips past the row",
+         oneFrameFile({fliChunk(FLI_LC, lcPayload(0, 1, std::string("\x02\xFF\x00\xFF\x00", 5)))}), FLI_DAMAGED},
+        {"line delta cut short",
+         oneFrameFile({fliChunk(FLI_LC, lcPayload(0, 2, std::string("\x01\x00\x10", 3) + std::string(8, 'a')))}),
+         FLI_TOO_SHORT},
         {"line delta header cut short", oneFrameFile({fliChunk(FLI_LC, "\x00\x00\x01")}), FLI_TOO_SHORT},
         {"byte run of 0", oneFrameFile({fliChunk(FLI_BRUN, std::string("\x01\x00\x05", 3))}), FLI_DAMAGED},
-        {"byte run past the row", oneFrameFile({fliChunk(FLI_BRUN, std::string("\x02\x7F\x01\x7F\x01\x7F\x01", 7))}), FLI_DAMAGED},
-        {"byte run copy past the row", oneFrameFile({fliChunk(FLI_BRUN, std::string("\x02\x7F\x01\x7F\x01\x80", 6) + std::string(128, 'a'))}), FLI_DAMAGED},
+        {"byte run past the row", oneFrameFile({fliChunk(FLI_BRUN, std::string("\x02\x7F\x01\x7F\x01\x7F\x01", 7))}),
+         FLI_DAMAGED},
+        {"byte run copy past the row",
+         oneFrameFile({fliChunk(FLI_BRUN, std::string("\x02\x7F\x01\x7F\x01\x80", 6) + std::string(128, 'a'))}),
+         FLI_DAMAGED},
         {"byte run with 199 lines", oneFrameFile({fliChunk(FLI_BRUN, brunLines(199, BRUN_LINE))}), FLI_TOO_SHORT},
-        {"byte run cut inside a copy", oneFrameFile({fliChunk(FLI_BRUN, std::string("\x01\x80", 2) + std::string(20, 'a'))}), FLI_TOO_SHORT},
+        {"byte run cut inside a copy",
+         oneFrameFile({fliChunk(FLI_BRUN, std::string("\x01\x80", 2) + std::string(20, 'a'))}), FLI_TOO_SHORT},
         {"copy chunk of 63999 bytes", oneFrameFile({fliChunk(FLI_COPY, std::string(63999, 'a'))}), FLI_TOO_SHORT},
-        {"bad chunk after good frames", writeFli(everyChunkFrames(), 1).substr(0, 128) + fliFrameBytes({fliBlackChunk()}) + fliFrameBytes({fliChunk(FLI_BRUN, "")}), FLI_TOO_SHORT},
+        {"bad chunk after good frames",
+         writeFli(everyChunkFrames(), 1).substr(0, 128) + fliFrameBytes({fliBlackChunk()}) +
+             fliFrameBytes({fliChunk(FLI_BRUN, "")}),
+         FLI_TOO_SHORT},
     };
     return cases;
 }
@@ -307,11 +342,19 @@ TEST(FliDecode, ErrorTexts) {
         int code;
         const char* text;
     } cases[] = {
-        {0, "Everything seems ok"}, {5, "Everything seems ok"}, {-1, "Unknown error"},
-        {-2, "Out of memory"}, {-3, "Can't find file"}, {-4, "Can't make file (disk write-protected?)"},
-        {-5, "Not correct type of file"}, {-6, "File internally damaged"},
-        {-7, "Wrong resolution, not 320x200"}, {-8, "File too short"},
-        {-9, "Unable to write all of file"}, {-10, "Error during seek"}, {-11, "Unknown error"},
+        {0, "Everything seems ok"},
+        {5, "Everything seems ok"},
+        {-1, "Unknown error"},
+        {-2, "Out of memory"},
+        {-3, "Can't find file"},
+        {-4, "Can't make file (disk write-protected?)"},
+        {-5, "Not correct type of file"},
+        {-6, "File internally damaged"},
+        {-7, "Wrong resolution, not 320x200"},
+        {-8, "File too short"},
+        {-9, "Unable to write all of file"},
+        {-10, "Error during seek"},
+        {-11, "Unknown error"},
         {-32768, "Unknown error"},
     };
     for (const auto& test : cases) EXPECT_STREQ(fliErrorText(test.code), test.text) << test.code;

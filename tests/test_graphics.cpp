@@ -6,21 +6,23 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <utility>
 #include <vector>
-#include <string>
 
 #include "e2e.h"
 #include "headless.h"
-#include "platform/graphics.h"
 #include "platform/console.h"
+#include "platform/graphics.h"
 #include "platform/video.h"
 
 namespace {
 
 const char SYSTEM_FONT_DIR[] = "/usr/share/hershey-fonts";
 
-bool systemGothicFontExists() { return fileExists(std::string(SYSTEM_FONT_DIR) + "/gothiceng.jhf"); }
+bool systemGothicFontExists() {
+    return fileExists(std::string(SYSTEM_FONT_DIR) + "/gothiceng.jhf");
+}
 
 class Graphics : public ::testing::Test {
 protected:
@@ -45,18 +47,22 @@ int litIn(int left, int top, int right, int bottom) {
     return lit;
 }
 
-int litAll() { return litIn(0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1); }
+int litAll() {
+    return litIn(0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1);
+}
 
 }  // namespace
 
 // A line that crosses one edge of a clipped viewport stops exactly at it.
 struct ClipCase {
     const char* edge;
-    int x1, y1, x2, y2;         // viewport coordinates
-    int insideX, insideY;       // last screen pixel drawn
-    int outsideX, outsideY;     // first screen pixel beyond the edge
+    int x1, y1, x2, y2;      // viewport coordinates
+    int insideX, insideY;    // last screen pixel drawn
+    int outsideX, outsideY;  // first screen pixel beyond the edge
 };
-void PrintTo(const ClipCase& c, std::ostream* out) { *out << c.edge; }
+void PrintTo(const ClipCase& c, std::ostream* out) {
+    *out << c.edge;
+}
 
 class ClipEdge : public Graphics, public ::testing::WithParamInterface<ClipCase> {};
 
@@ -157,7 +163,9 @@ struct JustifyCase {
     int horizontal, vertical;
     int left, top;  // expected cell corner for "AB" at (200, 100)
 };
-void PrintTo(const JustifyCase& c, std::ostream* out) { *out << c.horizontal << "/" << c.vertical; }
+void PrintTo(const JustifyCase& c, std::ostream* out) {
+    *out << c.horizontal << "/" << c.vertical;
+}
 
 class TextPlacement : public Graphics, public ::testing::WithParamInterface<JustifyCase> {};
 
@@ -182,13 +190,11 @@ TEST_P(TextPlacement, BitmapTextIsPlacedByTheBoxMath) {
     EXPECT_EQ(litAll(), lit) << "only lit glyph pixels are drawn";
 }
 
-INSTANTIATE_TEST_SUITE_P(Justification, TextPlacement,
-                         ::testing::Values(JustifyCase{LEFT_TEXT, TOP_TEXT, 200, 100},
-                                           JustifyCase{CENTER_TEXT, TOP_TEXT, 192, 100},
-                                           JustifyCase{RIGHT_TEXT, TOP_TEXT, 184, 100},
-                                           JustifyCase{LEFT_TEXT, CENTER_TEXT, 200, 96},
-                                           JustifyCase{CENTER_TEXT, CENTER_TEXT, 192, 96},
-                                           JustifyCase{RIGHT_TEXT, BOTTOM_TEXT, 184, 92}));
+INSTANTIATE_TEST_SUITE_P(
+    Justification, TextPlacement,
+    ::testing::Values(JustifyCase{LEFT_TEXT, TOP_TEXT, 200, 100}, JustifyCase{CENTER_TEXT, TOP_TEXT, 192, 100},
+                      JustifyCase{RIGHT_TEXT, TOP_TEXT, 184, 100}, JustifyCase{LEFT_TEXT, CENTER_TEXT, 200, 96},
+                      JustifyCase{CENTER_TEXT, CENTER_TEXT, 192, 96}, JustifyCase{RIGHT_TEXT, BOTTOM_TEXT, 184, 92}));
 
 TEST_F(Graphics, OddWidthTextCentresWithIntegerDivision) {
     settextjustify(CENTER_TEXT, TOP_TEXT);
@@ -254,9 +260,8 @@ TEST_F(Graphics, AnyGothicFaceOfTheSetFitsTheTitle) {
 
 TEST_F(Graphics, MissingOrBrokenGothicFontLeavesTheStyleUnchanged) {
     std::string dir = makeScratchDir("graphics_fonts");
-    const std::pair<const char*, int> cases[] = {{"", GR_FONT_NOT_FOUND},
-                                                 {"garbage\nnot a font\n", GR_INVALID_FONT},
-                                                 {"12345 99", GR_INVALID_FONT}};
+    const std::pair<const char*, int> cases[] = {
+        {"", GR_FONT_NOT_FOUND}, {"garbage\nnot a font\n", GR_INVALID_FONT}, {"12345 99", GR_INVALID_FONT}};
     for (const auto& [contents, expected] : cases) {
         std::string fontDir = dir + (*contents ? "/broken" : "/empty");
         makeScratchDir(std::string("graphics_fonts/") + (*contents ? "broken" : "empty"));
@@ -432,7 +437,9 @@ struct AdapterCase {
     int driver, mode, maxX, maxY;
     const char* name;
 };
-void PrintTo(const AdapterCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const AdapterCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class Adapter : public ::testing::TestWithParam<AdapterCase> {
 protected:
@@ -445,8 +452,10 @@ protected:
 TEST_P(Adapter, ReportsItsDriverModeAndSize) {
     const AdapterCase& c = GetParam();
     setenv("FLETCHWISE_VIDEO", "headless", 1);
-    if (c.adapter) setenv("FLETCHWISE_ADAPTER", c.adapter, 1);
-    else unsetenv("FLETCHWISE_ADAPTER");
+    if (c.adapter)
+        setenv("FLETCHWISE_ADAPTER", c.adapter, 1);
+    else
+        unsetenv("FLETCHWISE_ADAPTER");
     int driver = GR_DETECT, mode = -1;
     initgraph(&driver, &mode, "");
     ASSERT_EQ(graphresult(), GR_OK);
@@ -536,8 +545,8 @@ TEST_F(Graphics, ClippedLinesDrawExactlyTheWalkedPixelsInside) {
             setviewport(v[0], v[1], v[2], v[3], 1);
             setcolor(15);
             line(x1, y1, x2, y2);
-            auto expected = walkedPixels(long{x1} + v[0], long{y1} + v[1], long{x2} + v[0], long{y2} + v[1], v[0],
-                                         v[1], v[2], v[3]);
+            auto expected = walkedPixels(long{x1} + v[0], long{y1} + v[1], long{x2} + v[0], long{y2} + v[1], v[0], v[1],
+                                         v[2], v[3]);
             std::sort(expected.begin(), expected.end());
             ASSERT_EQ(litPixels(), expected) << "(" << x1 << "," << y1 << ")-(" << x2 << "," << y2 << ") in view "
                                              << v[0] << "," << v[1] << "," << v[2] << "," << v[3];
@@ -552,7 +561,9 @@ struct FarLine {
     int x1, y1, x2, y2;
     std::vector<std::pair<int, int>> (*expected)();
 };
-void PrintTo(const FarLine& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const FarLine& c, std::ostream* out) {
+    *out << c.name;
+}
 
 std::vector<std::pair<int, int>> rowFive() {
     std::vector<std::pair<int, int>> out;
@@ -575,7 +586,9 @@ std::vector<std::pair<int, int>> rowOne() {
     for (int x = 0; x < SCREEN_WIDTH; ++x) out.push_back({x, 1});
     return out;
 }
-std::vector<std::pair<int, int>> nothing() { return {}; }
+std::vector<std::pair<int, int>> nothing() {
+    return {};
+}
 
 class FarLines : public Graphics, public ::testing::WithParamInterface<FarLine> {};
 
@@ -711,8 +724,10 @@ TEST_F(Graphics, PrimitivesMatchThePixelAtATimeModel) {
         switch (std::rand() % 6) {
             case 0: {
                 int x1 = coordinate(), y1 = coordinate(), x2 = coordinate(), y2 = coordinate();
-                if (std::rand() % 2) y2 = y1;  // flat and upright lines are the common ones
-                else if (std::rand() % 2) x2 = x1;
+                if (std::rand() % 2)
+                    y2 = y1;  // flat and upright lines are the common ones
+                else if (std::rand() % 2)
+                    x2 = x1;
                 setcolor(colour);
                 line(x1, y1, x2, y2);
                 model.line(x1, y1, x2, y2, colour);

@@ -39,8 +39,7 @@ std::string pressed(const char* key, int times) {
 struct HelpViewer : ::testing::Test {
     std::string dir;
     void SetUp() override {
-        dir = makeScratchDir(std::string("help_") +
-                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = makeScratchDir(std::string("help_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     }
     RunResult run(const std::string& script) { return runFletchwise(dir, script); }
     void help(const std::string& contents) { writeFile(dir + "/fws.hlp", contents); }
@@ -53,22 +52,20 @@ struct HelpViewer : ::testing::Test {
 
 // Mismatching pixels of a help line drawn with its centre at window y.
 int lineAt(const Image& image, const std::string& text, int windowY) {
-    return textMismatches(image, text.substr(0, VISIBLE_CHARS), TEXT_X, WINDOW_Y + windowY,
-                          H_LEFT, V_CENTRE, vga(0));
+    return textMismatches(image, text.substr(0, VISIBLE_CHARS), TEXT_X, WINDOW_Y + windowY, H_LEFT, V_CENTRE, vga(0));
 }
 
 // Non-cyan pixels of the window's rows from window y top to bottom.
 int notCyanRows(const Image& image, int top, int bottom) {
-    return countNot(image, WINDOW_X + 1, WINDOW_Y + top, WINDOW_RIGHT,
-                    std::min(WINDOW_Y + bottom, WINDOW_BOTTOM), vga(3));
+    return countNot(image, WINDOW_X + 1, WINDOW_Y + top, WINDOW_RIGHT, std::min(WINDOW_Y + bottom, WINDOW_BOTTOM),
+                    vga(3));
 }
 
 // Lines first..last of the numbered file, the first centred at window y.
 int pageFrom(const Image& image, int first, int last, int windowY) {
     int bad = 0;
     // The blank after each line: nothing of a line end is drawn.
-    for (int n = first; n <= last; ++n)
-        bad += lineAt(image, numberedLine(n) + " ", windowY + 10 * (n - first));
+    for (int n = first; n <= last; ++n) bad += lineAt(image, numberedLine(n) + " ", windowY + 10 * (n - first));
     return bad;
 }
 
@@ -89,12 +86,8 @@ TEST_F(HelpViewer, OpensWithPanelWellAndFirstPage) {
     // The sunken well: dark top and left, white bottom and right.
     EXPECT_EQ(countNot(open, WINDOW_X, WINDOW_Y, WINDOW_X, WINDOW_BOTTOM, vga(0)), 0);
     EXPECT_EQ(countNot(open, WINDOW_X, WINDOW_Y, WINDOW_RIGHT + 1, WINDOW_Y, vga(0)), 0);
-    EXPECT_EQ(countNot(open, WINDOW_X + 1, WINDOW_BOTTOM + 1, WINDOW_RIGHT + 1, WINDOW_BOTTOM + 1,
-                       vga(15)),
-              0);
-    EXPECT_EQ(countNot(open, WINDOW_RIGHT + 1, WINDOW_Y + 1, WINDOW_RIGHT + 1, WINDOW_BOTTOM,
-                       vga(15)),
-              0);
+    EXPECT_EQ(countNot(open, WINDOW_X + 1, WINDOW_BOTTOM + 1, WINDOW_RIGHT + 1, WINDOW_BOTTOM + 1, vga(15)), 0);
+    EXPECT_EQ(countNot(open, WINDOW_RIGHT + 1, WINDOW_Y + 1, WINDOW_RIGHT + 1, WINDOW_BOTTOM, vga(15)), 0);
 
     EXPECT_EQ(pageFrom(open, 1, 10, 7), 0);
     EXPECT_EQ(notCyanRows(open, 103, 301), 0) << "below the last line the well stays cyan";
@@ -115,9 +108,9 @@ TEST_F(HelpViewer, CrLfAndLfLineEndsShowAlike) {
 
 TEST_F(HelpViewer, ShortFileScrollsByLineAndStopsAtTheTop) {
     help(numberedFile(10));
-    RunResult r = run(
-        "<Space> h <shot open> <Down> <shot down> <Up> <shot up> <PgUp> <shot pgup> <Up> "
-        "<shot up2> <Esc> <Esc> <Esc>");
+    RunResult r =
+        run("<Space> h <shot open> <Down> <shot down> <Up> <shot up> <PgUp> <shot pgup> <Up> "
+            "<shot up2> <Esc> <Esc> <Esc>");
     EXPECT_EQ(r.status, 1);
     Image open = shot("open"), down = shot("down");
     ASSERT_TRUE(down.valid());
@@ -131,9 +124,9 @@ TEST_F(HelpViewer, ShortFileScrollsByLineAndStopsAtTheTop) {
 
 TEST_F(HelpViewer, LongFilePagesAndReopensAtTheTop) {
     help(numberedFile(40));
-    RunResult r = run(
-        "<Space> h <shot open> <PgDn> <shot pgdn> <Up> <shot up> <PgUp> <shot pgup> <PgDn> "
-        "<PgDn> <shot end> <Esc> h <shot again> <Esc> <Esc> <Esc>");
+    RunResult r =
+        run("<Space> h <shot open> <PgDn> <shot pgdn> <Up> <shot up> <PgUp> <shot pgup> <PgDn> "
+            "<PgDn> <shot end> <Esc> h <shot again> <Esc> <Esc> <Esc>");
     EXPECT_EQ(r.status, 1);
     Image open = shot("open"), pgdn = shot("pgdn"), up = shot("up"), end = shot("end");
     ASSERT_TRUE(end.valid());
@@ -205,9 +198,9 @@ TEST_F(HelpViewer, FarDownStopsAPageAndALinePastTheThousandthLine) {
 
 TEST_F(HelpViewer, OtherKeysBeepAndKeepThePage) {
     help(numberedFile(40));
-    RunResult r = run(
-        "<Space> <shot before> h <shot open> 5 <Enter> <Space> x <F1> <shot after> <Esc> "
-        "<shot closed> <Esc> <Esc>");
+    RunResult r =
+        run("<Space> <shot before> h <shot open> 5 <Enter> <Space> x <F1> <shot after> <Esc> "
+            "<shot closed> <Esc> <Esc>");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\a'), 5);
     EXPECT_EQ(countDifferent(shot("after"), shot("open")), 0);
@@ -215,9 +208,9 @@ TEST_F(HelpViewer, OtherKeysBeepAndKeepThePage) {
 }
 
 TEST_F(HelpViewer, MissingFileShowsAnEmptyWindowUntilEsc) {
-    RunResult r = run(
-        "<Space> <shot before> h <shot open> <Down> <PgDn> x <shot after> <Esc> <shot closed> "
-        "<Esc> <Esc>");
+    RunResult r =
+        run("<Space> <shot before> h <shot open> <Down> <PgDn> x <shot after> <Esc> <shot closed> "
+            "<Esc> <Esc>");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("Cannot open Help"), std::string::npos);
     EXPECT_EQ(r.out.find("Cannot open Help\n"), std::string::npos) << "no line end";
@@ -247,8 +240,8 @@ TEST_F(HelpViewer, ShippedHelpTextFitsTheWindow) {
         ++lines;
     }
     EXPECT_LE(lines, 1000);
-    for (const char* needed : {"SAVEFWS.DTA", "port.cfg", "fws.cfg", "FLETCHWISE_LPT1", "Tab",
-                               "seating shoulder", "grains", "inches"})
+    for (const char* needed :
+         {"SAVEFWS.DTA", "port.cfg", "fws.cfg", "FLETCHWISE_LPT1", "Tab", "seating shoulder", "grains", "inches"})
         EXPECT_NE(text.find(needed), std::string::npos) << needed;
 }
 
@@ -259,9 +252,7 @@ TEST_F(AboutScreen, ShowsGothicTitleAndContactLines) {
     EXPECT_EQ(r.status, 1);
     Image about = shot("about");
     ASSERT_TRUE(about.valid());
-    EXPECT_EQ(textMismatches(about, "Press any key to continue...", 319, 470, H_CENTRE, V_TOP,
-                             vga(4)),
-              0);
+    EXPECT_EQ(textMismatches(about, "Press any key to continue...", 319, 470, H_CENTRE, V_TOP, vga(4)), 0);
     EXPECT_EQ(about.at(areaX(90), areaY(200)), vga(15));
     EXPECT_EQ(about.at(areaX(550), areaY(200)), vga(0));
     EXPECT_EQ(about.at(areaX(300), areaY(385)), vga(0));
@@ -286,27 +277,24 @@ TEST_F(AboutScreen, ShowsGothicTitleAndContactLines) {
 
     // The lines below it are in the bitmap font again; the version is the
     // project's, as the package and the man page give it.
-    EXPECT_EQ(textMismatches(about, std::string("FLETCHWISE PLUS version ") + FLETCHWISE_VERSION,
-                             areaX(320), areaY(320), H_CENTRE, V_CENTRE, vga(14)),
+    EXPECT_EQ(textMismatches(about, std::string("FLETCHWISE PLUS version ") + FLETCHWISE_VERSION, areaX(320),
+                             areaY(320), H_CENTRE, V_CENTRE, vga(14)),
               0);
-    EXPECT_EQ(textMismatches(about, "Report problems through its issue tracker", areaX(320),
-                             areaY(360), H_CENTRE, V_CENTRE, vga(14)),
+    EXPECT_EQ(textMismatches(about, "Report problems through its issue tracker", areaX(320), areaY(360), H_CENTRE,
+                             V_CENTRE, vga(14)),
               0);
 }
 
 TEST_F(AboutScreen, AnyKeyClosesToTheMainScreen) {
     for (const char* key : {"<Esc>", "<F1>", "<Down>", "q"}) {
-        RunResult r = run(std::string("<Space> <shot before> a ") + key +
-                          " <shot after> c <shot calc> x <Esc> <Esc>");
+        RunResult r = run(std::string("<Space> <shot before> a ") + key + " <shot after> c <shot calc> x <Esc> <Esc>");
         EXPECT_EQ(r.status, 1) << key;
         EXPECT_EQ(r.out.find('\a'), std::string::npos) << key;
         Image after = shot("after");
         ASSERT_TRUE(after.valid());
         EXPECT_EQ(countDifferent(after, shot("before")), 0) << key << " runs no command";
         // Calculate's panel after About still writes in the bitmap font.
-        EXPECT_EQ(textMismatches(shot("calc"), "125 Grains", areaX(148), areaY(370), H_CENTRE,
-                                 V_CENTRE, vga(14)),
-                  0)
+        EXPECT_EQ(textMismatches(shot("calc"), "125 Grains", areaX(148), areaY(370), H_CENTRE, V_CENTRE, vga(14)), 0)
             << key;
     }
 }

@@ -2,7 +2,6 @@
 // man pages, the licence and changelog, the launcher run from elsewhere, and
 // the Debian package with Debian's checker run on it.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -43,7 +42,9 @@ bool executable(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & S_IXUSR);
 }
 
-std::string buildDir() { return fs::path(FLETCHWISE_BINARY).parent_path().string(); }
+std::string buildDir() {
+    return fs::path(FLETCHWISE_BINARY).parent_path().string();
+}
 
 // The text of a gzipped file; empty when it cannot be read.
 std::string gunzipped(const std::string& path, const std::string& scratch) {
@@ -51,7 +52,9 @@ std::string gunzipped(const std::string& path, const std::string& scratch) {
     return shell("gzip -dc " + shellQuoted(path), out) == 0 ? readFile(out) : std::string();
 }
 
-std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+std::string firstLine(const std::string& text) {
+    return text.substr(0, text.find('\n'));
+}
 
 // The licence text of LICENSE from its permission notice on, as a plain
 // text without trailing blank lines.
@@ -67,8 +70,8 @@ std::string licenceText() {
 struct Installed : ::testing::Test {
     std::string scratch, prefix;
     void SetUp() override {
-        scratch = makeScratchDir(std::string("install_") +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        scratch =
+            makeScratchDir(std::string("install_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         prefix = scratch + "/prefix";
         int status = shell("cmake --install " + shellQuoted(buildDir()) + " --prefix " + shellQuoted(prefix),
                            scratch + "/install.log");
@@ -80,8 +83,7 @@ struct Installed : ::testing::Test {
 TEST_F(Installed, PutsEveryFileInPlace) {
     EXPECT_TRUE(executable(at("bin/fletchwise")));
     EXPECT_TRUE(executable(at("bin/fletchwise-launch")));
-    EXPECT_EQ(readFile(at("share/fletchwise/fws.hlp")),
-              readFile(std::string(FLETCHWISE_SOURCE_DIR) + "/data/fws.hlp"));
+    EXPECT_EQ(readFile(at("share/fletchwise/fws.hlp")), readFile(std::string(FLETCHWISE_SOURCE_DIR) + "/data/fws.hlp"));
     EXPECT_FALSE(readFile(at("share/fletchwise/fws.hlp")).empty());
 
     std::string icon = readFile(at("share/icons/hicolor/scalable/apps/fletchwise.svg"));
@@ -98,8 +100,7 @@ TEST_F(Installed, PutsEveryFileInPlace) {
 
 TEST_F(Installed, ShipsTheLicenceAsAMachineReadableCopyrightFile) {
     std::string copyright = readFile(at("share/doc/fletchwise/copyright"));
-    EXPECT_EQ(copyright.rfind("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n", 0),
-              0u)
+    EXPECT_EQ(copyright.rfind("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n", 0), 0u)
         << copyright;
     EXPECT_NE(copyright.find("\nFiles: *\nCopyright: 2026 FLETCHWISE PLUS developers\nLicense: Expat\n"),
               std::string::npos)
@@ -133,17 +134,14 @@ TEST_F(Installed, ChangelogAndManPageNameTheProjectVersion) {
         << changelog;
 
     std::string page = gunzipped(at("share/man/man6/fletchwise.6.gz"), scratch);
-    EXPECT_NE(firstLine(page).find(std::string("\"fletchwise ") + FLETCHWISE_VERSION + "\""),
-              std::string::npos)
+    EXPECT_NE(firstLine(page).find(std::string("\"fletchwise ") + FLETCHWISE_VERSION + "\""), std::string::npos)
         << firstLine(page);
 }
 
 TEST_F(Installed, DesktopEntryValidates) {
     if (!onPath("desktop-file-validate")) GTEST_SKIP() << "desktop-file-validate not installed";
     std::string log = scratch + "/validate.log";
-    EXPECT_EQ(shell("desktop-file-validate " + shellQuoted(at("share/applications/fletchwise.desktop")),
-                    log),
-              0)
+    EXPECT_EQ(shell("desktop-file-validate " + shellQuoted(at("share/applications/fletchwise.desktop")), log), 0)
         << readFile(log);
     EXPECT_EQ(readFile(log), "") << "no warnings either";
 }
@@ -153,16 +151,15 @@ TEST_F(Installed, ManPageNamesFilesAndEnvironment) {
     ASSERT_FALSE(page.empty());
     EXPECT_EQ(page.rfind(".TH FLETCHWISE 6", 0), 0u);
     for (const char* name :
-         {"fws.hlp", "SAVEFWS.DTA", "port.cfg", "fws.cfg", "*.FLI", "FLETCHWISE_VIDEO",
-          "FLETCHWISE_ADAPTER", "FLETCHWISE_FONTS", "FLETCHWISE_KEYS", "FLETCHWISE_SHOTS",
-          "FLETCHWISE_DOS_VERSION", "FLETCHWISE_LPT1", "FLETCHWISE_LPT4", "FLETCHWISE_LPT1_STATUS",
-          "FLETCHWISE_LPT4_STATUS", "fletchwise\\-launch"})
+         {"fws.hlp", "SAVEFWS.DTA", "port.cfg", "fws.cfg", "*.FLI", "FLETCHWISE_VIDEO", "FLETCHWISE_ADAPTER",
+          "FLETCHWISE_FONTS", "FLETCHWISE_KEYS", "FLETCHWISE_SHOTS", "FLETCHWISE_DOS_VERSION", "FLETCHWISE_LPT1",
+          "FLETCHWISE_LPT4", "FLETCHWISE_LPT1_STATUS", "FLETCHWISE_LPT4_STATUS", "fletchwise\\-launch"})
         EXPECT_NE(page.find(name), std::string::npos) << name;
     if (onPath("man")) {
         std::string log = scratch + "/man.log";
         // Only the warnings reach the log.
-        EXPECT_EQ(shell("{ MANWIDTH=80 man --warnings -l " +
-                            shellQuoted(at("share/man/man6/fletchwise.6.gz")) + " >/dev/null; }",
+        EXPECT_EQ(shell("{ MANWIDTH=80 man --warnings -l " + shellQuoted(at("share/man/man6/fletchwise.6.gz")) +
+                            " >/dev/null; }",
                         log),
                   0);
         EXPECT_EQ(readFile(log), "") << "roff warnings";
@@ -174,8 +171,7 @@ TEST_F(Installed, ManPageNamesFilesAndEnvironment) {
                         log),
                   0);
         EXPECT_EQ(readFile(log), "") << "roff warnings";
-        EXPECT_NE(readFile(shown).find("fletchwise, fletchwise-launch - arrow balance"),
-                  std::string::npos)
+        EXPECT_NE(readFile(shown).find("fletchwise, fletchwise-launch - arrow balance"), std::string::npos)
             << readFile(shown);
     }
 }
@@ -190,9 +186,9 @@ int launch(const Installed& installed, const std::string& script, const std::str
     std::string env = "env -i PATH=/usr/bin:/bin HOME=" + shellQuoted(installed.scratch + "/home") +
                       " FLETCHWISE_VIDEO=headless FLETCHWISE_KEYS=" + shellQuoted(keys);
     if (!xdgDataHome.empty()) env += " XDG_DATA_HOME=" + shellQuoted(xdgDataHome);
-    return shell("cd " + shellQuoted(elsewhere) + " && " + env + " " +
-                     shellQuoted(installed.at("bin/fletchwise-launch")),
-                 installed.scratch + "/launch.log");
+    return shell(
+        "cd " + shellQuoted(elsewhere) + " && " + env + " " + shellQuoted(installed.at("bin/fletchwise-launch")),
+        installed.scratch + "/launch.log");
 }
 
 const char SAVE_ONE_RECORD[] = "<Space> f s Hunter <Enter> <Esc> <Esc> <Esc>";
@@ -281,9 +277,8 @@ TEST_F(Installed, LauncherWorksThroughASymlinkedPrefix) {
     std::string keys = scratch + "/keys.txt";
     writeFile(keys, SAVE_ONE_RECORD);
     std::string xdg = scratch + "/xdg";
-    int status = shell("cd / && env -i PATH=/usr/bin:/bin HOME=" + shellQuoted(scratch + "/home") +
-                           " XDG_DATA_HOME=" + shellQuoted(xdg) +
-                           " FLETCHWISE_VIDEO=headless FLETCHWISE_KEYS=" + shellQuoted(keys) + " " +
+    int status = shell("cd / && env -i PATH=/usr/bin:/bin HOME=" + shellQuoted(scratch + "/home") + " XDG_DATA_HOME=" +
+                           shellQuoted(xdg) + " FLETCHWISE_VIDEO=headless FLETCHWISE_KEYS=" + shellQuoted(keys) + " " +
                            shellQuoted(scratch + "/links/fletchwise-launch"),
                        scratch + "/launch.log");
     EXPECT_EQ(status, 1) << readFile(scratch + "/launch.log");
@@ -315,11 +310,10 @@ TEST_F(DebianPackage, NamesItsRuntimeDependencies) {
     ASSERT_EQ(shell("dpkg-deb -f " + shellQuoted(deb) + " Package Version Depends Maintainer", fields), 0);
     std::string control = readFile(fields);
     EXPECT_NE(control.find("Package: fletchwise\n"), std::string::npos) << control;
-    EXPECT_NE(control.find(std::string("\nVersion: ") + FLETCHWISE_VERSION + "\n"), std::string::npos)
-        << control;
+    EXPECT_NE(control.find(std::string("\nVersion: ") + FLETCHWISE_VERSION + "\n"), std::string::npos) << control;
     // What the binary links, as dpkg-shlibdeps finds it, and the font data.
-    for (const char* dependency : {"libc6 (>=", "libstdc++6 (>=", "libsdl2-2.0-0 (>=", "libpng16-16",
-                                   "libcups2 (>=", "hershey-fonts-data"})
+    for (const char* dependency :
+         {"libc6 (>=", "libstdc++6 (>=", "libsdl2-2.0-0 (>=", "libpng16-16", "libcups2 (>=", "hershey-fonts-data"})
         EXPECT_NE(control.find(dependency), std::string::npos) << dependency;
     EXPECT_NE(control.find("Maintainer: FLETCHWISE PLUS developers <maintainers@fletchwise.example.org>\n"),
               std::string::npos)
@@ -330,11 +324,10 @@ TEST_F(DebianPackage, HoldsTheInstalledTree) {
     std::string contents = scratch + "/contents.txt";
     ASSERT_EQ(shell("dpkg-deb -c " + shellQuoted(deb), contents), 0);
     std::string listing = readFile(contents);
-    for (const char* file :
-         {"./usr/bin/fletchwise\n", "./usr/bin/fletchwise-launch\n", "./usr/share/fletchwise/fws.hlp\n",
-          "./usr/share/applications/fletchwise.desktop\n", "./usr/share/man/man6/fletchwise.6.gz\n",
-          "./usr/share/man/man6/fletchwise-launch.6.gz\n", "./usr/share/doc/fletchwise/copyright\n",
-          "./usr/share/doc/fletchwise/changelog.gz\n"})
+    for (const char* file : {"./usr/bin/fletchwise\n", "./usr/bin/fletchwise-launch\n",
+                             "./usr/share/fletchwise/fws.hlp\n", "./usr/share/applications/fletchwise.desktop\n",
+                             "./usr/share/man/man6/fletchwise.6.gz\n", "./usr/share/man/man6/fletchwise-launch.6.gz\n",
+                             "./usr/share/doc/fletchwise/copyright\n", "./usr/share/doc/fletchwise/changelog.gz\n"})
         EXPECT_NE(listing.find(file), std::string::npos) << file << listing;
 }
 
@@ -343,9 +336,8 @@ TEST_F(DebianPackage, LintianFindsNothing) {
     ASSERT_TRUE(onPath("lintian")) << "scripts/setup.sh installs lintian";
     std::string tags = scratch + "/lintian.txt", messages = scratch + "/lintian_messages.txt";
     // Tags go to standard output, notes such as running as root to standard error.
-    int status = shell("{ lintian --fail-on error,warning " + shellQuoted(deb) + " 2>" +
-                           shellQuoted(messages) + "; }",
-                       tags);
+    int status =
+        shell("{ lintian --fail-on error,warning " + shellQuoted(deb) + " 2>" + shellQuoted(messages) + "; }", tags);
     EXPECT_EQ(status, 0) << readFile(tags) << readFile(messages);
     EXPECT_EQ(readFile(tags), "");
 }

@@ -38,8 +38,7 @@ const std::string NOT_AN_ANIMATION = "This is a text file, not an animation.\r\n
 struct IntroRun : ::testing::Test {
     std::string dir;
     void SetUp() override {
-        dir = makeScratchDir(std::string("intro_") +
-                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = makeScratchDir(std::string("intro_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     }
     void put(const std::string& name, const std::string& bytes) { writeFile(dir + "/" + name, bytes); }
     RunResult run(const std::string& script) { return runFletchwise(dir, script); }
@@ -106,8 +105,8 @@ TEST_F(IntroRun, KeyDuringTheFirstFileLetsItFinishAndStopsBeforeTheSecond) {
 TEST_F(IntroRun, FilesPlayInNameOrderEachAtItsOwnSpeed) {
     // Ascending names whatever their case: a.fli, B.FLI, c.fli.
     put("c.fli", countingFli(0, 7, 0, 0));
-    put("B.FLI", countingFli(4, 14, 0, 50));   // 200 ms a frame
-    put("a.fli", countingFli(5, 7, 50, 0));    // 100 ms a frame
+    put("B.FLI", countingFli(4, 14, 0, 50));  // 200 ms a frame
+    put("a.fli", countingFli(5, 7, 50, 0));   // 100 ms a frame
     RunResult r = run("<at 1> <shot one> <at 501> <shot two> <at 1301> <shot three>");
     EXPECT_EQ(r.status, 2) << r.err;
     EXPECT_EQ(r.out.find("Not correct"), std::string::npos);
@@ -126,10 +125,10 @@ TEST_F(IntroRun, FilesPlayInNameOrderEachAtItsOwnSpeed) {
 }
 
 TEST_F(IntroRun, NamesLongerThanEightDotThreePlayInNameOrderToo) {
-    put("intro-animation.fli", countingFli(8, 7, 0, 30));   // third: 800 ms
+    put("intro-animation.fli", countingFli(8, 7, 0, 30));    // third: 800 ms
     put("b.fli", countingFli(5, 7, 50, 0));                  // second: 500 ms
     put("Aardvark-opening.FLI", countingFli(4, 14, 0, 50));  // first: 800 ms
-    put("zz-the-last-one.fli", countingFli(0, 7, 0, 0));    // so the intro looks for a key after the third
+    put("zz-the-last-one.fli", countingFli(0, 7, 0, 0));     // so the intro looks for a key after the third
     RunResult r = run("<at 1> <shot one> <at 801> <shot two> <at 1301> <shot three> <at 2101> <shot four>");
     EXPECT_EQ(r.status, 2) << r.err;
     EXPECT_EQ(r.out, "");
@@ -180,9 +179,9 @@ TEST_F(IntroRun, DamagedFileWritesItsErrorAndTheNextFilePlaysOverIt) {
 
 TEST_F(IntroRun, BrokenAndTruncatedFilesReportTheirTexts) {
     std::string good = countingFli(3, 7, 30, 30);
-    put("a.fli", good.substr(0, good.size() / 2));       // cut short
+    put("a.fli", good.substr(0, good.size() / 2));  // cut short
     std::string damaged = good;
-    damaged[128 + 4] = 0;                                   // first frame's magic
+    damaged[128 + 4] = 0;  // first frame's magic
     put("b.fli", damaged);
     put("c.fli", good);
     RunResult r = run("<at 1> <shot end>");

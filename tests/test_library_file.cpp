@@ -1,12 +1,12 @@
 // The library file: the number writer and reader, and the record operations
 // on small files in a scratch directory.
-#include <climits>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
-#include "state/state.h"
 #include "e2e.h"
 #include "library/library_file.h"
 #include "library_fixtures.h"
 #include "platform/dos.h"
+#include "platform/platform.h"
+#include "state/state.h"
 
 namespace {
 
@@ -94,7 +94,7 @@ TEST(LibraryNumberWriter, WrittenValuesReadBack) {
         EXPECT_TRUE(sameFloat(read, expected)) << c.text << " read as " << read;
     }
     // Values with six decimals or fewer come back as the same float.
-    const float exact[] = {8.0f, 14.5625f, 27.45f, 394.0f, 0.875f, 0.125f, 12345678.0f,
+    const float exact[] = {8.0f,    14.5625f,  27.45f, 394.0f, 0.875f,   0.125f,   12345678.0f,
                            -27.45f, 0.000123f, 1e-05f, 1e-04f, INFINITY, -INFINITY};
     for (float v : exact) {
         float read = 0.0f;
@@ -120,8 +120,8 @@ TEST(LibraryNumberWriter, AgreesWithSixDecimalsAcrossTheFixedRange) {
     int checked = 0;
     for (int i = 0; i < 20000; ++i) {
         seed = seed * 1103515245u + 12345u;
-        float v = std::ldexp(static_cast<float>(seed % 1000000) / 1000000.0f + 1.0f,
-                             static_cast<int>(seed >> 20) % 30 - 10);
+        float v =
+            std::ldexp(static_cast<float>(seed % 1000000) / 1000000.0f + 1.0f, static_cast<int>(seed >> 20) % 30 - 10);
         if (v < 0.001f || v >= 1000000.0f || tieAtSeventhDecimal(v)) continue;
         char text[64];
         std::snprintf(text, sizeof text, "%.6f", static_cast<double>(v));
@@ -184,14 +184,14 @@ std::string recordText(const std::string& description, int base) {
 
 float quantity(int index) {
     // Written out by name, so a table in the wrong order shows.
-    const float* arrow[] = {&arrowSetup.focPercent, &arrowSetup.balanceWithoutPoint,
+    const float* arrow[] = {&arrowSetup.focPercent,         &arrowSetup.balanceWithoutPoint,
                             &arrowSetup.lengthWithoutPoint, &arrowSetup.weightWithoutPoint,
-                            &arrowSetup.pointLength, &arrowSetup.pointBalance};
-    const float* make[] = {&makeSetup.shaftWeightPerInch, &makeSetup.shaftLength, &makeSetup.insertWeight,
-                           &makeSetup.insertLength, &makeSetup.insertBalance, &makeSetup.insertPlacement,
-                           &makeSetup.fletchingWeight, &makeSetup.fletchingLength, &makeSetup.fletchingBalance,
-                           &makeSetup.fletchingPlacement, &makeSetup.glueWeight, &makeSetup.nockWeight,
-                           &makeSetup.nockLength, &makeSetup.nockBalance, &makeSetup.nockPlacement};
+                            &arrowSetup.pointLength,        &arrowSetup.pointBalance};
+    const float* make[] = {&makeSetup.shaftWeightPerInch, &makeSetup.shaftLength,     &makeSetup.insertWeight,
+                           &makeSetup.insertLength,       &makeSetup.insertBalance,   &makeSetup.insertPlacement,
+                           &makeSetup.fletchingWeight,    &makeSetup.fletchingLength, &makeSetup.fletchingBalance,
+                           &makeSetup.fletchingPlacement, &makeSetup.glueWeight,      &makeSetup.nockWeight,
+                           &makeSetup.nockLength,         &makeSetup.nockBalance,     &makeSetup.nockPlacement};
     return index < 6 ? *arrow[index] : *make[index - 6];
 }
 
@@ -347,8 +347,7 @@ TEST_F(LibraryFileTest, ALastLineWithoutItsLineEndIsStillALine) {
         readLibraryRecord(2);
         EXPECT_EQ(makeSetup.nockPlacement, 120.0f) << c.name;
         saveAs("third");
-        EXPECT_EQ(library(), first + second + c.lastEnd + c.added + withCrLf(recordText("third", 100)))
-            << c.name;
+        EXPECT_EQ(library(), first + second + c.lastEnd + c.added + withCrLf(recordText("third", 100))) << c.name;
         EXPECT_EQ(count(), 3) << c.name;
         EXPECT_EQ(description(3), "third") << c.name;
         arrowSetup = ArrowSetup{};
@@ -494,7 +493,7 @@ struct DeleteCase {
 
 TEST_F(LibraryFileTest, DeleteLeavesTheOtherRecordsByteForByte) {
     const DeleteCase cases[] = {
-        {"first", 1, {2, 3}},  {"middle", 2, {1, 3}}, {"last", 3, {1, 2}},
+        {"first", 1, {2, 3}},      {"middle", 2, {1, 3}},  {"last", 3, {1, 2}},
         {"missing", 4, {1, 2, 3}}, {"zero", 0, {1, 2, 3}}, {"negative", -2, {1, 2, 3}},
     };
     std::string records[4];

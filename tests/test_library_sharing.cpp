@@ -2,8 +2,8 @@
 // through the real binary: read-only files and folders, a SAVEFWS.DTA that
 // is a symbolic link, two copies of the program at once and a lock held by
 // another program.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,7 +32,9 @@ const std::string FIRST = record("first", 1), SECOND = record("second", 100), TH
 const std::string LIBRARY = FIRST + SECOND + THIRD;
 
 // Screen y of list row k.
-int rowY(int k) { return 83 + 15 + 15 * (k - 1); }
+int rowY(int k) {
+    return 83 + 15 + 15 * (k - 1);
+}
 
 int rowMismatches(const Image& image, int k, const std::string& text) {
     return textMismatches(image, text, 102 + 38, rowY(k), H_LEFT, V_CENTRE, vga(0));
@@ -74,7 +76,9 @@ struct RightsCase {
     const char* fault;  // FLETCHWISE_TEST_FAULT, or null
     bool deleted;       // record 2 goes
 };
-void PrintTo(const RightsCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const RightsCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 const RightsCase RIGHTS_CASES[] = {
     {"Writable", 0777, 0666, false, 0, nullptr, true},
@@ -114,8 +118,8 @@ TEST_P(DeleteRights, DeleteChangesTheLibraryOnlyWhereItCanBeWritten) {
     EnvList env = {{"FLETCHWISE_SHOTS", dir}};
     if (c.fault) env.push_back({"FLETCHWISE_TEST_FAULT", c.fault});
 
-    RunResult run = runFletchwise(lib, "<Space> f d 2 <Enter> <shot deleted> <Esc> <Esc> <Esc>", env, 60000,
-                                  unprivilegedUser());
+    RunResult run =
+        runFletchwise(lib, "<Space> f d 2 <Enter> <shot deleted> <Esc> <Esc> <Esc>", env, 60000, unprivilegedUser());
     ::chmod(lib.c_str(), 0777);
     if (c.linked) ::chmod(store.c_str(), 0777);
     EXPECT_EQ(run.status, 1) << run.err;
@@ -144,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DeleteRights, ::testing::ValuesIn(RIGHTS_CASES),
 TEST(FailedSave, LeavesTheSetUpUntitled) {
     struct Case {
         const char* name;
-        bool folder;        // SAVEFWS.DTA is a folder
+        bool folder;  // SAVEFWS.DTA is a folder
         mode_t fileMode;
         const char* fault;  // FLETCHWISE_TEST_FAULT, or null
     };
@@ -167,8 +171,8 @@ TEST(FailedSave, LeavesTheSetUpUntitled) {
         ASSERT_EQ(::chmod(lib.c_str(), 0777), 0);
         EnvList env = {{"FLETCHWISE_SHOTS", dir}};
         if (c.fault) env.push_back({"FLETCHWISE_TEST_FAULT", c.fault});
-        RunResult run = runFletchwise(lib, "<Space> f s named <Enter> <Esc> c <shot calc> x <Esc> <Esc>", env,
-                                      60000, unprivilegedUser());
+        RunResult run = runFletchwise(lib, "<Space> f s named <Enter> <Esc> c <shot calc> x <Esc> <Esc>", env, 60000,
+                                      unprivilegedUser());
         EXPECT_EQ(run.status, 1) << c.name << run.err;
         EXPECT_NE(run.out.find(CANNOT_WRITE), std::string::npos) << c.name << run.out;
         if (!c.folder) {
@@ -195,7 +199,8 @@ TEST(TwoCopies, DeletingWhileTheOtherSavesLosesNothing) {
         saves += "s new" + std::to_string(i) + " <Enter> ";
         deletes += "d 1 <Enter> ";
     }
-    std::vector<RunResult> runs = runFletchwiseTogether(dir, {saves + "<Esc> <Esc> <Esc>", deletes + "<Esc> <Esc> <Esc>"});
+    std::vector<RunResult> runs =
+        runFletchwiseTogether(dir, {saves + "<Esc> <Esc> <Esc>", deletes + "<Esc> <Esc> <Esc>"});
     for (const RunResult& run : runs) {
         EXPECT_EQ(run.status, 1) << run.err;
         EXPECT_EQ(run.out.find("***"), std::string::npos) << run.out;
@@ -203,7 +208,8 @@ TEST(TwoCopies, DeletingWhileTheOtherSavesLosesNothing) {
 
     std::string expected;
     for (int k = changes + 1; k <= oldRecords; ++k) expected += old[static_cast<size_t>(k - 1)];
-    for (int i = 1; i <= changes; ++i) expected += withCrLf(libraryRecord("new" + std::to_string(i), DEFAULT_LIBRARY_VALUES));
+    for (int i = 1; i <= changes; ++i)
+        expected += withCrLf(libraryRecord("new" + std::to_string(i), DEFAULT_LIBRARY_VALUES));
     std::string got = readFile(dir + "/SAVEFWS.DTA");
     size_t lines = static_cast<size_t>(std::count(got.begin(), got.end(), '\n'));
     EXPECT_TRUE(got == expected) << "the library has " << lines << " lines for "
@@ -219,8 +225,9 @@ TEST(HeldLock, SaveAndDeleteSayTheLibraryIsBusy) {
     RunResult run;
     {
         HeldLock held(dir + "/SAVEFWS.DTA");
-        run = runFletchwise(dir, "<Space> f o 2 <Enter> x f s named <Enter> <shot saved> d 1 <Enter> <shot deleted> "
-                                 "<Esc> c <shot calc> x <Esc> <Esc>");
+        run = runFletchwise(dir,
+                            "<Space> f o 2 <Enter> x f s named <Enter> <shot saved> d 1 <Enter> <shot deleted> "
+                            "<Esc> c <shot calc> x <Esc> <Esc>");
     }
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_EQ(readFile(dir + "/SAVEFWS.DTA"), LIBRARY);

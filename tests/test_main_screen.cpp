@@ -10,10 +10,10 @@
 
 #include "e2e.h"
 #include "headless.h"
-#include "screen_checks.h"
-#include "state/state.h"
 #include "platform/graphics.h"
+#include "screen_checks.h"
 #include "screens/main/main_screen.h"
+#include "state/state.h"
 #include "ui/screen_kit.h"
 
 namespace {
@@ -26,15 +26,12 @@ struct Placed {
 
 // The eleven figures of the arrow picture and the six of the field list.
 const Placed DEFAULT_FIGURES[] = {
-    {"28.325", 316, 30, H_CENTRE},  {"27.450", 330, 63, H_CENTRE},
-    {"14.562", 203, 113, H_CENTRE}, {"11.022", 172, 143, H_CENTRE},
-    {"11.147", 170, 213, H_CENTRE}, {"0.125", 49, 143, H_RIGHT},
-    {"0.875", 81, 89, H_LEFT},      {"14.163", 178, 250, H_CENTRE},
-    {"14.163", 456, 250, H_CENTRE}, {"2.266", 332, 143, H_LEFT},
-    {"1.275", 354, 213, H_LEFT},    {"8.0%", 355, 333, H_RIGHT},
-    {"14.562", 355, 347, H_RIGHT},  {"27.450", 355, 363, H_RIGHT},
-    {"394.00 g", 355, 378, H_RIGHT}, {"0.875", 355, 393, H_RIGHT},
-    {"0.125", 355, 408, H_RIGHT},
+    {"28.325", 316, 30, H_CENTRE},  {"27.450", 330, 63, H_CENTRE},  {"14.562", 203, 113, H_CENTRE},
+    {"11.022", 172, 143, H_CENTRE}, {"11.147", 170, 213, H_CENTRE}, {"0.125", 49, 143, H_RIGHT},
+    {"0.875", 81, 89, H_LEFT},      {"14.163", 178, 250, H_CENTRE}, {"14.163", 456, 250, H_CENTRE},
+    {"2.266", 332, 143, H_LEFT},    {"1.275", 354, 213, H_LEFT},    {"8.0%", 355, 333, H_RIGHT},
+    {"14.562", 355, 347, H_RIGHT},  {"27.450", 355, 363, H_RIGHT},  {"394.00 g", 355, 378, H_RIGHT},
+    {"0.875", 355, 393, H_RIGHT},   {"0.125", 355, 408, H_RIGHT},
 };
 
 const Placed LABELS[] = {
@@ -56,41 +53,63 @@ struct Sample {
 };
 
 const Sample PICTURE_SAMPLES[] = {
-    {"point tip", 40, 174, 8},          {"point face", 50, 173, 7},
-    {"point lower edge", 50, 176, 0},   {"collar", 68, 173, 0},
-    {"shaft row 170", 200, 170, 7},     {"shaft white", 200, 172, 15},
-    {"shaft row 174", 200, 174, 7},     {"shaft shade", 200, 177, 8},
-    {"nock body", 570, 170, 8},         {"nock highlight", 570, 171, 7},
-    {"nock groove", 592, 173, 1},       {"shadow line", 300, 178, 0},
-    {"upper vane", 500, 160, 6},        {"upper vane tip", 520, 152, 6},
-    {"above vane tip", 518, 152, 1},    {"lower vane", 500, 187, 6},
-    {"lower vane tip", 528, 195, 6},    {"marker point", 62, 179, 14},
-    {"marker F.O.C.", 278, 183, 13},    {"marker without point", 339, 182, 9},
-    {"legend point", 36, 282, 14},      {"legend F.O.C.", 36, 288, 13},
-    {"legend without point", 32, 302, 9}, {"whole arrow line", 100, 29, 10},
-    {"whole arrow gap", 290, 29, 1},    {"extension nock", 594, 100, 10},
-    {"extension tip", 39, 200, 10},     {"extension gap", 39, 137, 1},
-    {"arrowhead left tip", 40, 29, 10}, {"arrowhead left back", 43, 26, 10},
-    {"arrowhead right back", 590, 32, 10}, {"short span head", 35, 85, 10},
-    {"field 1 marker", 598, 333, 4},    {"field 2 no marker", 598, 347, 1},
+    {"point tip", 40, 174, 8},
+    {"point face", 50, 173, 7},
+    {"point lower edge", 50, 176, 0},
+    {"collar", 68, 173, 0},
+    {"shaft row 170", 200, 170, 7},
+    {"shaft white", 200, 172, 15},
+    {"shaft row 174", 200, 174, 7},
+    {"shaft shade", 200, 177, 8},
+    {"nock body", 570, 170, 8},
+    {"nock highlight", 570, 171, 7},
+    {"nock groove", 592, 173, 1},
+    {"shadow line", 300, 178, 0},
+    {"upper vane", 500, 160, 6},
+    {"upper vane tip", 520, 152, 6},
+    {"above vane tip", 518, 152, 1},
+    {"lower vane", 500, 187, 6},
+    {"lower vane tip", 528, 195, 6},
+    {"marker point", 62, 179, 14},
+    {"marker F.O.C.", 278, 183, 13},
+    {"marker without point", 339, 182, 9},
+    {"legend point", 36, 282, 14},
+    {"legend F.O.C.", 36, 288, 13},
+    {"legend without point", 32, 302, 9},
+    {"whole arrow line", 100, 29, 10},
+    {"whole arrow gap", 290, 29, 1},
+    {"extension nock", 594, 100, 10},
+    {"extension tip", 39, 200, 10},
+    {"extension gap", 39, 137, 1},
+    {"arrowhead left tip", 40, 29, 10},
+    {"arrowhead left back", 43, 26, 10},
+    {"arrowhead right back", 590, 32, 10},
+    {"short span head", 35, 85, 10},
+    {"field 1 marker", 598, 333, 4},
+    {"field 2 no marker", 598, 347, 1},
 };
 
 // Title bar, frame and the space under it, in screen coordinates.
 const Sample FRAME_SAMPLES[] = {
-    {"title bar lit top", 5, 0, 15},      {"title bar lit top right", 639, 0, 15},
-    {"title bar face", 5, 1, 7},          {"title bar face low", 630, 11, 7},
-    {"frame top-left is colour 5", 0, 12, 0}, {"frame top-right is colour 5", 639, 12, 0},
-    {"frame left", 0, 13, 15},            {"frame right", 639, 13, 15},
-    {"frame bottom-left", 0, 467, 15},    {"frame bottom", 320, 467, 15},
-    {"frame bottom-right", 639, 467, 15}, {"inside the frame", 1, 466, 1},
+    {"title bar lit top", 5, 0, 15},
+    {"title bar lit top right", 639, 0, 15},
+    {"title bar face", 5, 1, 7},
+    {"title bar face low", 630, 11, 7},
+    {"frame top-left is colour 5", 0, 12, 0},
+    {"frame top-right is colour 5", 639, 12, 0},
+    {"frame left", 0, 13, 15},
+    {"frame right", 639, 13, 15},
+    {"frame bottom-left", 0, 467, 15},
+    {"frame bottom", 320, 467, 15},
+    {"frame bottom-right", 639, 467, 15},
+    {"inside the frame", 1, 466, 1},
     {"below the menu bar", 320, 479, 1},
 };
 
 struct MainScreen : ::testing::Test {
     std::string dir;
     RunResult run(const std::string& script) {
-        dir = makeScratchDir(std::string("main_") +
-                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = makeScratchDir(std::string("main_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         return runFletchwise(dir, script);
     }
     Image shot(const std::string& name) { return loadPng(dir + "/" + name + ".png"); }
@@ -106,10 +125,8 @@ TEST_F(MainScreen, DefaultSetUpIsDrawn) {
         EXPECT_EQ(textMismatches(main, f.text, areaX(f.x), areaY(f.y), f.h, V_CENTRE, vga(14)), 0)
             << f.text << " at " << f.x << "," << f.y;
     for (const Placed& l : LABELS)
-        EXPECT_EQ(textMismatches(main, l.text, areaX(l.x), areaY(l.y), l.h, V_CENTRE, vga(11)), 0)
-            << l.text;
-    for (const Sample& s : PICTURE_SAMPLES)
-        EXPECT_EQ(main.at(areaX(s.x), areaY(s.y)), vga(s.colour)) << s.what;
+        EXPECT_EQ(textMismatches(main, l.text, areaX(l.x), areaY(l.y), l.h, V_CENTRE, vga(11)), 0) << l.text;
+    for (const Sample& s : PICTURE_SAMPLES) EXPECT_EQ(main.at(areaX(s.x), areaY(s.y)), vga(s.colour)) << s.what;
     for (const Sample& s : FRAME_SAMPLES) EXPECT_EQ(main.at(s.x, s.y), vga(s.colour)) << s.what;
 
     EXPECT_EQ(textMismatches(main, "FLETCHWISE PLUS", 319, 3, H_CENTRE, V_TOP, vga(0)), 0);
@@ -130,18 +147,10 @@ TEST_F(MainScreen, CalculateShowsTheIdealWeightAndRestores) {
 
     const int panelLeft = areaX(25), panelTop = areaY(325);
     const int panelRight = areaX(270), panelBottom = areaY(410);
-    EXPECT_EQ(textMismatches(calc, "Ideal point weight", areaX(148), areaY(340), H_CENTRE,
-                             V_CENTRE, vga(0)),
-              0);
-    EXPECT_EQ(textMismatches(calc, "for this configuration is", areaX(148), areaY(350),
-                             H_CENTRE, V_CENTRE, vga(0)),
-              0);
-    EXPECT_EQ(textMismatches(calc, "125 Grains", areaX(148), areaY(370), H_CENTRE, V_CENTRE,
-                             vga(14)),
-              0);
-    EXPECT_EQ(textMismatches(calc, "Press any key to continue", areaX(148), areaY(400), H_CENTRE,
-                             V_CENTRE, vga(4)),
-              0);
+    EXPECT_EQ(textMismatches(calc, "Ideal point weight", areaX(148), areaY(340), H_CENTRE, V_CENTRE, vga(0)), 0);
+    EXPECT_EQ(textMismatches(calc, "for this configuration is", areaX(148), areaY(350), H_CENTRE, V_CENTRE, vga(0)), 0);
+    EXPECT_EQ(textMismatches(calc, "125 Grains", areaX(148), areaY(370), H_CENTRE, V_CENTRE, vga(14)), 0);
+    EXPECT_EQ(textMismatches(calc, "Press any key to continue", areaX(148), areaY(400), H_CENTRE, V_CENTRE, vga(4)), 0);
     EXPECT_EQ(textMismatches(calc, "*** Untitled ***", 320, 474, H_CENTRE, V_CENTRE, vga(0)), 0);
     // The status bar under it: a white line at 467, light grey to the bottom.
     EXPECT_EQ(countNot(calc, 0, 467, 639, 467, vga(15)), 0);
@@ -185,8 +194,7 @@ TEST_F(MainScreen, CalculateShowsTheIdealWeightAndRestores) {
 class CalculateClosingKey : public MainScreen, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(CalculateClosingKey, IsConsumedByThePanel) {
-    RunResult r = run(std::string("<Space> <shot main> c ") + GetParam() +
-                      " <shot after> <Esc> <Esc>");
+    RunResult r = run(std::string("<Space> <shot main> c ") + GetParam() + " <shot after> <Esc> <Esc>");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out.find('\a'), std::string::npos);
     Image main = shot("main"), after = shot("after");
@@ -198,8 +206,7 @@ TEST_P(CalculateClosingKey, IsConsumedByThePanel) {
     EXPECT_EQ(changed, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, CalculateClosingKey,
-                         ::testing::Values("<Esc>", "<Enter>", "<F1>", "<Up>", "q"),
+INSTANTIATE_TEST_SUITE_P(Keys, CalculateClosingKey, ::testing::Values("<Esc>", "<Enter>", "<F1>", "<Up>", "q"),
                          [](const auto& info) {
                              std::string name;
                              for (const char* c = info.param; *c; ++c)
@@ -240,8 +247,7 @@ TEST(MainScreenState, DrawLeavesTheDrawingAreaAndItsStyles) {
     int misses = 0;
     for (int row = 0; row < 8; ++row)
         for (int col = 0; col < 8; ++col)
-            if (((glyph[row] & (0x80 >> col)) != 0) != (getpixel(20 + col, 441 + row) == 11))
-                ++misses;
+            if (((glyph[row] & (0x80 >> col)) != 0) != (getpixel(20 + col, 441 + row) == 11)) ++misses;
     EXPECT_EQ(misses, 0);
     closegraph();
 }

@@ -15,21 +15,28 @@ struct Row {
     int y;
 };
 const Row ROWS[15] = {
-    {"weight of shaft per inch", 90},       {"length of shaft", 105},
-    {"weight of insert", 130},              {"length of insert", 145},
-    {"balance position of insert", 160},    {"placement of insert", 175},
-    {"weight of fletching", 200},           {"length of fletching", 215},
-    {"balance position of fletching", 230}, {"placement of fletching", 245},
-    {"weight of fletching glue", 260},      {"weight of nock", 285},
-    {"length of nock", 300},                {"balance position of nock", 315},
+    {"weight of shaft per inch", 90},
+    {"length of shaft", 105},
+    {"weight of insert", 130},
+    {"length of insert", 145},
+    {"balance position of insert", 160},
+    {"placement of insert", 175},
+    {"weight of fletching", 200},
+    {"length of fletching", 215},
+    {"balance position of fletching", 230},
+    {"placement of fletching", 245},
+    {"weight of fletching glue", 260},
+    {"weight of nock", 285},
+    {"length of nock", 300},
+    {"balance position of nock", 315},
     {"placement of nock", 330},
 };
 
-const char* const WORKED[15] = {"9",   "29",   "12", "1",   "0.5", "1",   "18", "4",
+const char* const WORKED[15] = {"9",   "29",   "12", "1",  "0.5", "1",   "18", "4",
                                 "1.5", "1.25", "3",  "10", "0.9", "0.6", "0.3"};
-const char* const WORKED_SHOWN[15] = {"9.0000",  "29.0000", "12.0000", "1.0000", "0.5000",
-                                      "1.0000",  "18.0000", "4.0000",  "1.5000", "1.2500",
-                                      "3.0000",  "10.0000", "0.9000",  "0.6000", "0.3000"};
+const char* const WORKED_SHOWN[15] = {"9.0000", "29.0000", "12.0000", "1.0000", "0.5000",
+                                      "1.0000", "18.0000", "4.0000",  "1.5000", "1.2500",
+                                      "3.0000", "10.0000", "0.9000",  "0.6000", "0.3000"};
 
 const char LIST_HINT[] = "Up & Down arrow keys         Esc to abort...";
 
@@ -46,8 +53,7 @@ struct Make : ::testing::Test {
     // After the title panel's key; the script should end back on the main
     // screen, where the two Esc quit.
     void run(const std::string& script, int timeoutMs = 60000) {
-        dir = makeScratchDir(std::string("make_") +
-                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = makeScratchDir(std::string("make_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         result = runFletchwise(dir, "<Space> " + script + " <Esc> <Esc>", {}, timeoutMs);
         EXPECT_EQ(result.status, 1) << result.err;
     }
@@ -62,22 +68,22 @@ int highlighted(const Image& image) {
     int found = 0;
     for (int k = 1; k <= 15; ++k) {
         uint32_t c = image.at(areaX(478), areaY(ROWS[k - 1].y + 4));
-        if (c == vga(4)) found = found == 0 ? k : -1;
-        else EXPECT_EQ(c, vga(7)) << "row " << k;
+        if (c == vga(4))
+            found = found == 0 ? k : -1;
+        else
+            EXPECT_EQ(c, vga(7)) << "row " << k;
     }
     return found;
 }
 
 int labelMismatches(const Image& image) {
     int bad = 0;
-    for (const Row& r : ROWS)
-        bad += textMismatches(image, r.label, areaX(250), areaY(r.y), H_LEFT, V_CENTRE, vga(0));
+    for (const Row& r : ROWS) bad += textMismatches(image, r.label, areaX(250), areaY(r.y), H_LEFT, V_CENTRE, vga(0));
     return bad;
 }
 
 int valueMismatches(const Image& image, int k, const std::string& text) {
-    return textMismatches(image, text, areaX(240), areaY(ROWS[k - 1].y), H_RIGHT, V_CENTRE,
-                          vga(15));
+    return textMismatches(image, text, areaX(240), areaY(ROWS[k - 1].y), H_RIGHT, V_CENTRE, vga(15));
 }
 
 int centred(const Image& image, const std::string& text, int y, int colour) {
@@ -123,7 +129,8 @@ TEST_F(Make, WorkedExampleIsSolvedAndPlaced) {
 
 TEST_F(Make, ProtrudingInsertMovesTheBalanceShown) {
     // Field 4, the length of insert, 1.25 against a placement of 1.
-    run("m " + typeFields(WORKED) + " <Down><Down><Down> <Enter>1.25<Enter> c <shot result> p "
+    run("m " + typeFields(WORKED) +
+        " <Down><Down><Down> <Enter>1.25<Enter> c <shot result> p "
         "<shot main>");
     Image res = shot("result"), main = shot("main");
     EXPECT_EQ(centred(res, "15.4903", 367, 14), 0);
@@ -165,8 +172,7 @@ TEST_F(Make, EscInAnEntryKeepsTheValue) {
     Image list = shot("list");
     EXPECT_EQ(valueMismatches(list, 2, "5.0000"), 0);
     EXPECT_EQ(highlighted(list), 2) << "the highlight stays on the edited field";
-    EXPECT_EQ(countNot(list, areaX(110), areaY(340), areaX(530), areaY(409), vga(7)), 0)
-        << "prompt and box removed";
+    EXPECT_EQ(countNot(list, areaX(110), areaY(340), areaX(530), areaY(409), vga(7)), 0) << "prompt and box removed";
     EXPECT_EQ(textMismatches(list, LIST_HINT, 319, 470, H_CENTRE, V_TOP, vga(4)), 0);
 }
 
@@ -183,37 +189,63 @@ TEST_F(Make, ValuesStayBetweenCommandsAndZerosPlaceZeros) {
 // The panel is lit top and left, its shadowed edges drawn last; the two dark
 // boxes are sunken, their colour-5 top and left edges drawn last.
 const PixelSample PANEL_EDGES[] = {
-    {"top-left corner", 100, 25, 15},     {"top-right corner", 540, 25, 0},
-    {"bottom-left corner", 100, 430, 0},  {"bottom-right corner", 540, 430, 0},
-    {"inner top-left", 101, 26, 15},      {"inner top-right", 539, 26, 0},
-    {"inner bottom-left", 101, 429, 0},   {"inner bottom-right", 539, 429, 0},
-    {"top", 300, 25, 15},                 {"top inner", 300, 26, 15},
-    {"left", 100, 200, 15},               {"left inner", 101, 200, 15},
-    {"bottom", 300, 430, 0},              {"bottom inner", 300, 429, 0},
-    {"right", 540, 200, 0},               {"right inner", 539, 200, 0},
-    {"face", 102, 200, 7},                {"outside", 99, 200, 1},
+    {"top-left corner", 100, 25, 15},
+    {"top-right corner", 540, 25, 0},
+    {"bottom-left corner", 100, 430, 0},
+    {"bottom-right corner", 540, 430, 0},
+    {"inner top-left", 101, 26, 15},
+    {"inner top-right", 539, 26, 0},
+    {"inner bottom-left", 101, 429, 0},
+    {"inner bottom-right", 539, 429, 0},
+    {"top", 300, 25, 15},
+    {"top inner", 300, 26, 15},
+    {"left", 100, 200, 15},
+    {"left inner", 101, 200, 15},
+    {"bottom", 300, 430, 0},
+    {"bottom inner", 300, 429, 0},
+    {"right", 540, 200, 0},
+    {"right inner", 539, 200, 0},
+    {"face", 102, 200, 7},
+    {"outside", 99, 200, 1},
 };
 const PixelSample RESULT_BOX_EDGES[] = {
-    {"top-left corner", 140, 339, 0},     {"top-right corner", 500, 339, 0},
-    {"bottom-left corner", 140, 403, 0},  {"bottom-right corner", 500, 403, 15},
-    {"inner top-left", 141, 340, 0},      {"inner top-right", 499, 340, 0},
-    {"inner bottom-left", 141, 402, 0},   {"inner bottom-right", 499, 402, 15},
-    {"top", 300, 339, 0},                 {"top inner", 300, 340, 0},
-    {"left", 140, 370, 0},                {"left inner", 141, 370, 0},
-    {"bottom", 300, 403, 15},             {"bottom inner", 300, 402, 15},
-    {"right", 500, 370, 15},              {"right inner", 499, 370, 15},
-    {"face", 145, 345, 8},                {"cleared above", 120, 341, 7},
+    {"top-left corner", 140, 339, 0},
+    {"top-right corner", 500, 339, 0},
+    {"bottom-left corner", 140, 403, 0},
+    {"bottom-right corner", 500, 403, 15},
+    {"inner top-left", 141, 340, 0},
+    {"inner top-right", 499, 340, 0},
+    {"inner bottom-left", 141, 402, 0},
+    {"inner bottom-right", 499, 402, 15},
+    {"top", 300, 339, 0},
+    {"top inner", 300, 340, 0},
+    {"left", 140, 370, 0},
+    {"left inner", 141, 370, 0},
+    {"bottom", 300, 403, 15},
+    {"bottom inner", 300, 402, 15},
+    {"right", 500, 370, 15},
+    {"right inner", 499, 370, 15},
+    {"face", 145, 345, 8},
+    {"cleared above", 120, 341, 7},
     {"cleared below", 120, 424, 7},
 };
 const PixelSample EDIT_BOX_EDGES[] = {
-    {"top-left corner", 273, 370, 0},     {"top-right corner", 367, 370, 0},
-    {"bottom-left corner", 273, 386, 0},  {"bottom-right corner", 367, 386, 15},
-    {"inner top-left", 274, 371, 0},      {"inner top-right", 366, 371, 0},
-    {"inner bottom-left", 274, 385, 0},   {"inner bottom-right", 366, 385, 15},
-    {"top", 320, 370, 0},                 {"top inner", 320, 371, 0},
-    {"left", 273, 378, 0},                {"left inner", 274, 378, 0},
-    {"bottom", 320, 386, 15},             {"bottom inner", 320, 385, 15},
-    {"right", 367, 378, 15},              {"right inner", 366, 378, 15},
+    {"top-left corner", 273, 370, 0},
+    {"top-right corner", 367, 370, 0},
+    {"bottom-left corner", 273, 386, 0},
+    {"bottom-right corner", 367, 386, 15},
+    {"inner top-left", 274, 371, 0},
+    {"inner top-right", 366, 371, 0},
+    {"inner bottom-left", 274, 385, 0},
+    {"inner bottom-right", 366, 385, 15},
+    {"top", 320, 370, 0},
+    {"top inner", 320, 371, 0},
+    {"left", 273, 378, 0},
+    {"left inner", 274, 378, 0},
+    {"bottom", 320, 386, 15},
+    {"bottom inner", 320, 385, 15},
+    {"right", 367, 378, 15},
+    {"right inner", 366, 378, 15},
     {"face", 360, 378, 8},
 };
 
@@ -243,8 +275,7 @@ TEST_F(Make, ConfirmedEditRepaintsTheWholeValue) {
     Image longShot = shot("long"), shortShot = shot("short");
     EXPECT_EQ(valueMismatches(longShot, 1, "12345678.0000"), 0);
     EXPECT_EQ(valueMismatches(shortShot, 1, "1.0000"), 0);
-    EXPECT_EQ(countNot(shortShot, areaX(110), areaY(85), areaX(240 - 6 * 8 - 1), areaY(95), vga(7)),
-              0);
+    EXPECT_EQ(countNot(shortShot, areaX(110), areaY(85), areaX(240 - 6 * 8 - 1), areaY(95), vga(7)), 0);
     EXPECT_EQ(highlighted(shortShot), 1);
 }
 

@@ -6,11 +6,11 @@
 #include <cstring>
 #include <string>
 
-#include "state/state.h"
 #include "headless.h"
-#include "ui/number_entry.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "state/state.h"
+#include "ui/number_entry.h"
 #include "ui/screen_kit.h"
 
 namespace {
@@ -23,9 +23,7 @@ constexpr int CHAR_LINE = 379;
 
 class NumberEntry : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        ASSERT_TRUE(openHeadlessGraphics());
-    }
+    static void SetUpTestSuite() { ASSERT_TRUE(openHeadlessGraphics()); }
 
     // Draws the box as Edit does and runs one entry on the script.
     void enter(const char* script) {
@@ -61,11 +59,13 @@ protected:
 struct EntryCase {
     const char* name;
     const char* script;
-    const char* text;   // entryText afterwards
+    const char* text;  // entryText afterwards
     bool confirmed;
-    float value;        // entryTextValue()
+    float value;  // entryTextValue()
 };
-void PrintTo(const EntryCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const EntryCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class NumberEntryKeys : public NumberEntry, public ::testing::WithParamInterface<EntryCase> {};
 
@@ -77,8 +77,7 @@ TEST_P(NumberEntryKeys, LeavesTextStatusAndValue) {
     EXPECT_EQ(entryTextValue(), c.value);
     // What remains typed stands in the cells from the first one on.
     for (size_t i = 0; i < std::strlen(c.text); ++i)
-        EXPECT_EQ(glyphMisses(c.text[i], FIRST_CELL_X + 8 * static_cast<int>(i), CHAR_LINE), 0)
-            << "cell " << i;
+        EXPECT_EQ(glyphMisses(c.text[i], FIRST_CELL_X + 8 * static_cast<int>(i), CHAR_LINE), 0) << "cell " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -87,24 +86,18 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"EscKeepsTextUnconfirmed", "12<Esc>", "12", false, 12.0f},
         EntryCase{"BackspaceThenRetype", "12<Bksp>5<Enter>", "15", true, 15.0f},
         EntryCase{"NinthDigitIgnored", "123456789<Enter>", "12345678", true, 12345678.0f},
-        EntryCase{"FullThenBackspaceTakesOneMore", "12345678<Bksp>9<Enter>", "12345679", true,
-                  12345679.0f},
+        EntryCase{"FullThenBackspaceTakesOneMore", "12345678<Bksp>9<Enter>", "12345679", true, 12345679.0f},
         EntryCase{"FullFieldStillEscapes", "12345678<Esc>", "12345678", false, 12345678.0f},
-        EntryCase{"FullFieldIgnoresMore", "1234.678-.9<Bksp>5<Enter>", "1234.675", true,
-                  1234.675f},
+        EntryCase{"FullFieldIgnoresMore", "1234.678-.9<Bksp>5<Enter>", "1234.675", true, 1234.675f},
         EntryCase{"EnterOnEmptyIgnored", "<Enter>7<Enter>", "7", true, 7.0f},
-        EntryCase{"ArrowsLettersIgnored", "<Up><Left>ab1<Down>x<F1><PgUp><Del>2<Enter>", "12",
-                  true, 12.0f},
+        EntryCase{"ArrowsLettersIgnored", "<Up><Left>ab1<Down>x<F1><PgUp><Del>2<Enter>", "12", true, 12.0f},
         EntryCase{"AltBIsZero", "5<Alt-B><Enter>", "50", true, 50.0f},
         EntryCase{"TwoPoints", "1.2.3<Enter>", "1.2.3", true, 1.2f},
-        EntryCase{"TrailingMinus", "5-<Enter>", "5-", true, 5.0f},
-        EntryCase{"LoneMinus", "-<Enter>", "-", true, 0.0f},
-        EntryCase{"LonePoint", ".<Enter>", ".", true, 0.0f},
-        EntryCase{"DoubleMinus", "--2<Enter>", "--2", true, 0.0f},
+        EntryCase{"TrailingMinus", "5-<Enter>", "5-", true, 5.0f}, EntryCase{"LoneMinus", "-<Enter>", "-", true, 0.0f},
+        EntryCase{"LonePoint", ".<Enter>", ".", true, 0.0f}, EntryCase{"DoubleMinus", "--2<Enter>", "--2", true, 0.0f},
         EntryCase{"Negative", "-0.75<Enter>", "-0.75", true, -0.75f},
         EntryCase{"BackspaceOnEmptyIgnored", "<Bksp><Bksp>3<Enter>", "3", true, 3.0f},
-        EntryCase{"RubOutEverythingThenEnterWaits", "4<Bksp><Enter><Bksp>6<Enter>", "6", true,
-                  6.0f},
+        EntryCase{"RubOutEverythingThenEnterWaits", "4<Bksp><Enter><Bksp>6<Enter>", "6", true, 6.0f},
         EntryCase{"EscOnEmpty", "<Bksp><Esc>", "", false, 0.0f}),
     [](const ::testing::TestParamInfo<EntryCase>& info) { return std::string(info.param.name); });
 
@@ -113,8 +106,7 @@ TEST_F(NumberEntry, BackspaceFillsTheLastCellDarkGrey) {
     // The rub-out rectangle round the second cell's centre.
     int x = FIRST_CELL_X + 8;
     for (int py = CHAR_LINE - 4; py <= CHAR_LINE + 2; ++py)
-        for (int px = x - 3; px <= x + 3; ++px)
-            ASSERT_EQ(screenPixel(px, py), COLOUR_DARK_GREY) << px << "," << py;
+        for (int px = x - 3; px <= x + 3; ++px) ASSERT_EQ(screenPixel(px, py), COLOUR_DARK_GREY) << px << "," << py;
     EXPECT_EQ(glyphMisses('1', FIRST_CELL_X, CHAR_LINE), 0);
 }
 

@@ -8,23 +8,32 @@
 #include <string>
 #include <vector>
 
-#include "state/state.h"
 #include "e2e.h"
 #include "headless.h"
-#include "printer_decode.h"
 #include "platform/graphics.h"
+#include "printer_decode.h"
 #include "screens/print/graphic_report.h"
 #include "screens/print/print_screen.h"
 #include "screens/print/text_report.h"
+#include "state/state.h"
 
 namespace {
 
-const char* const MAKE_LABELS[15] = {
-    "Weight of shaft per inch", "Length of shaft",         "Weight of insert",
-    "Length of insert",         "Balance position of insert", "Placement of insert",
-    "Weight of fletching",      "Length of fletching",     "Balance position of fletching",
-    "Placement of fletching",   "Weight of fletching glue", "Weight of nock",
-    "Length of nock",           "Balance position of nock", "Placement of nock"};
+const char* const MAKE_LABELS[15] = {"Weight of shaft per inch",
+                                     "Length of shaft",
+                                     "Weight of insert",
+                                     "Length of insert",
+                                     "Balance position of insert",
+                                     "Placement of insert",
+                                     "Weight of fletching",
+                                     "Length of fletching",
+                                     "Balance position of fletching",
+                                     "Placement of fletching",
+                                     "Weight of fletching glue",
+                                     "Weight of nock",
+                                     "Length of nock",
+                                     "Balance position of nock",
+                                     "Placement of nock"};
 
 std::string defaultReport() {
     std::string r =
@@ -46,12 +55,9 @@ std::string defaultReport() {
 struct PrintRun : ::testing::Test {
     std::string dir;
     void SetUp() override {
-        dir = makeScratchDir(std::string("print_") +
-                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = makeScratchDir(std::string("print_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     }
-    RunResult run(const std::string& script, const EnvList& env = {}) {
-        return runFletchwise(dir, script, env);
-    }
+    RunResult run(const std::string& script, const EnvList& env = {}) { return runFletchwise(dir, script, env); }
     Image shot(const std::string& name) { return loadPng(dir + "/" + name + ".png"); }
     std::string lpt(int n) {
         std::string path = dir + "/lpt" + std::to_string(n) + ".out";
@@ -114,8 +120,9 @@ TEST_F(PrintRun, TheIdealPointWeightFollowsAnEdit) {
 
 TEST_F(PrintRun, TitledSetUpWithMakeValuesIsSentWhole) {
     // Make fields 1 and 2, then Save under a description with a '%', then print.
-    RunResult r = run("<Space> M E 9 <Enter> <Down> E 29 <Enter> <Esc>"
-                      " F S Easton<Space>2312<Space>%s <Enter> <Esc> P 1 P <Esc> <Esc>");
+    RunResult r =
+        run("<Space> M E 9 <Enter> <Down> E 29 <Enter> <Esc>"
+            " F S Easton<Space>2312<Space>%s <Enter> <Esc> P 1 P <Esc> <Esc>");
     EXPECT_EQ(r.status, 1) << r.err;
     std::string expected = defaultReport();
     expected.replace(0, std::string("\t\t*** Untitled ***\n").size(), "\tEaston 2312 %s\n");
@@ -134,8 +141,8 @@ TEST_F(PrintRun, PortFileContentsChooseThePort) {
         const char* contents;  // null: no port.cfg
         int port;
     };
-    const Case cases[] = {{nullptr, 1}, {"", 1},         {"LPT9", 1}, {"LPT2\n", 1},
-                          {"lpt2", 1},  {"/tmp/x", 1},   {"LPT3", 3}, {"LPT4", 4}};
+    const Case cases[] = {{nullptr, 1}, {"", 1},       {"LPT9", 1}, {"LPT2\n", 1},
+                          {"lpt2", 1},  {"/tmp/x", 1}, {"LPT3", 3}, {"LPT4", 4}};
     for (const Case& c : cases) {
         SetUp();
         if (c.contents != nullptr) writeFile(dir + "/port.cfg", c.contents);
@@ -230,8 +237,7 @@ TEST_F(PrintRun, DriverChoiceIsStoredAndHandedOver) {
     Image drivers = shot("drivers");
     ASSERT_TRUE(drivers.valid());
     EXPECT_EQ(textAt(drivers, "Configure Printer Graphics Driver", 320, 90, H_CENTRE, 14), 0);
-    EXPECT_EQ(textAt(drivers, "Enter the letter that best fits your printers description", 320, 110,
-                     H_CENTRE, 4), 0);
+    EXPECT_EQ(textAt(drivers, "Enter the letter that best fits your printers description", 320, 110, H_CENTRE, 4), 0);
     for (int i = 0; i < PRINTER_DRIVER_COUNT; ++i) {
         EXPECT_EQ(textAt(drivers, printerDriverTable[i].description, 65, 140 + 10 * i, H_LEFT, 0), 0) << i;
         std::string label = std::string(1, printerDriverTable[i].key) + ".";
@@ -242,7 +248,8 @@ TEST_F(PrintRun, DriverChoiceIsStoredAndHandedOver) {
     EXPECT_EQ(textAt(continuation, "Make sure your printer has", 320, 150, H_CENTRE, 14), 0);
     EXPECT_EQ(textAt(continuation, "Your screen will temporarily turn to black &", 320, 190, H_CENTRE, 0), 0);
     EXPECT_EQ(textAt(continuation, "S to select a new printer driver", 200, 270, H_LEFT, 14) -
-                  textAt(continuation, "S", 200, 270, H_LEFT, 14), 0);
+                  textAt(continuation, "S", 200, 270, H_LEFT, 14),
+              0);
     EXPECT_EQ(textAt(continuation, "ESC", 200, 280, H_LEFT, 4), 0);
 }
 
@@ -252,8 +259,10 @@ TEST_F(PrintRun, DriverTableRowsStoreTheirLines) {
         const char* key;
         const char* line;
     };
-    const Case cases[] = {{"a", "graphics color1 /r"}, {"P", "graphics thinkjet /r"},
-                          {"h", "graphics laserjet /r"}, {"N", "graphics ruggedwriterwide /r"}};
+    const Case cases[] = {{"a", "graphics color1 /r"},
+                          {"P", "graphics thinkjet /r"},
+                          {"h", "graphics laserjet /r"},
+                          {"N", "graphics ruggedwriterwide /r"}};
     for (const Case& c : cases) {
         SetUp();
         RunResult r = run(std::string("<Space> P 2 x ") + c.key + " <Esc> <Esc> <Esc>");
@@ -263,8 +272,9 @@ TEST_F(PrintRun, DriverTableRowsStoreTheirLines) {
 }
 
 TEST_F(PrintRun, InvalidGraphicsConfigShowsTheDriverPanelAndEscWritesNothing) {
-    const char* contents[] = {"graphics color4 /r\n", "graphics color4 /r\r\n", "graphics nosuch /r",
-                              "graphics color4 /r; rm -rf ..", "", "GRAPHICS COLOR4 /R"};
+    const char* contents[] = {
+        "graphics color4 /r\n", "graphics color4 /r\r\n", "graphics nosuch /r", "graphics color4 /r; rm -rf ..", "",
+        "GRAPHICS COLOR4 /R"};
     for (const char* content : contents) {
         SetUp();
         writeFile(dir + "/fws.cfg", content);
@@ -301,8 +311,7 @@ TEST_F(PrintRun, DosVersionTest) {
         ASSERT_TRUE(after.valid());
         EXPECT_EQ(textAt(after, "Only DOS version 5 is supported", 320, 175, H_CENTRE, 14) == 0, !c.proceeds)
             << c.version;
-        EXPECT_EQ(textAt(after, "Make sure your printer has", 320, 150, H_CENTRE, 14) == 0, c.proceeds)
-            << c.version;
+        EXPECT_EQ(textAt(after, "Make sure your printer has", 320, 150, H_CENTRE, 14) == 0, c.proceeds) << c.version;
         if (!c.proceeds) {
             EXPECT_EQ(textAt(after, "Press any key to continue", 320, 235, H_CENTRE, 4), 0);
             Image next = shot("next");
@@ -355,15 +364,15 @@ TEST_F(PrintRun, ScreenPrintSendsThePrintScreenAndTheMainScreenComesBack) {
     ASSERT_FALSE(ink.empty()) << bytes.size() << " bytes";
 
     auto inkAt = [&ink](int x, int y) { return static_cast<bool>(ink[y * 640 + x]); };
-    EXPECT_FALSE(inkAt(areaX(300), areaY(300)));      // white background
-    EXPECT_TRUE(inkAt(areaX(100), areaY(29)));        // dimension line
-    EXPECT_TRUE(inkAt(areaX(594), areaY(100)));       // extension line
-    EXPECT_TRUE(inkAt(5, 5));                         // dark grey title bar
-    EXPECT_TRUE(inkAt(5, 472));                       // dark grey strip
-    EXPECT_FALSE(inkAt(areaX(500), areaY(160)));      // light grey vane
-    EXPECT_TRUE(inkAt(areaX(270), areaY(360)));       // result box shadow edge
-    EXPECT_FALSE(inkAt(areaX(25), areaY(360)));       // its light grey lit edge
-    EXPECT_FALSE(inkAt(areaX(400), areaY(333)));      // no field marker bar
+    EXPECT_FALSE(inkAt(areaX(300), areaY(300)));  // white background
+    EXPECT_TRUE(inkAt(areaX(100), areaY(29)));    // dimension line
+    EXPECT_TRUE(inkAt(areaX(594), areaY(100)));   // extension line
+    EXPECT_TRUE(inkAt(5, 5));                     // dark grey title bar
+    EXPECT_TRUE(inkAt(5, 472));                   // dark grey strip
+    EXPECT_FALSE(inkAt(areaX(500), areaY(160)));  // light grey vane
+    EXPECT_TRUE(inkAt(areaX(270), areaY(360)));   // result box shadow edge
+    EXPECT_FALSE(inkAt(areaX(25), areaY(360)));   // its light grey lit edge
+    EXPECT_FALSE(inkAt(areaX(400), areaY(333)));  // no field marker bar
 
     std::vector<bool> want = expectedPrintCopy();
     int wrong = 0;

@@ -299,7 +299,9 @@ struct Trouble {
     const char* reason;  // the panel's added line
 };
 
-void rawDefault(PrintQueueRun& t) { t.addQueue("raw", QUEUE_RAW, true); }
+void rawDefault(PrintQueueRun& t) {
+    t.addQueue("raw", QUEUE_RAW, true);
+}
 
 EnvList allPortsTo(const std::string& target) {
     EnvList env;
@@ -317,17 +319,21 @@ const Trouble TROUBLES[] = {
          rawDefault(t);
          t.cups("cupsreject", {"raw"});
      },
-     {}, "Printer raw is not accepting jobs"},
+     {},
+     "Printer raw is not accepting jobs"},
     {"DestinationStopped",
      [](PrintQueueRun& t) {
          rawDefault(t);
          t.cups("cupsdisable", {"raw"});
      },
-     {}, "Printer raw is stopped"},
+     {},
+     "Printer raw is stopped"},
     {"NamedQueueMissing", rawDefault, allPortsTo("cups:nosuch"), "No printer named nosuch"},
 };
 
-void PrintTo(const Trouble& trouble, std::ostream* out) { *out << trouble.name; }
+void PrintTo(const Trouble& trouble, std::ostream* out) {
+    *out << trouble.name;
+}
 
 struct QueueTrouble : PrintQueueRun, ::testing::WithParamInterface<Trouble> {};
 
@@ -345,17 +351,20 @@ TEST_P(QueueTrouble, ShowsThePanelWithItsReasonAndTheProgramGoesOn) {
         EXPECT_EQ(r.status, 1) << r.err;
         Image error = shot("error");
         ASSERT_TRUE(error.valid());
-        EXPECT_EQ(textMismatches(error, "I/O error on your printer port", areaX(320), areaY(194), H_CENTRE, V_CENTRE,
-                                 vga(4)), 0);
+        EXPECT_EQ(
+            textMismatches(error, "I/O error on your printer port", areaX(320), areaY(194), H_CENTRE, V_CENTRE, vga(4)),
+            0);
         EXPECT_EQ(textMismatches(error, trouble.reason, areaX(320), areaY(204), H_CENTRE, V_CENTRE, vga(0)), 0);
         EXPECT_EQ(textMismatches(error, "press any key to continue", areaX(320), areaY(graphic ? 224 : 214), H_CENTRE,
-                                 V_CENTRE, vga(4)), 0);
+                                 V_CENTRE, vga(4)),
+                  0);
         EXPECT_NE(error.at(areaX(300), areaY(300)), vga(15)) << "not turned black and white";
         Image again = shot("again");
         ASSERT_TRUE(again.valid());
         const char* panel = graphic ? "Make sure your printer has" : "About to print on port LPT1";
         EXPECT_EQ(textMismatches(again, panel, areaX(graphic ? 320 : 324), areaY(graphic ? 150 : 165), H_CENTRE,
-                                 V_CENTRE, vga(14)), 0);
+                                 V_CENTRE, vga(14)),
+                  0);
         EXPECT_TRUE(capturedJobs(server, "raw").empty());
     }
 }
@@ -372,8 +381,9 @@ TEST_F(PrintQueueRun, ALongPrinterNameIsShortenedToFitThePanel) {
     Image error = shot("error");
     ASSERT_TRUE(error.valid());
     // 34 characters fit between the panel's edges.
-    EXPECT_EQ(textMismatches(error, "the-printer-on...: no such printer", areaX(320), areaY(204), H_CENTRE,
-                             V_CENTRE, vga(0)), 0);
+    EXPECT_EQ(
+        textMismatches(error, "the-printer-on...: no such printer", areaX(320), areaY(204), H_CENTRE, V_CENTRE, vga(0)),
+        0);
     EXPECT_EQ(countNot(error, areaX(182), areaY(200), areaX(183), areaY(208), vga(7)), 0);
 }
 
@@ -404,20 +414,27 @@ TEST_F(PrintQueueRun, AStuckServerEndsInThePanelWithinTheBound) {
     // The ready test, and a submission past an emulated ready status.
     const Case cases[] = {
         {"ready test", "<Space> P 1 P <shot error> <Space> <Esc> <Esc> <Esc>", {}, 214},
-        {"submission", "<Space> P 1 P <shot error> <Space> <Esc> <Esc> <Esc>", {{"FLETCHWISE_LPT1_STATUS", "0x90"}},
+        {"submission",
+         "<Space> P 1 P <shot error> <Space> <Esc> <Esc> <Esc>",
+         {{"FLETCHWISE_LPT1_STATUS", "0x90"}},
          214},
-        {"graphic submission", "<Space> P 2 P <shot error> <Space> <Esc> <Esc> <Esc>",
-         {{"FLETCHWISE_LPT1_STATUS", "0x90"}}, 224},
+        {"graphic submission",
+         "<Space> P 2 P <shot error> <Space> <Esc> <Esc> <Esc>",
+         {{"FLETCHWISE_LPT1_STATUS", "0x90"}},
+         224},
     };
     for (const Case& c : cases) {
         RunResult r = run(c.script, c.env);
         EXPECT_EQ(r.status, 1) << c.what << ": " << r.err;
         Image error = shot("error");
         ASSERT_TRUE(error.valid()) << c.what;
-        EXPECT_EQ(textMismatches(error, "Print system not answering", areaX(320), areaY(204), H_CENTRE, V_CENTRE,
-                                 vga(0)), 0) << c.what;
-        EXPECT_EQ(textMismatches(error, "press any key to continue", areaX(320), areaY(c.pressY), H_CENTRE,
-                                 V_CENTRE, vga(4)), 0) << c.what;
+        EXPECT_EQ(
+            textMismatches(error, "Print system not answering", areaX(320), areaY(204), H_CENTRE, V_CENTRE, vga(0)), 0)
+            << c.what;
+        EXPECT_EQ(
+            textMismatches(error, "press any key to continue", areaX(320), areaY(c.pressY), H_CENTRE, V_CENTRE, vga(4)),
+            0)
+            << c.what;
     }
     ASSERT_EQ(::kill(server.process.pid, SIGCONT), 0);
     // Nothing got through while it was stuck, and nothing half-sent prints after.
@@ -430,8 +447,8 @@ TEST_F(PrintQueueRun, TheDefaultRuleNeverMakesFilesAmongTheDevices) {
         struct stat info;
         devicesBefore[n] = ::stat(("/dev/lp" + std::to_string(n)).c_str(), &info) == 0;
     }
-    RunResult r = run("<Space> P 1 P <Space> <Esc> <Esc> <Esc>",
-                      {{"CUPS_SERVER", "/nonexistent/fletchwise-no-server.sock"}});
+    RunResult r =
+        run("<Space> P 1 P <Space> <Esc> <Esc> <Esc>", {{"CUPS_SERVER", "/nonexistent/fletchwise-no-server.sock"}});
     EXPECT_EQ(r.status, 1) << r.err;
     for (int n = 0; n < 4; ++n) {
         struct stat info;

@@ -1,9 +1,8 @@
 // Printer ports: status bytes, line ends, pipes, and the screen print in both
 // printer languages.
-#include <gtest/gtest.h>
-
 #include <dirent.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -19,11 +18,11 @@
 
 #include "e2e.h"
 #include "headless.h"
-#include "printer_decode.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/printer.h"
 #include "platform/screen_print.h"
+#include "printer_decode.h"
 
 namespace {
 
@@ -79,8 +78,10 @@ TEST_F(PrinterTest, StatusBytes) {
     };
     for (const Case& c : cases) {
         port(2, c.target);
-        if (c.statusValue != nullptr) status(2, c.statusValue);
-        else unsetenv("FLETCHWISE_LPT2_STATUS");
+        if (c.statusValue != nullptr)
+            status(2, c.statusValue);
+        else
+            unsetenv("FLETCHWISE_LPT2_STATUS");
         EXPECT_EQ(biosPrinterStatus(1), c.expected) << c.what;
     }
     EXPECT_EQ(biosPrinterStatus(4), 0x08);
@@ -198,8 +199,8 @@ TEST_F(PrinterTest, ACommandThatDoesNotEndIsStoppedAtTheBound) {
     const Case cases[] = {
         {"sleeps", "|echo $$ > '" + pidFile + "'; exec sleep 100", 10},
         {"ignores SIGTERM", "|trap '' TERM; echo $$ > '" + pidFile + "'; sleep 100; sleep 100", 10},
-        {"leaves a child that ignores SIGTERM",
-         "|echo $$ > '" + pidFile + "'; (trap '' TERM; exec sleep 100) & wait", 10},
+        {"leaves a child that ignores SIGTERM", "|echo $$ > '" + pidFile + "'; (trap '' TERM; exec sleep 100) & wait",
+         10},
         {"never reads", "|echo $$ > '" + pidFile + "'; exec sleep 100", 1 << 20},
     };
     for (const Case& c : cases) {
@@ -298,7 +299,7 @@ TEST_F(PrinterTest, PrintQueuePortsAndTheDefaultRule) {
         const char* value;  // null: unset
         bool queue;
     };
-    const Case cases[] = {{"cups:", true}, {"cups:office", true}, {"cups:office/draft", true},
+    const Case cases[] = {{"cups:", true},        {"cups:office", true},    {"cups:office/draft", true},
                           {"CUPS:office", false}, {"./cups:office", false}, {"|cups:", false}};
     for (const Case& c : cases) {
         port(1, c.value);
@@ -354,7 +355,7 @@ protected:
     }
     // Dark colours of the standard set: luminance below 128.
     static bool darkVga(int c) {
-        static const bool DARK[16] = {true, true, true, true, true, true, true, false,
+        static const bool DARK[16] = {true, true, true,  true,  true,  true,  true,  false,
                                       true, true, false, false, false, false, false, false};
         return DARK[c];
     }

@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "state/state.h"
 #include "headless.h"
 #include "platform/graphics.h"
 #include "platform/video.h"
+#include "state/state.h"
 #include "ui/screen_kit.h"
 
 namespace {
@@ -98,9 +98,10 @@ TEST_F(ScreenKit, CentredLinesMoveTheCursorDownALineEach) {
 // binary value go to even, negative values that round to nothing keep their
 // sign, and the values too large or odd for the fast way still come out.
 TEST(FormatFigure, WritesWhatPrintfWrites) {
-    std::vector<double> values = {0.0, -0.0, 0.5, 1.5, 2.5, -2.5, 0.125, 0.375, -0.0625, 0.0005, 0.0015,
-                                  1e-300, -1e-300, 4.9e-324, 999999.9995, 1e11 + 0.5, 999999999999.5, 1e12,
-                                  -1e12, 1e300, 27.45f, 14.562f, 0.875f, 394.0f, 8.0f, 1.1f, 3.3f, 1e-7, -1e-7};
+    std::vector<double> values = {
+        0.0,    -0.0,    0.5,     1.5,      2.5,         -2.5,       0.125,          0.375, -0.0625, 0.0005,
+        0.0015, 1e-300,  -1e-300, 4.9e-324, 999999.9995, 1e11 + 0.5, 999999999999.5, 1e12,  -1e12,   1e300,
+        27.45f, 14.562f, 0.875f,  394.0f,   8.0f,        1.1f,       3.3f,           1e-7,  -1e-7};
     std::srand(777);
     for (int i = 0; i < 20000; ++i) {
         // Floats as the fields hold them, over many sizes, and exact halves.

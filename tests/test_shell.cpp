@@ -5,18 +5,20 @@
 #include <algorithm>
 #include <string>
 
-#include "state/state.h"
 #include "e2e.h"
 #include "headless.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "screens/main/main_screen.h"
+#include "state/state.h"
 #include "ui/screen_kit.h"
 
 namespace {
 
 // Screen point of a drawing-area point.
-uint32_t areaPixel(const Image& image, int x, int y) { return image.at(areaX(x), areaY(y)); }
+uint32_t areaPixel(const Image& image, int x, int y) {
+    return image.at(areaX(x), areaY(y));
+}
 
 int countChar(const std::string& text, char c) {
     return static_cast<int>(std::count(text.begin(), text.end(), c));
@@ -25,8 +27,7 @@ int countChar(const std::string& text, char c) {
 struct ShellRun : ::testing::Test {
     std::string dir;
     RunResult run(const std::string& script, const EnvList& env = {}, int timeoutMs = 60000) {
-        dir = makeScratchDir(std::string("shell_") +
-                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = makeScratchDir(std::string("shell_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         return runFletchwise(dir, script, env, timeoutMs);
     }
     Image shot(const std::string& name) { return loadPng(dir + "/" + name + ".png"); }
@@ -56,8 +57,7 @@ TEST_F(ShellRun, TitlePanelIsDrawnBeforeTheFirstKey) {
     // The prompt: red, centred, somewhere below the title.
     int promptY = -1;
     for (int y = 160; y < 305 && promptY < 0; ++y)
-        if (textMismatches(title, "Press any key to begin", 320, y, H_CENTRE, V_CENTRE, vga(4)) == 0)
-            promptY = y;
+        if (textMismatches(title, "Press any key to begin", 320, y, H_CENTRE, V_CENTRE, vga(4)) == 0) promptY = y;
     EXPECT_GT(promptY, 0) << "red prompt not found";
 
     // The gothic title: yellow strokes centred on x 320 above the prompt.
@@ -105,12 +105,8 @@ TEST_F(ShellRun, EscOpensTheQuitPanelAndEnterReturns) {
     EXPECT_EQ(areaPixel(quit, 200, 240), black);  // bottom drawn after left
     EXPECT_EQ(areaPixel(quit, 440, 160), black);  // right drawn after top
     EXPECT_EQ(areaPixel(quit, 200, 160), vga(15));
-    EXPECT_EQ(textMismatches(quit, "Press Esc to quit", areaX(320), areaY(180), H_CENTRE,
-                             V_CENTRE, vga(4)),
-              0);
-    EXPECT_EQ(textMismatches(quit, "any other key to continue", areaX(320), areaY(220),
-                             H_CENTRE, V_CENTRE, black),
-              0);
+    EXPECT_EQ(textMismatches(quit, "Press Esc to quit", areaX(320), areaY(180), H_CENTRE, V_CENTRE, vga(4)), 0);
+    EXPECT_EQ(textMismatches(quit, "any other key to continue", areaX(320), areaY(220), H_CENTRE, V_CENTRE, black), 0);
     // Outside the panel the main screen is untouched.
     EXPECT_EQ(quit.at(areaX(100), areaY(170)), main.at(areaX(100), areaY(170)));
 
@@ -130,8 +126,7 @@ TEST_P(QuitKeys, EndTheProgramWithStatusOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shell, QuitKeys,
-                         ::testing::Values(QuitKey{"Esc", "<Esc>"}, QuitKey{"q", "q"},
-                                           QuitKey{"Q", "Q"}),
+                         ::testing::Values(QuitKey{"Esc", "<Esc>"}, QuitKey{"q", "q"}, QuitKey{"Q", "Q"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The graphic printout leaves the loop for start-up and comes back to its
@@ -145,16 +140,12 @@ TEST_F(ShellRun, GraphicPrintHandsOverAndComesBack) {
     for (const char* name : {"first", "second"}) {
         Image panel = shot(name);
         ASSERT_TRUE(panel.valid()) << name;
-        EXPECT_EQ(textMismatches(panel, " to begin printing", areaX(208), areaY(260), H_LEFT,
-                                 V_CENTRE, vga(14)),
-                  0)
+        EXPECT_EQ(textMismatches(panel, " to begin printing", areaX(208), areaY(260), H_LEFT, V_CENTRE, vga(14)), 0)
             << name;
     }
     Image main = shot("main");
     ASSERT_TRUE(main.valid());
-    EXPECT_EQ(textMismatches(main, "Front of Center percent", areaX(360), areaY(333), H_LEFT,
-                             V_CENTRE, vga(11)),
-              0);
+    EXPECT_EQ(textMismatches(main, "Front of Center percent", areaX(360), areaY(333), H_LEFT, V_CENTRE, vga(11)), 0);
 }
 
 TEST_F(ShellRun, OtherAdaptersAreRefused) {
@@ -178,11 +169,8 @@ TEST_F(ShellRun, MissingGothicFontIsFatal) {
 }
 
 TEST_F(ShellRun, MissingDisplayIsFatal) {
-    RunResult r = run("", {{"FLETCHWISE_VIDEO", "sdl"},
-                           {"DISPLAY", ""},
-                           {"WAYLAND_DISPLAY", ""},
-                           {"SDL_VIDEODRIVER", ""}},
-                     10000);
+    RunResult r = run(
+        "", {{"FLETCHWISE_VIDEO", "sdl"}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}}, 10000);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out.rfind(" Graphics System Error: ", 0), 0u) << r.out;
 }
@@ -199,8 +187,12 @@ TEST_F(ShellRun, HeadlessRunLoadsNoWindowNorPrintLibrary) {
 }
 
 TEST_F(ShellRun, ChosenWindowLoadsItsLibrary) {
-    RunResult r = run("", {{"FLETCHWISE_VIDEO", "sdl"}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""},
-                           {"SDL_VIDEODRIVER", ""}, {"LD_DEBUG", "files"}},
+    RunResult r = run("",
+                      {{"FLETCHWISE_VIDEO", "sdl"},
+                       {"DISPLAY", ""},
+                       {"WAYLAND_DISPLAY", ""},
+                       {"SDL_VIDEODRIVER", ""},
+                       {"LD_DEBUG", "files"}},
                       10000);
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("file=libSDL2"), std::string::npos);
@@ -262,8 +254,7 @@ TEST_F(ScreenKit, TextLinesAdvanceTenPixelsAndKeepTrailingPercent) {
     int bad = 0;
     for (int row = 0; row < 8; ++row)
         for (int col = 0; col < 8; ++col)
-            if (((percent[row] & (0x80 >> col)) != 0) != (screenPixel(10 + 24 + col, 20 + row) == 14))
-                ++bad;
+            if (((percent[row] & (0x80 >> col)) != 0) != (screenPixel(10 + 24 + col, 20 + row) == 14)) ++bad;
     EXPECT_EQ(bad, 0);
 }
 

@@ -23,15 +23,18 @@ struct WeightedKey {
 // Digits and Enter feed every entry field; Esc leaves every screen; the
 // command letters, arrows and page keys reach every screen and its lists.
 const WeightedKey KEYS[] = {
-    {"0", 3}, {"1", 6}, {"2", 6}, {"3", 4}, {"4", 3}, {"5", 3}, {"6", 2}, {"7", 2}, {"8", 2}, {"9", 2},
-    {".", 3}, {"-", 1}, {"<Enter>", 14}, {"<Esc>", 10}, {"<Bksp>", 2}, {"<Up>", 4}, {"<Down>", 4},
-    {"<Left>", 1}, {"<Right>", 1}, {"<PgUp>", 3}, {"<PgDn>", 3}, {"<Tab>", 2}, {"<Space>", 2},
-    {"<Home>", 1}, {"<End>", 1}, {"<F1>", 1}, {"h", 2}, {"e", 4}, {"E", 1}, {"c", 3}, {"w", 3},
-    {"m", 3}, {"f", 5}, {"p", 4}, {"a", 2}, {"s", 3}, {"o", 3}, {"d", 3}, {"S", 1}, {"O", 1}, {"D", 1},
-    {"q", 1}, {"x", 1}, {"z", 1},
+    {"0", 3},      {"1", 6},       {"2", 6},      {"3", 4},      {"4", 3},       {"5", 3},        {"6", 2},
+    {"7", 2},      {"8", 2},       {"9", 2},      {".", 3},      {"-", 1},       {"<Enter>", 14}, {"<Esc>", 10},
+    {"<Bksp>", 2}, {"<Up>", 4},    {"<Down>", 4}, {"<Left>", 1}, {"<Right>", 1}, {"<PgUp>", 3},   {"<PgDn>", 3},
+    {"<Tab>", 2},  {"<Space>", 2}, {"<Home>", 1}, {"<End>", 1},  {"<F1>", 1},    {"h", 2},        {"e", 4},
+    {"E", 1},      {"c", 3},       {"w", 3},      {"m", 3},      {"f", 5},       {"p", 4},        {"a", 2},
+    {"s", 3},      {"o", 3},       {"d", 3},      {"S", 1},      {"O", 1},       {"D", 1},        {"q", 1},
+    {"x", 1},      {"z", 1},
 };
 
-bool isQuitKey(const std::string& token) { return token == "<Esc>" || token == "q" || token == "Q"; }
+bool isQuitKey(const std::string& token) {
+    return token == "<Esc>" || token == "q" || token == "Q";
+}
 
 // Quitting takes two quit keys in a row; they never follow each other here,
 // so a run goes on to the end of its keys unless asked to quit.
@@ -80,18 +83,20 @@ struct SoakCase {
     int keys;
     bool quitAtEnd;  // the script ends with Quit keys: status 1, else 2
 };
-void PrintTo(const SoakCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const SoakCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class Soak : public ::testing::TestWithParam<SoakCase> {};
 
 TEST_P(Soak, EndsCleanlyAndKeepsTheLibraryWhole) {
     const SoakCase& c = GetParam();
     std::string dir = makeScratchDir(std::string("soak_") + c.name);
-    writeFile(dir + "/SAVEFWS.DTA", record("First arrow", 1) + record("12 digits first", 2) +
-                                        record("   ", 3) + record("Last one", 4));
+    writeFile(dir + "/SAVEFWS.DTA",
+              record("First arrow", 1) + record("12 digits first", 2) + record("   ", 3) + record("Last one", 4));
     writeFile(dir + "/fws.hlp", readFile(std::string(FLETCHWISE_SOURCE_DIR) + "/data/fws.hlp"));
-    RunResult run = runFletchwise(dir, randomScript(c.seed, c.keys, c.quitAtEnd),
-                                  {{"FLETCHWISE_LPT1_STATUS", "0x90"}}, 120000);
+    RunResult run =
+        runFletchwise(dir, randomScript(c.seed, c.keys, c.quitAtEnd), {{"FLETCHWISE_LPT1_STATUS", "0x90"}}, 120000);
     // An early Quit ends with 1 before the keys run out; a missed one with 2.
     ASSERT_EQ(run.status, c.quitAtEnd ? 1 : 2) << run.err;
     EXPECT_EQ(run.err.find("key script ended") != std::string::npos, !c.quitAtEnd) << run.err;

@@ -6,8 +6,8 @@
 #include <limits>
 #include <string>
 
-#include "state/state.h"
 #include "calc/solver.h"
+#include "state/state.h"
 
 namespace {
 
@@ -17,8 +17,7 @@ struct Components {
 };
 
 constexpr Components WORKED = {{9, 29, 12, 1, 0.5f, 1, 18, 4, 1.5f, 1.25f, 3, 10, 0.9f, 0.6f, 0.3f}};
-constexpr Components SLOW = {
-    {10.1f, 28.14f, 24.3f, 1, 0.53f, 1, 19.1f, 4, 1.45f, 1.35f, 3.8f, 7.5f, 0.9f, 0.6f, 0.3f}};
+constexpr Components SLOW = {{10.1f, 28.14f, 24.3f, 1, 0.53f, 1, 19.1f, 4, 1.45f, 1.35f, 3.8f, 7.5f, 0.9f, 0.6f, 0.3f}};
 
 Components with(Components c, int field, float value) {
     c.v[field - 1] = value;
@@ -45,7 +44,9 @@ struct SolverCase {
     double balance, weight, length, protrusion;
     double tolerance;
 };
-void PrintTo(const SolverCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const SolverCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SolverTable : public ::testing::TestWithParam<SolverCase> {};
 
@@ -63,13 +64,12 @@ TEST_P(SolverTable, GivesTheKnownResults) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SolverTable,
-    ::testing::Values(
-        SolverCase{"WorkedExample", WORKED, 21, 15.2403, 304, 29.6, 0, 5e-5},
-        SolverCase{"LongerInsert", with(WORKED, 4, 1.25f), 21, 15.2403, 304, 29.85, 0.25, 5e-5},
-        SolverCase{"ShaftOnly29", shaftOnly(9, 29), 1, 14.5, 261, 29, 0, 1e-6},
-        SolverCase{"ShaftOnly2901", shaftOnly(9, 29.01f), 1, 14.505, 261.09, 29.01, 0, 1e-4},
-        SolverCase{"NeverSettles", SLOW, 150, 14.1804, 338.914, 28.74, 0, 5e-4},
-        SolverCase{"AllZero", Components{}, 1, 0, 0, 0, 0, 0}),
+    ::testing::Values(SolverCase{"WorkedExample", WORKED, 21, 15.2403, 304, 29.6, 0, 5e-5},
+                      SolverCase{"LongerInsert", with(WORKED, 4, 1.25f), 21, 15.2403, 304, 29.85, 0.25, 5e-5},
+                      SolverCase{"ShaftOnly29", shaftOnly(9, 29), 1, 14.5, 261, 29, 0, 1e-6},
+                      SolverCase{"ShaftOnly2901", shaftOnly(9, 29.01f), 1, 14.505, 261.09, 29.01, 0, 1e-4},
+                      SolverCase{"NeverSettles", SLOW, 150, 14.1804, 338.914, 28.74, 0, 5e-4},
+                      SolverCase{"AllZero", Components{}, 1, 0, 0, 0, 0, 0}),
     [](const ::testing::TestParamInfo<SolverCase>& info) { return std::string(info.param.name); });
 
 TEST(Solver, WorkedExampleLandsOnTheExactStepSum) {
@@ -78,8 +78,7 @@ TEST(Solver, WorkedExampleLandsOnTheExactStepSum) {
     solve(WORKED);
     float expected = 14.5f;
     auto step = [&](double s, int times) {
-        for (int i = 0; i < times; ++i)
-            expected = static_cast<float>(static_cast<long double>(expected) + s);
+        for (int i = 0; i < times; ++i) expected = static_cast<float>(static_cast<long double>(expected) + s);
     };
     step(0.125, 1);
     step(0.0625, 5);
@@ -105,9 +104,9 @@ TEST(Solver, CandidateBeyondTheShaftEndGivesThatSideNoSlices) {
     // A heavy nock far behind a short shaft pulls the candidate past the rear
     // end; the rear side then has no slices but the search goes on moving.
     Components c = shaftOnly(1, 2);
-    c.v[11] = 1000;   // nock weight
-    c.v[12] = 10;     // nock length
-    c.v[13] = 10;     // nock balance, 10 inches behind the shaft
+    c.v[11] = 1000;  // nock weight
+    c.v[12] = 10;    // nock length
+    c.v[13] = 10;    // nock balance, 10 inches behind the shaft
     solve(c);
     EXPECT_GT(makeResults.shaftBalance, 2.0f);
     EXPECT_LE(makeSolverIterations, 150);
@@ -115,8 +114,8 @@ TEST(Solver, CandidateBeyondTheShaftEndGivesThatSideNoSlices) {
 
     // And past the front end with a heavy insert far in front.
     c = shaftOnly(1, 2);
-    c.v[2] = 1000;   // insert weight
-    c.v[4] = -10;    // insert balance, 10 inches in front of the shaft
+    c.v[2] = 1000;  // insert weight
+    c.v[4] = -10;   // insert balance, 10 inches in front of the shaft
     solve(c);
     EXPECT_LT(makeResults.shaftBalance, 0.0f);
     EXPECT_LE(makeSolverIterations, 150);
@@ -138,7 +137,9 @@ struct RunawayCase {
     float balanceTolerance;  // 0: exactly (as floats)
     float weight, length;    // NaN: NaN
 };
-void PrintTo(const RunawayCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const RunawayCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 // Equal as floats: NaN only to NaN, an infinity only to itself.
 void expectSameFloat(float actual, float expected, float tolerance, const char* what) {
@@ -171,19 +172,18 @@ constexpr float WORKED_NOCK_POSITION = 29.3f;
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, SolverRunaway,
-    ::testing::Values(
-        RunawayCase{"HugeShaft", shaftOnly(9, 99999999.0f), 5e7f, 0, 9 * 99999999.0f, 99999999.0f},
-        // 99999999 * 9 + 43 grains of parts, and 0.6 inch of nock beyond it.
-        RunawayCase{"HugeShaftWorked", with(WORKED, 2, 99999999.0f), 5e7f, 0, 900000034.0f, 99999999.6f},
-        RunawayCase{"InfiniteShaft", shaftOnly(9, INF), INF, 0, INF, INF},
-        RunawayCase{"NegativeInfiniteShaft", shaftOnly(9, -INF), -INF, 0, -INF, -INF},
-        RunawayCase{"NaNShaft", shaftOnly(9, NAN_VALUE), NAN_VALUE, 0, NAN_VALUE, NAN_VALUE},
-        RunawayCase{"InfiniteWeight", shaftOnly(INF, 29), 14.5f, 0, INF, 29},
-        RunawayCase{"NaNWeight", shaftOnly(NAN_VALUE, 29), 14.5f, 0, NAN_VALUE, 29},
-        RunawayCase{"InfiniteNock", with(WORKED, 12, INF), WORKED_NOCK_POSITION, 1.0f, INF, 29.6f},
-        RunawayCase{"NaNInsert", with(WORKED, 5, NAN_VALUE), 14.5f, 0, 304, 29.6f},
-        // Nine times the largest float overflows the weight.
-        RunawayCase{"LargestFloatShaft", shaftOnly(9, FLOAT_MAX), FLOAT_MAX / 2, 0, INF, FLOAT_MAX}),
+    ::testing::Values(RunawayCase{"HugeShaft", shaftOnly(9, 99999999.0f), 5e7f, 0, 9 * 99999999.0f, 99999999.0f},
+                      // 99999999 * 9 + 43 grains of parts, and 0.6 inch of nock beyond it.
+                      RunawayCase{"HugeShaftWorked", with(WORKED, 2, 99999999.0f), 5e7f, 0, 900000034.0f, 99999999.6f},
+                      RunawayCase{"InfiniteShaft", shaftOnly(9, INF), INF, 0, INF, INF},
+                      RunawayCase{"NegativeInfiniteShaft", shaftOnly(9, -INF), -INF, 0, -INF, -INF},
+                      RunawayCase{"NaNShaft", shaftOnly(9, NAN_VALUE), NAN_VALUE, 0, NAN_VALUE, NAN_VALUE},
+                      RunawayCase{"InfiniteWeight", shaftOnly(INF, 29), 14.5f, 0, INF, 29},
+                      RunawayCase{"NaNWeight", shaftOnly(NAN_VALUE, 29), 14.5f, 0, NAN_VALUE, 29},
+                      RunawayCase{"InfiniteNock", with(WORKED, 12, INF), WORKED_NOCK_POSITION, 1.0f, INF, 29.6f},
+                      RunawayCase{"NaNInsert", with(WORKED, 5, NAN_VALUE), 14.5f, 0, 304, 29.6f},
+                      // Nine times the largest float overflows the weight.
+                      RunawayCase{"LargestFloatShaft", shaftOnly(9, FLOAT_MAX), FLOAT_MAX / 2, 0, INF, FLOAT_MAX}),
     [](const ::testing::TestParamInfo<RunawayCase>& info) { return std::string(info.param.name); });
 
 TEST(Solver, HugeShaftBalancesInTheMiddle) {

@@ -25,9 +25,13 @@ namespace {
 constexpr int DESKTOP_W = 2048, DESKTOP_H = 1536;
 constexpr int PICTURE_TIMEOUT_MS = 8000;
 
-void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void pause(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
-std::string testName() { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
+std::string testName() {
+    return ::testing::UnitTest::GetInstance()->current_test_info()->name();
+}
 
 // Where the 640x480 screen must sit in a window of that size: the largest
 // whole factor, or below 640x480 the largest 4:3 rectangle; centred.
@@ -117,10 +121,11 @@ protected:
         ChildRun run;
         run.program = FLETCHWISE_BINARY;
         run.dir = dir;
-        run.env = {{"FLETCHWISE_VIDEO", "sdl"}, {"FLETCHWISE_KEYS", dir + "/keys.txt"}, {"FLETCHWISE_SHOTS", dir},
-                   {"FLETCHWISE_ADAPTER", ""}, {"FLETCHWISE_FONTS", ""}, {"FLETCHWISE_DOS_VERSION", ""},
-                   {"FLETCHWISE_TEST_FAULT", ""}, {"DISPLAY", x.display}, {"WAYLAND_DISPLAY", ""},
-                   {"SDL_VIDEODRIVER", ""}};
+        run.env = {{"FLETCHWISE_VIDEO", "sdl"},   {"FLETCHWISE_KEYS", dir + "/keys.txt"},
+                   {"FLETCHWISE_SHOTS", dir},     {"FLETCHWISE_ADAPTER", ""},
+                   {"FLETCHWISE_FONTS", ""},      {"FLETCHWISE_DOS_VERSION", ""},
+                   {"FLETCHWISE_TEST_FAULT", ""}, {"DISPLAY", x.display},
+                   {"WAYLAND_DISPLAY", ""},       {"SDL_VIDEODRIVER", ""}};
         for (int port = 1; port <= 4; ++port)
             run.env.push_back({"FLETCHWISE_LPT" + std::to_string(port), dir + "/lpt" + std::to_string(port) + ".out"});
         // The X, GL and D-Bus libraries keep what they allocate to the end,
@@ -162,7 +167,8 @@ protected:
     }
 
     void resize(int width, int height) {
-        ChildResult sized = runXTool(x, "xdotool", {"windowsize", window, std::to_string(width), std::to_string(height)});
+        ChildResult sized =
+            runXTool(x, "xdotool", {"windowsize", window, std::to_string(width), std::to_string(height)});
         ASSERT_EQ(sized.status, 0);
         for (int waited = 0; waited < 5000; waited += 20) {
             WindowSize size = windowSize(x, window);
@@ -180,14 +186,14 @@ protected:
             if (size.width == width && size.height == height) return ::testing::AssertionSuccess();
             pause(20);
         }
-        return ::testing::AssertionFailure() << "window is " << size.width << "x" << size.height << ", not " << width
-                                             << "x" << height;
+        return ::testing::AssertionFailure()
+               << "window is " << size.width << "x" << size.height << ", not " << width << "x" << height;
     }
 
     void clickScreen(int screenX, int screenY) {
         auto [wx, wy] = windowPoint(windowSize(x, window), screenX, screenY);
-        ASSERT_EQ(runXTool(x, "xdotool", {"mousemove", "--window", window, std::to_string(wx), std::to_string(wy),
-                                          "click", "1"})
+        ASSERT_EQ(runXTool(x, "xdotool",
+                           {"mousemove", "--window", window, std::to_string(wx), std::to_string(wy), "click", "1"})
                       .status,
                   0);
     }
@@ -226,10 +232,18 @@ TEST(WindowFit, WholeFactorsCentredAndSmallAreasIn43) {
         FitRect fit;
     };
     const Case cases[] = {
-        {640, 480, {0, 0, 640, 480}},       {1279, 959, {319, 239, 640, 480}}, {1280, 960, {0, 0, 1280, 960}},
-        {1300, 1000, {10, 20, 1280, 960}},  {2048, 1536, {64, 48, 1920, 1440}}, {3000, 500, {1180, 10, 640, 480}},
-        {639, 480, {0, 0, 639, 479}},       {500, 400, {0, 12, 500, 375}},      {300, 400, {0, 87, 300, 225}},
-        {700, 300, {150, 0, 400, 300}},     {1, 1, {0, 0, 1, 0}},               {0, 480, {0, 0, 0, 0}},
+        {640, 480, {0, 0, 640, 480}},
+        {1279, 959, {319, 239, 640, 480}},
+        {1280, 960, {0, 0, 1280, 960}},
+        {1300, 1000, {10, 20, 1280, 960}},
+        {2048, 1536, {64, 48, 1920, 1440}},
+        {3000, 500, {1180, 10, 640, 480}},
+        {639, 480, {0, 0, 639, 479}},
+        {500, 400, {0, 12, 500, 375}},
+        {300, 400, {0, 87, 300, 225}},
+        {700, 300, {150, 0, 400, 300}},
+        {1, 1, {0, 0, 1, 0}},
+        {0, 480, {0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         FitRect got = screenFitRect(c.width, c.height);
@@ -338,20 +352,26 @@ namespace {
 // the same effect), or for none when it only marks a row.
 struct Step {
     const char* what;
-    int x, y;            // the click; x < 0 for keys
-    const char* keys;    // script keys the click stands for, or the keys typed; nullptr: none
+    int x, y;             // the click; x < 0 for keys
+    const char* keys;     // script keys the click stands for, or the keys typed; nullptr: none
     const char* xdoKeys;  // the typed keys as xdotool names them
 };
 
-Step click(const char* what, int x, int y, const char* keys) { return Step{what, x, y, keys, nullptr}; }
-Step typed(const char* what, const char* keys, const char* xdoKeys) { return Step{what, -1, -1, keys, xdoKeys}; }
+Step click(const char* what, int x, int y, const char* keys) {
+    return Step{what, x, y, keys, nullptr};
+}
+Step typed(const char* what, const char* keys, const char* xdoKeys) {
+    return Step{what, -1, -1, keys, xdoKeys};
+}
 
 struct Walk {
     const char* name;
     std::vector<Step> steps;
     const char* title;  // the window's title at the end; nullptr: not checked
 };
-void PrintTo(const Walk& walk, std::ostream* out) { *out << walk.name; }
+void PrintTo(const Walk& walk, std::ostream* out) {
+    *out << walk.name;
+}
 
 std::string fiveRecords() {
     std::string library;
@@ -363,36 +383,23 @@ std::string fiveRecords() {
 // Menu-bar words sit at y 474; the File menu at 392 and Make's at 433.
 const Walk WALKS[] = {
     {"MenuMakeAndQuit",
-     {click("menu Calculate", 150, 474, "c"),
-      click("Press any key to continue", 149, 413, "<Space>"),
-      click("menu Make", 330, 474, "m"),
-      click("Make's Edit", 420, 433, "e"),
-      typed("Esc ends the entry", "<Esc>", "Escape"),
-      click("Make's Calculate", 210, 433, "c"),
-      click("Press P to place", 320, 425, "P"),
-      click("field 3 of the main screen", 400, 376, "<Down><Down>"),
-      click("menu Quit", 600, 474, "q"),
-      click("any other key to continue", 320, 233, "<Space>"),
-      click("a gap in the menu bar", 60, 474, ""),
-      click("the arrow picture", 300, 180, "")},
+     {click("menu Calculate", 150, 474, "c"), click("Press any key to continue", 149, 413, "<Space>"),
+      click("menu Make", 330, 474, "m"), click("Make's Edit", 420, 433, "e"),
+      typed("Esc ends the entry", "<Esc>", "Escape"), click("Make's Calculate", 210, 433, "c"),
+      click("Press P to place", 320, 425, "P"), click("field 3 of the main screen", 400, 376, "<Down><Down>"),
+      click("menu Quit", 600, 474, "q"), click("any other key to continue", 320, 233, "<Space>"),
+      click("a gap in the menu bar", 60, 474, ""), click("the arrow picture", 300, 180, "")},
      "FLETCHWISE PLUS"},
     {"FileSaveDeleteOpen",
-     {click("menu File", 400, 474, "f"),
-      click("File's Save", 200, 392, "s"),
-      typed("Esc ends the description", "<Esc>", "Escape"),
-      click("File's Delete", 430, 392, "d"),
-      typed("Esc ends the number", "<Esc>", "Escape"),
-      click("list row 3", 200, 128, nullptr),
-      click("File's Open", 310, 392, "o3<Enter>"),
-      click("Press any key to continue", 149, 413, "<Space>")},
+     {click("menu File", 400, 474, "f"), click("File's Save", 200, 392, "s"),
+      typed("Esc ends the description", "<Esc>", "Escape"), click("File's Delete", 430, 392, "d"),
+      typed("Esc ends the number", "<Esc>", "Escape"), click("list row 3", 200, 128, nullptr),
+      click("File's Open", 310, 392, "o3<Enter>"), click("Press any key to continue", 149, 413, "<Space>")},
      "FLETCHWISE PLUS - Arrow number 3"},
     {"PrintPanels",
-     {click("menu Print", 470, 474, "p"),
-      click("1. Text printout", 250, 223, "1"),
-      click("ESC to abort", 250, 258, "<Esc>"),
-      click("menu Print", 470, 474, "p"),
-      click("2. Graphic printout", 250, 243, "2"),
-      click("driver D.", 42, 183, "d"),
+     {click("menu Print", 470, 474, "p"), click("1. Text printout", 250, 223, "1"),
+      click("ESC to abort", 250, 258, "<Esc>"), click("menu Print", 470, 474, "p"),
+      click("2. Graphic printout", 250, 243, "2"), click("driver D.", 42, 183, "d"),
       click("the continuation's ESC to abort", 220, 293, "<Esc>")},
      nullptr},
 };
@@ -445,16 +452,18 @@ TEST_P(MouseWalk, ClicksActAsInTheKeyScript) {
     const Walk& walk = GetParam();
     std::vector<Image> expected;
     for (size_t i = 1; i <= walk.steps.size(); ++i)
-        expected.push_back(headlessShot(std::string(walk.name) + "_" + std::to_string(i),
-                                        clickScript(walk.steps, i), libraryOf(walk)));
+        expected.push_back(headlessShot(std::string(walk.name) + "_" + std::to_string(i), clickScript(walk.steps, i),
+                                        libraryOf(walk)));
 
     if (!libraryOf(walk).empty()) writeFile(dir + "/SAVEFWS.DTA", libraryOf(walk));
     start("<Space>");
     resize(1300, 1000);
     for (size_t i = 0; i < walk.steps.size(); ++i) {
         const Step& s = walk.steps[i];
-        if (s.x >= 0) clickScreen(s.x, s.y);
-        else key(s.xdoKeys);
+        if (s.x >= 0)
+            clickScreen(s.x, s.y);
+        else
+            key(s.xdoKeys);
         ASSERT_TRUE(shows(expected[i], std::to_string(i + 1))) << s.what;
     }
     if (walk.title) {
@@ -514,12 +523,14 @@ namespace {
 // How the window goes away in the middle of a file operation.
 struct CloseCase {
     const char* name;
-    const char* script;   // after the title panel's key, up to the operation's last key (Enter)
+    const char* script;    // after the title panel's key, up to the operation's last key (Enter)
     bool byWindowManager;  // else SIGTERM, as a manager's force-quit sends it
     bool deletes;          // Delete of record 1, else Save of the default set-up as "Mouse"
 };
 
-void PrintTo(const CloseCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const CloseCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class CloseDuringFileWork : public Window, public ::testing::WithParamInterface<CloseCase> {};
 
@@ -540,8 +551,10 @@ TEST_P(CloseDuringFileWork, LeavesAWholeLibrary) {
     // follows at once, while the file is being rewritten or appended to.
     launch(std::string("<Space>") + c.script + "<shot working><Enter>");
     ASSERT_TRUE(waitForFile("working.png", 60000)) << readFile(dir + "/err.txt");
-    if (c.byWindowManager) ASSERT_EQ(runXTool(x, "wmctrl", {"-ic", window}).status, 0);
-    else kill(program.pid, SIGTERM);
+    if (c.byWindowManager)
+        ASSERT_EQ(runXTool(x, "wmctrl", {"-ic", window}).status, 0);
+    else
+        kill(program.pid, SIGTERM);
     EXPECT_TRUE(endsWith(1));
 
     std::string expected = c.deletes ? rest : first + rest + withCrLf(libraryRecord("Mouse", DEFAULT_LIBRARY_VALUES));

@@ -43,18 +43,22 @@ struct Result {
 double inUnit(double seconds, TimeUnit unit) {
     return seconds * (unit == kMillisecond ? 1e3 : unit == kMicrosecond ? 1e6 : 1e9);
 }
-const char* unitName(TimeUnit unit) { return unit == kMillisecond ? "ms" : unit == kMicrosecond ? "us" : "ns"; }
+const char* unitName(TimeUnit unit) {
+    return unit == kMillisecond ? "ms" : unit == kMicrosecond ? "us" : "ns";
+}
 
 Result runOne(const Benchmark& bench, double minTime) {
     Result result;
-    result.name = bench.name() + (bench.fixedIterations() > 0 ? "/iterations:" + std::to_string(bench.fixedIterations()) : "") +
+    result.name = bench.name() +
+                  (bench.fixedIterations() > 0 ? "/iterations:" + std::to_string(bench.fixedIterations()) : "") +
                   (bench.realTime() ? "/real_time" : "");
     result.unit = bench.unit();
     int64_t iterations = bench.fixedIterations() > 0 ? bench.fixedIterations() : 1;
     for (;;) {
         State state(iterations);
         bench.run(state);
-        bool last = bench.fixedIterations() > 0 || state.failed() || state.seconds() >= minTime || iterations >= 1000000000;
+        bool last =
+            bench.fixedIterations() > 0 || state.failed() || state.seconds() >= minTime || iterations >= 1000000000;
         if (last) {
             result.iterations = state.iterations();
             result.seconds = state.seconds();
@@ -134,9 +138,12 @@ int RunMain(int argc, char** argv) {
     double minTime = 0.5;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        if (arg.rfind("--benchmark_filter=", 0) == 0) filter = arg.substr(19);
-        else if (arg.rfind("--benchmark_min_time=", 0) == 0) minTime = std::atof(arg.c_str() + 21);
-        else if (arg.rfind("--benchmark_out=", 0) == 0) out = arg.substr(16);
+        if (arg.rfind("--benchmark_filter=", 0) == 0)
+            filter = arg.substr(19);
+        else if (arg.rfind("--benchmark_min_time=", 0) == 0)
+            minTime = std::atof(arg.c_str() + 21);
+        else if (arg.rfind("--benchmark_out=", 0) == 0)
+            out = arg.substr(16);
         else if (arg.rfind("--benchmark_out_format=", 0) == 0) {  // JSON is the only one
         } else {
             std::fprintf(stderr, "unknown argument %s\n", argv[i]);
@@ -172,11 +179,12 @@ int RunMain(int argc, char** argv) {
     for (size_t i = 0; i < results.size(); ++i) {
         const Result& r = results[i];
         double perIteration = r.iterations > 0 ? r.seconds / static_cast<double>(r.iterations) : 0;
-        std::fprintf(file, "    {\"name\": %s, \"run_type\": \"iteration\", \"iterations\": %lld, ", quoted(r.name).c_str(),
-                     static_cast<long long>(r.iterations));
-        std::fprintf(file, "\"real_time\": %.17g, \"cpu_time\": %.17g, \"time_unit\": \"%s\"", inUnit(perIteration, r.unit),
-                     inUnit(perIteration, r.unit), unitName(r.unit));
-        if (!r.error.empty()) std::fprintf(file, ", \"error_occurred\": true, \"error_message\": %s", quoted(r.error).c_str());
+        std::fprintf(file, "    {\"name\": %s, \"run_type\": \"iteration\", \"iterations\": %lld, ",
+                     quoted(r.name).c_str(), static_cast<long long>(r.iterations));
+        std::fprintf(file, "\"real_time\": %.17g, \"cpu_time\": %.17g, \"time_unit\": \"%s\"",
+                     inUnit(perIteration, r.unit), inUnit(perIteration, r.unit), unitName(r.unit));
+        if (!r.error.empty())
+            std::fprintf(file, ", \"error_occurred\": true, \"error_message\": %s", quoted(r.error).c_str());
         for (const auto& [name, value] : r.counters) std::fprintf(file, ", %s: %.17g", quoted(name).c_str(), value);
         std::fprintf(file, "}%s\n", i + 1 < results.size() ? "," : "");
     }
@@ -186,4 +194,6 @@ int RunMain(int argc, char** argv) {
 
 }  // namespace benchmark
 
-int main(int argc, char** argv) { return benchmark::RunMain(argc, argv); }
+int main(int argc, char** argv) {
+    return benchmark::RunMain(argc, argv);
+}

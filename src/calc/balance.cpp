@@ -10,17 +10,13 @@ void computeBalance() {
     BalanceResults& r = balanceResults;
 
     r.totalLength = static_cast<float>(Wide(a.lengthWithoutPoint) + Wide(a.pointLength));
-    r.focDistance =
-        static_cast<float>(Wide(r.totalLength) * Wide(a.focPercent) / Wide(PERCENT_SCALE));
+    r.focDistance = static_cast<float>(Wide(r.totalLength) * Wide(a.focPercent) / Wide(PERCENT_SCALE));
     r.halfLength = static_cast<float>(Wide(r.totalLength) / Wide(HALVING_DIVISOR));
-    r.centreToBalance = static_cast<float>(Wide(a.balanceWithoutPoint) -
-                                           (Wide(r.halfLength) - Wide(a.pointLength)));
-    r.pointLeverArm = static_cast<float>(Wide(a.balanceWithoutPoint) -
-                                         (Wide(r.focDistance) + Wide(r.centreToBalance)) +
+    r.centreToBalance = static_cast<float>(Wide(a.balanceWithoutPoint) - (Wide(r.halfLength) - Wide(a.pointLength)));
+    r.pointLeverArm = static_cast<float>(Wide(a.balanceWithoutPoint) - (Wide(r.focDistance) + Wide(r.centreToBalance)) +
                                          Wide(a.pointBalance));
     // A zero lever arm gives inf or nan here; it is stored and shown as it is.
-    r.idealPointWeight =
-        static_cast<float>((Wide(r.focDistance) + Wide(r.centreToBalance)) *
-                           Wide(a.weightWithoutPoint) / Wide(r.pointLeverArm));
+    r.idealPointWeight = static_cast<float>((Wide(r.focDistance) + Wide(r.centreToBalance)) *
+                                            Wide(a.weightWithoutPoint) / Wide(r.pointLeverArm));
     r.focBalancePosition = static_cast<float>(Wide(r.pointLeverArm) - Wide(a.pointBalance));
 }

@@ -52,17 +52,13 @@ void solveMakeBalance() {
     MakeResults& r = makeResults;
 
     r.shaftBalance = static_cast<float>(static_cast<Wide>(m.shaftLength) / HALVING_DIVISOR);
-    const float sliceWeight =
-        static_cast<float>(static_cast<Wide>(m.shaftWeightPerInch) / PERCENT_SCALE);
-    r.makeTotalWeight =
-        static_cast<float>(static_cast<Wide>(m.shaftWeightPerInch) * m.shaftLength +
-                           m.insertWeight + m.fletchingWeight + m.nockWeight + m.glueWeight);
-    r.makeOverallLength = static_cast<float>(
-        (static_cast<Wide>(m.nockLength) - m.nockPlacement + m.shaftLength) +
-        (static_cast<Wide>(m.insertLength) - m.insertPlacement));
+    const float sliceWeight = static_cast<float>(static_cast<Wide>(m.shaftWeightPerInch) / PERCENT_SCALE);
+    r.makeTotalWeight = static_cast<float>(static_cast<Wide>(m.shaftWeightPerInch) * m.shaftLength + m.insertWeight +
+                                           m.fletchingWeight + m.nockWeight + m.glueWeight);
+    r.makeOverallLength = static_cast<float>((static_cast<Wide>(m.nockLength) - m.nockPlacement + m.shaftLength) +
+                                             (static_cast<Wide>(m.insertLength) - m.insertPlacement));
     r.insertProtrusion = static_cast<float>(static_cast<Wide>(m.insertLength) - m.insertPlacement);
-    const float fletchingPosition =
-        static_cast<float>(static_cast<Wide>(m.fletchingBalance) + m.fletchingPlacement);
+    const float fletchingPosition = static_cast<float>(static_cast<Wide>(m.fletchingBalance) + m.fletchingPlacement);
     float nockPosition = static_cast<float>(static_cast<Wide>(m.nockBalance) - m.nockPlacement);
     nockPosition = -nockPosition;
 
@@ -71,26 +67,21 @@ void solveMakeBalance() {
         makeSolverIterations = iteration;
         const float rearLength = static_cast<float>(static_cast<Wide>(m.shaftLength) - r.shaftBalance);
         const float rearSlices = static_cast<float>(static_cast<Wide>(rearLength) * PERCENT_SCALE);
-        const float frontSlices =
-            static_cast<float>(static_cast<Wide>(r.shaftBalance) * PERCENT_SCALE);
+        const float frontSlices = static_cast<float>(static_cast<Wide>(r.shaftBalance) * PERCENT_SCALE);
 
         Wide rearMoment = 0.0L;
         Wide frontMoment = 0.0L;
-        rearMoment += ((static_cast<Wide>(rearLength) - fletchingPosition) * PERCENT_SCALE) *
-                      m.fletchingWeight;
-        frontMoment += ((static_cast<Wide>(r.shaftBalance) - m.insertBalance) * PERCENT_SCALE) *
-                       m.insertWeight;
-        rearMoment += ((static_cast<Wide>(rearLength) - fletchingPosition) * PERCENT_SCALE) *
-                      m.glueWeight;
-        rearMoment +=
-            ((static_cast<Wide>(rearLength) - nockPosition) * PERCENT_SCALE) * m.nockWeight;
+        rearMoment += ((static_cast<Wide>(rearLength) - fletchingPosition) * PERCENT_SCALE) * m.fletchingWeight;
+        frontMoment += ((static_cast<Wide>(r.shaftBalance) - m.insertBalance) * PERCENT_SCALE) * m.insertWeight;
+        rearMoment += ((static_cast<Wide>(rearLength) - fletchingPosition) * PERCENT_SCALE) * m.glueWeight;
+        rearMoment += ((static_cast<Wide>(rearLength) - nockPosition) * PERCENT_SCALE) * m.nockWeight;
 
         addSlices(rearMoment, rearSlices, sliceWeight);
         addSlices(frontMoment, frontSlices, sliceWeight);
 
         // Halving an infinite sum changes nothing, so stop there.
-        while ((frontMoment > MOMENT_LIMIT || rearMoment > MOMENT_LIMIT) &&
-               std::isfinite(frontMoment) && std::isfinite(rearMoment)) {
+        while ((frontMoment > MOMENT_LIMIT || rearMoment > MOMENT_LIMIT) && std::isfinite(frontMoment) &&
+               std::isfinite(rearMoment)) {
             frontMoment /= HALVING_DIVISOR;
             rearMoment /= HALVING_DIVISOR;
         }
@@ -98,12 +89,10 @@ void solveMakeBalance() {
         float momentDifference = 0.0f;
         if (rearMoment < frontMoment) {
             momentDifference = static_cast<float>(frontMoment - rearMoment);
-            r.shaftBalance =
-                static_cast<float>(static_cast<Wide>(r.shaftBalance) - stepFor(momentDifference));
+            r.shaftBalance = static_cast<float>(static_cast<Wide>(r.shaftBalance) - stepFor(momentDifference));
         } else if (rearMoment > frontMoment) {
             momentDifference = static_cast<float>(rearMoment - frontMoment);
-            r.shaftBalance =
-                static_cast<float>(static_cast<Wide>(r.shaftBalance) + stepFor(momentDifference));
+            r.shaftBalance = static_cast<float>(static_cast<Wide>(r.shaftBalance) + stepFor(momentDifference));
         }
 
         if (momentDifference <= STOP_DIFFERENCE) break;

@@ -7,5 +7,4 @@
 // own balance is measured from that shoulder toward the tip. Worked in
 // extended precision, only the result rounded; a zero or negative denominator
 // gives infinity or NaN as the arithmetic does.
-float weightWithoutPoint(float pointWeight, float balanceWithoutPoint, float balanceWithPoint,
-                         float pointOnlyBalance);
+float weightWithoutPoint(float pointWeight, float balanceWithoutPoint, float balanceWithPoint, float pointOnlyBalance);

@@ -21,15 +21,17 @@ struct ByteSpan {
     const uint8_t* end;
 };
 
-size_t spanLeft(const ByteSpan& span) { return static_cast<size_t>(span.end - span.pos); }
+size_t spanLeft(const ByteSpan& span) {
+    return static_cast<size_t>(span.end - span.pos);
+}
 
 uint16_t peekU16(const uint8_t* at) {
     return static_cast<uint16_t>(at[0] | (at[1] << 8));
 }
 
 uint32_t peekU32(const uint8_t* at) {
-    return static_cast<uint32_t>(at[0]) | (static_cast<uint32_t>(at[1]) << 8) |
-           (static_cast<uint32_t>(at[2]) << 16) | (static_cast<uint32_t>(at[3]) << 24);
+    return static_cast<uint32_t>(at[0]) | (static_cast<uint32_t>(at[1]) << 8) | (static_cast<uint32_t>(at[2]) << 16) |
+           (static_cast<uint32_t>(at[3]) << 24);
 }
 
 bool takeU8(ByteSpan& span, uint8_t* value) {
@@ -178,12 +180,19 @@ int decodeCopy(ByteSpan data, FliCanvas* canvas) {
 
 int decodeChunk(uint16_t type, ByteSpan data, FliCanvas* canvas) {
     switch (type) {
-        case FLI_COLOR: return decodeColor(data, canvas);
-        case FLI_LC: return decodeLineDelta(data, canvas);
-        case FLI_BLACK: std::memset(canvas->pixels, 0, FLI_SCREEN_BYTES); return FLI_OK;
-        case FLI_BRUN: return decodeByteRun(data, canvas);
-        case FLI_COPY: return decodeCopy(data, canvas);
-        default: return FLI_OK;  // other chunk types are skipped by their size
+        case FLI_COLOR:
+            return decodeColor(data, canvas);
+        case FLI_LC:
+            return decodeLineDelta(data, canvas);
+        case FLI_BLACK:
+            std::memset(canvas->pixels, 0, FLI_SCREEN_BYTES);
+            return FLI_OK;
+        case FLI_BRUN:
+            return decodeByteRun(data, canvas);
+        case FLI_COPY:
+            return decodeCopy(data, canvas);
+        default:
+            return FLI_OK;  // other chunk types are skipped by their size
     }
 }
 
@@ -223,8 +232,8 @@ int fliDecodeFrame(const uint8_t* data, size_t size, size_t* offset, FliCanvas* 
     return FLI_OK;
 }
 
-int fliDecodeAll(const uint8_t* data, size_t size, FliCanvas* canvas, FliFrameHook hook,
-                 void* context, FliHeader* header) {
+int fliDecodeAll(const uint8_t* data, size_t size, FliCanvas* canvas, FliFrameHook hook, void* context,
+                 FliHeader* header) {
     FliHeader local;
     FliHeader* read = header ? header : &local;
     int result = fliReadHeader(data, size, read);

@@ -31,7 +31,7 @@ struct FliHeader {
     int frames = 0;  // frames 1..N; the ring frame after them is not counted
     int width = 0;   // as stored; the picture is always decoded as 320x200
     int height = 0;
-    int speed = 0;   // frame delay in 1/70 s
+    int speed = 0;  // frame delay in 1/70 s
 };
 
 // Where frames are decoded to: a 320x200 screen, one byte a pixel, and 256
@@ -58,5 +58,5 @@ using FliFrameHook = void (*)(int frame, FliCanvas* canvas, void* context);
 // Decodes frames 1..N of a whole file onto the canvas, calling the hook (when
 // not null) after each one. The header is returned through header when not
 // null, also on failure once it has been read.
-int fliDecodeAll(const uint8_t* data, size_t size, FliCanvas* canvas, FliFrameHook hook,
-                 void* context, FliHeader* header = nullptr);
+int fliDecodeAll(const uint8_t* data, size_t size, FliCanvas* canvas, FliFrameHook hook, void* context,
+                 FliHeader* header = nullptr);

@@ -11,24 +11,35 @@
 #include <cstring>
 #include <vector>
 
-#include "state/state.h"
 #include "platform/console.h"
 #include "platform/dos.h"
+#include "state/state.h"
 
 namespace {
 
-void report(const char* message) { consoleWrite(message); }
+void report(const char* message) {
+    consoleWrite(message);
+}
 
-void reportCannotOpen() { report("\n*** Cannot open file ***\n"); }
+void reportCannotOpen() {
+    report("\n*** Cannot open file ***\n");
+}
 
 // What the user is told when a change did not get through.
 void reportChange(DosChange result) {
     switch (result) {
-        case DOS_CHANGED: break;
-        case DOS_NOT_OPENED: reportCannotOpen(); break;
-        case DOS_BUSY: report("\n*** File is busy, try again ***\n"); break;
+        case DOS_CHANGED:
+            break;
+        case DOS_NOT_OPENED:
+            reportCannotOpen();
+            break;
+        case DOS_BUSY:
+            report("\n*** File is busy, try again ***\n");
+            break;
         case DOS_READ_ONLY:
-        case DOS_NOT_WRITTEN: report("\n*** Cannot write file ***\n"); break;
+        case DOS_NOT_WRITTEN:
+            report("\n*** Cannot write file ***\n");
+            break;
     }
 }
 
@@ -76,8 +87,10 @@ int peekChar(LibraryReader& reader) {
 int takeChar(LibraryReader& reader) {
     int c = peekChar(reader);
     if (c < 0) return c;
-    if (reader.file == nullptr) ++reader.text;
-    else reader.at += c == '\n' && reader.block[reader.at] == '\r' ? 2 : 1;
+    if (reader.file == nullptr)
+        ++reader.text;
+    else
+        reader.at += c == '\n' && reader.block[reader.at] == '\r' ? 2 : 1;
     return c;
 }
 
@@ -116,7 +129,9 @@ struct Listing {
 
 // The library opened for the listing (with "r+"); false, having said so,
 // when it cannot be.
-bool openListing(Listing& listing) { return openLibraryReader(listing.reader, "r+b"); }
+bool openListing(Listing& listing) {
+    return openLibraryReader(listing.reader, "r+b");
+}
 
 // False once the listing has no more bytes.
 bool listingAvailable(Listing& listing) {
@@ -125,8 +140,10 @@ bool listingAvailable(Listing& listing) {
     if (listing.stopped || !haveBytes(reader, 1)) return false;
     const char* from = reader.block.data() + reader.at;
     size_t length = reader.end - reader.at;
-    if (const void* zero = std::memchr(from, 0, length)) length = static_cast<size_t>(static_cast<const char*>(zero) - from);
-    if (const void* high = std::memchr(from, 255, length)) length = static_cast<size_t>(static_cast<const char*>(high) - from);
+    if (const void* zero = std::memchr(from, 0, length))
+        length = static_cast<size_t>(static_cast<const char*>(zero) - from);
+    if (const void* high = std::memchr(from, 255, length))
+        length = static_cast<size_t>(static_cast<const char*>(high) - from);
     listing.limit = reader.at + length;
     listing.stopped = listing.limit < reader.end;
     return length > 0;
@@ -145,15 +162,20 @@ bool takeListingLine(Listing& listing, std::string* line) {
         reader.at += taken;
         if (lineEnd != nullptr) {
             // CR LF is LF.
-            if (line != nullptr && line->size() >= 2 && (*line)[line->size() - 2] == '\r') line->erase(line->size() - 2, 1);
+            if (line != nullptr && line->size() >= 2 && (*line)[line->size() - 2] == '\r')
+                line->erase(line->size() - 2, 1);
             return true;
         }
     }
     return false;
 }
 
-bool isDigit(int c) { return c >= '0' && c <= '9'; }
-bool isSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool isDigit(int c) {
+    return c >= '0' && c <= '9';
+}
+bool isSpace(int c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 void takeDigits(LibraryReader& reader, std::string& token, int& digits) {
     while (isDigit(peekChar(reader))) {

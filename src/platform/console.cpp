@@ -42,13 +42,20 @@ void drawOnGraphics(const char* text) {
     uint8_t* frame = writableGraphicsFramebuffer();
     for (const char* p = text; *p != '\0'; ++p) {
         switch (*p) {
-            case '\n': newLine(frame); break;
-            case '\r': column = 0; break;
+            case '\n':
+                newLine(frame);
+                break;
+            case '\r':
+                column = 0;
+                break;
             case '\b':
                 if (column > 0) --column;
                 break;
-            case '\a': break;
-            default: putCell(frame, static_cast<unsigned char>(*p)); break;
+            case '\a':
+                break;
+            default:
+                putCell(frame, static_cast<unsigned char>(*p));
+                break;
         }
     }
 }
@@ -69,6 +76,10 @@ void consoleWrite(const char* text) {
     presentScreen();
 }
 
-void homeConsoleCursor() { column = row = 0; }
+void homeConsoleCursor() {
+    column = row = 0;
+}
 
-const uint8_t* consoleGlyph(unsigned char c) { return FONT_8X16[c]; }
+const uint8_t* consoleGlyph(unsigned char c) {
+    return FONT_8X16[c];
+}

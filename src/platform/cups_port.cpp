@@ -23,11 +23,28 @@
 namespace {
 
 // Every libcups function the port calls, taken from the library once loaded.
-#define FLETCHWISE_CUPS_FUNCTIONS(X)                                                                       \
-    X(cupsAddOption) X(cupsCancelJob2) X(cupsCreateJob) X(cupsEncryption) X(cupsFinishDocument)            \
-    X(cupsFreeDests) X(cupsFreeOptions) X(cupsGetDest) X(cupsGetDests2) X(cupsGetOption) X(cupsLastError)  \
-    X(cupsServer) X(cupsSetServer) X(cupsStartDocument) X(cupsWriteRequestData) X(httpClose)               \
-    X(httpConnect2) X(httpSetTimeout) X(ippPort)
+// clang-format off
+#define FLETCHWISE_CUPS_FUNCTIONS(X) \
+    X(cupsAddOption) \
+    X(cupsCancelJob2) \
+    X(cupsCreateJob) \
+    X(cupsEncryption) \
+    X(cupsFinishDocument) \
+    X(cupsFreeDests) \
+    X(cupsFreeOptions) \
+    X(cupsGetDest) \
+    X(cupsGetDests2) \
+    X(cupsGetOption) \
+    X(cupsLastError) \
+    X(cupsServer) \
+    X(cupsSetServer) \
+    X(cupsStartDocument) \
+    X(cupsWriteRequestData) \
+    X(httpClose) \
+    X(httpConnect2) \
+    X(httpSetTimeout) \
+    X(ippPort)
+// clang-format on
 
 // The library's soname, as the program would have linked it.
 const char CUPS_LIBRARY[] = "libcups.so.2";
@@ -78,10 +95,14 @@ struct Check {
 };
 Check lastCheck;
 
-bool past(Clock::time_point deadline) { return Clock::now() >= deadline; }
+bool past(Clock::time_point deadline) {
+    return Clock::now() >= deadline;
+}
 
 // libcups asks this while a read or write waits: go on until the deadline.
-int keepWaiting(http_t*, void* data) { return past(*static_cast<const Clock::time_point*>(data)) ? 0 : 1; }
+int keepWaiting(http_t*, void* data) {
+    return past(*static_cast<const Clock::time_point*>(data)) ? 0 : 1;
+}
 
 // One conversation with the server.
 struct Session {
@@ -101,7 +122,9 @@ struct Session {
     }
 };
 
-bool failed(ipp_status_t status) { return status > IPP_STATUS_OK_EVENTS_COMPLETE; }
+bool failed(ipp_status_t status) {
+    return status > IPP_STATUS_OK_EVENTS_COMPLETE;
+}
 
 PrinterProblem serverTrouble(const Session& session) {
     if (!past(session.deadline)) return {PRINT_SYSTEM_DOWN, ""};
@@ -132,8 +155,7 @@ PrinterProblem openSession(Session& session, const std::string& destination) {
     session.destCount = cupsGetDests2(session.http, &session.dests);
     // A server without printers answers "not found"; anything worse is the server's.
     ipp_status_t status = cupsLastError();
-    if (past(session.deadline) ||
-        (session.destCount == 0 && failed(status) && status != IPP_STATUS_ERROR_NOT_FOUND))
+    if (past(session.deadline) || (session.destCount == 0 && failed(status) && status != IPP_STATUS_ERROR_NOT_FOUND))
         return serverTrouble(session);
     if (destination.empty()) {
         session.dest = cupsGetDest(nullptr, nullptr, session.destCount, session.dests);
@@ -142,8 +164,8 @@ PrinterProblem openSession(Session& session, const std::string& destination) {
         size_t slash = destination.find('/');
         std::string name = destination.substr(0, slash);
         std::string instance = slash == std::string::npos ? "" : destination.substr(slash + 1);
-        session.dest = cupsGetDest(name.c_str(), instance.empty() ? nullptr : instance.c_str(), session.destCount,
-                                   session.dests);
+        session.dest =
+            cupsGetDest(name.c_str(), instance.empty() ? nullptr : instance.c_str(), session.destCount, session.dests);
         if (session.dest == nullptr) return {PRINT_QUEUE_UNKNOWN, destination};
     }
     return destinationState(*session.dest);

@@ -1,9 +1,10 @@
 // The backend in force and the screen it is handed.
 #include "platform/display.h"
 
+#include <strings.h>
+
 #include <chrono>
 #include <cstdlib>
-#include <strings.h>
 
 #include "platform/graphics.h"
 

@@ -30,9 +30,9 @@ struct PrintDialog {
 
 struct DisplayBackend {
     const char* name;  // as FLETCHWISE_VIDEO names it
-    bool realInput;  // false: the key script is the only source (headless)
-    bool realClock;  // false: the program clock is virtual
-    bool (*open)();  // false when no display can be had
+    bool realInput;    // false: the key script is the only source (headless)
+    bool realClock;    // false: the program clock is virtual
+    bool (*open)();    // false when no display can be had
     void (*close)();
     // The screen of the mode in force as shown: 0xRRGGBB a pixel, 640x480 or
     // 320x200. Null where nothing shows it (headless), so it is not made.

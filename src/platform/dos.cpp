@@ -3,19 +3,19 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
+#include <fnmatch.h>
 #include <strings.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fnmatch.h>
 #include <thread>
 #include <vector>
 
@@ -27,7 +27,7 @@ struct DosFile {
     FILE* stream = nullptr;            // a disk file
     PrinterStream* printer = nullptr;  // or a printer port
     bool textMode = false;
-    bool failed = false;  // a write did not get through
+    bool failed = false;    // a write did not get through
     bool writable = false;  // opened for writing: closing it changes the folder
 };
 
@@ -41,9 +41,12 @@ DosFault fault() {
         faultRead = true;
         const char* value = std::getenv("FLETCHWISE_TEST_FAULT");
         if (value != nullptr) {
-            if (std::strcmp(value, "write-half") == 0) activeFault = DOS_FAULT_WRITE_HALF;
-            else if (std::strcmp(value, "create") == 0) activeFault = DOS_FAULT_CREATE;
-            else if (std::strcmp(value, "printer-gone") == 0) activeFault = DOS_FAULT_PRINTER_GONE;
+            if (std::strcmp(value, "write-half") == 0)
+                activeFault = DOS_FAULT_WRITE_HALF;
+            else if (std::strcmp(value, "create") == 0)
+                activeFault = DOS_FAULT_CREATE;
+            else if (std::strcmp(value, "printer-gone") == 0)
+                activeFault = DOS_FAULT_PRINTER_GONE;
         }
     }
     return activeFault;
@@ -71,8 +74,10 @@ bool writeBytes(FILE* stream, PrinterStream* printer, const char* data, size_t l
     DosFault current = fault();
     if (printer != nullptr && current == DOS_FAULT_PRINTER_GONE) return false;
     if (current == DOS_FAULT_WRITE_HALF) {
-        if (printer != nullptr) writePrinterStream(printer, data, length / 2);
-        else std::fwrite(data, 1, length / 2, stream);
+        if (printer != nullptr)
+            writePrinterStream(printer, data, length / 2);
+        else
+            std::fwrite(data, 1, length / 2, stream);
         return false;
     }
     if (length == 0) return true;
@@ -175,9 +180,12 @@ DosFile* dosOpen(const char* name, const char* mode) {
     if (kind != 'r' && kind != 'w' && kind != 'a') return nullptr;
     bool plus = false, binary = false;
     for (const char* m = mode + 1; *m != '\0'; ++m) {
-        if (*m == '+' && kind == 'r' && !plus) plus = true;
-        else if (*m == 'b' && !binary) binary = true;
-        else return nullptr;
+        if (*m == '+' && kind == 'r' && !plus)
+            plus = true;
+        else if (*m == 'b' && !binary)
+            binary = true;
+        else
+            return nullptr;
     }
 
     int port = printerPortOfName(name);
@@ -248,8 +256,10 @@ size_t dosRead(DosFile* file, char* buffer, size_t size) {
                 if (cr[1] == '\n') ++in;
             } else {
                 int next = std::getc(file->stream);
-                if (next == '\n') *cr = '\n';
-                else if (next != EOF) std::ungetc(next, file->stream);
+                if (next == '\n')
+                    *cr = '\n';
+                else if (next != EOF)
+                    std::ungetc(next, file->stream);
             }
             *out++ = *in++;
         }
@@ -401,8 +411,8 @@ int openLocked(const std::string& path, int flags, bool& busy) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         struct stat opened, named;
-        if (locked && ::fstat(fd, &opened) == 0 && ::stat(path.c_str(), &named) == 0 &&
-            opened.st_dev == named.st_dev && opened.st_ino == named.st_ino) {
+        if (locked && ::fstat(fd, &opened) == 0 && ::stat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+            opened.st_ino == named.st_ino) {
             return fd;
         }
         ::close(fd);
@@ -413,7 +423,9 @@ int openLocked(const std::string& path, int flags, bool& busy) {
     }
 }
 
-bool cannotWrite(int error) { return error == EACCES || error == EPERM || error == EROFS || error == ETXTBSY; }
+bool cannotWrite(int error) {
+    return error == EACCES || error == EPERM || error == EROFS || error == ETXTBSY;
+}
 
 bool readDescriptor(int fd, std::string& contents, size_t expected = 0) {
     contents.clear();
@@ -519,8 +531,10 @@ DosChange dosAppendFile(const char* name, const std::string& contents, bool text
         char last = '\n';
         if (::pread(fd, &last, 1, oldLength - 1) != 1) ok = false;
         // After a lone CR the LF alone completes the CR LF.
-        if (last == '\r') bytes.insert(0, "\n");
-        else if (last != '\n') bytes.insert(0, textMode ? "\r\n" : "\n");
+        if (last == '\r')
+            bytes.insert(0, "\n");
+        else if (last != '\n')
+            bytes.insert(0, textMode ? "\r\n" : "\n");
     }
     // Under the lock the end stays where it was.
     if (ok) ok = writeAt(fd, bytes.data(), bytes.size(), oldLength, true);
@@ -584,15 +598,16 @@ bool dosFindFirst(const char* pattern, std::string& name) {
     }
     ::closedir(listing);
     // As the upper-case names of the original platform sort; byte order breaks ties.
-    std::sort(findState.names.begin(), findState.names.end(),
-              [](const std::string& a, const std::string& b) {
-                  int folded = strcasecmp(a.c_str(), b.c_str());
-                  return folded != 0 ? folded < 0 : a < b;
-              });
+    std::sort(findState.names.begin(), findState.names.end(), [](const std::string& a, const std::string& b) {
+        int folded = strcasecmp(a.c_str(), b.c_str());
+        return folded != 0 ? folded < 0 : a < b;
+    });
     return copyFoundName(name);
 }
 
-bool dosFindNext(std::string& name) { return copyFoundName(name); }
+bool dosFindNext(std::string& name) {
+    return copyFoundName(name);
+}
 
 int dosMajorVersion() {
     int major, minor;

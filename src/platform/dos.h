@@ -51,11 +51,11 @@ bool dosReplaceFile(const char* name, const std::string& contents, bool textMode
 
 // What a change of a file under its lock came to.
 enum DosChange {
-    DOS_CHANGED = 0,   // done; for a rewrite also: nothing to change
-    DOS_NOT_OPENED,    // missing, a folder, or not readable
-    DOS_READ_ONLY,     // it cannot be written (nor, for an append, created)
-    DOS_BUSY,          // another program held its lock for DOS_LOCK_WAIT_MS
-    DOS_NOT_WRITTEN,   // the write failed; the old contents are kept
+    DOS_CHANGED = 0,  // done; for a rewrite also: nothing to change
+    DOS_NOT_OPENED,   // missing, a folder, or not readable
+    DOS_READ_ONLY,    // it cannot be written (nor, for an append, created)
+    DOS_BUSY,         // another program held its lock for DOS_LOCK_WAIT_MS
+    DOS_NOT_WRITTEN,  // the write failed; the old contents are kept
 };
 inline constexpr int DOS_LOCK_WAIT_MS = 2000;
 
@@ -98,9 +98,9 @@ int dosRunCommand(const char* line);
 // Test switch: makes file and printer writes fail.
 enum DosFault {
     DOS_FAULT_NONE = 0,
-    DOS_FAULT_WRITE_HALF = 1,     // writes stop half way and fail
-    DOS_FAULT_CREATE = 2,         // files cannot be created or replaced
-    DOS_FAULT_PRINTER_GONE = 3,   // printer writes fail
+    DOS_FAULT_WRITE_HALF = 1,    // writes stop half way and fail
+    DOS_FAULT_CREATE = 2,        // files cannot be created or replaced
+    DOS_FAULT_PRINTER_GONE = 3,  // printer writes fail
 };
 // Also set from FLETCHWISE_TEST_FAULT ("write-half", "create", "printer-gone").
 void setDosFault(DosFault fault);

@@ -330,7 +330,9 @@ int loadGothic(HersheyFont& font) {
     return loaded.result;
 }
 
-double gothicScale() { return gr.size / GOTHIC_UNITS_PER_SIZE; }
+double gothicScale() {
+    return gr.size / GOTHIC_UNITS_PER_SIZE;
+}
 
 const HersheyGlyph* gothicGlyph(unsigned char c) {
     int index = c - GOTHIC_FIRST_CHAR;
@@ -360,8 +362,10 @@ void drawGothic(int left, int top, const char* text) {
             }
             int x = left + static_cast<int>(std::lround((units + g->points[i] - g->left) * scale));
             int y = top + static_cast<int>(std::lround((g->points[i + 1] - GOTHIC_CAP_TOP) * scale));
-            if (down) screenLine(lastX, lastY, x, y, gr.colour);
-            else plot(x, y, gr.colour);
+            if (down)
+                screenLine(lastX, lastY, x, y, gr.colour);
+            else
+                plot(x, y, gr.colour);
             lastX = x;
             lastY = y;
             down = true;
@@ -526,26 +530,40 @@ int graphresult() {
 
 const char* grapherrormsg(int code) {
     switch (code) {
-        case GR_OK: return "No error";
-        case GR_NO_INIT: return "Graphics not initialized";
-        case GR_NOT_DETECTED: return "Graphics hardware not detected";
-        case GR_FONT_NOT_FOUND: return "Font file not found";
-        case GR_INVALID_FONT: return "Invalid font file";
-        case GR_INVALID_FONT_NUM: return "Invalid font number";
-        default: return "Graphics error";
+        case GR_OK:
+            return "No error";
+        case GR_NO_INIT:
+            return "Graphics not initialized";
+        case GR_NOT_DETECTED:
+            return "Graphics hardware not detected";
+        case GR_FONT_NOT_FOUND:
+            return "Font file not found";
+        case GR_INVALID_FONT:
+            return "Invalid font file";
+        case GR_INVALID_FONT_NUM:
+            return "Invalid font number";
+        default:
+            return "Graphics error";
     }
 }
 
 const char* getdrivername() {
     switch (gr.driver) {
-        case GR_CGA: return "CGA";
-        case GR_HERC: return "HERC";
-        default: return "EGAVGA";
+        case GR_CGA:
+            return "CGA";
+        case GR_HERC:
+            return "HERC";
+        default:
+            return "EGAVGA";
     }
 }
 
-int getmaxx() { return gr.driver == GR_HERC ? 719 : gr.maxX; }
-int getmaxy() { return gr.maxY; }
+int getmaxx() {
+    return gr.driver == GR_HERC ? 719 : gr.maxX;
+}
+int getmaxy() {
+    return gr.maxY;
+}
 
 void closegraph() {
     if (!gr.open) return;
@@ -571,8 +589,12 @@ void getviewsettings(ViewPort* view) {
     if (view) *view = gr.view;
 }
 
-void setcolor(int colour) { gr.colour = colour & 15; }
-int getcolor() { return gr.colour; }
+void setcolor(int colour) {
+    gr.colour = colour & 15;
+}
+int getcolor() {
+    return gr.colour;
+}
 
 void setbkcolor(int colour) {
     gr.palette[0] = static_cast<uint8_t>(colour & 15);
@@ -605,7 +627,9 @@ void setlinestyle(int style, unsigned, int thickness) {
     gr.lineThickness = thickness;
 }
 
-void line(int x1, int y1, int x2, int y2) { viewLine(x1, y1, x2, y2); }
+void line(int x1, int y1, int x2, int y2) {
+    viewLine(x1, y1, x2, y2);
+}
 
 void moveto(int x, int y) {
     gr.penX = x;
@@ -625,9 +649,13 @@ void rectangle(int left, int top, int right, int bottom) {
     viewLine(left, bottom, left, top);
 }
 
-void putpixel(int x, int y, int colour) { plot(int64_t{x} + gr.view.left, int64_t{y} + gr.view.top, colour & 15); }
+void putpixel(int x, int y, int colour) {
+    plot(int64_t{x} + gr.view.left, int64_t{y} + gr.view.top, colour & 15);
+}
 
-int getpixel(int x, int y) { return screenPixel(x + gr.view.left, y + gr.view.top); }
+int getpixel(int x, int y) {
+    return screenPixel(x + gr.view.left, y + gr.view.top);
+}
 
 void settextjustify(int horizontal, int vertical) {
     if (horizontal < LEFT_TEXT || horizontal > RIGHT_TEXT || vertical < BOTTOM_TEXT || vertical > TOP_TEXT) {
@@ -683,12 +711,18 @@ void outtextxy(int x, int y, const char* text) {
     if (!text || !*text) return;
     int w = textwidth(text), h = textheight(text);
     int64_t left = int64_t{x} + gr.view.left, top = int64_t{y} + gr.view.top;
-    if (gr.horizontal == CENTER_TEXT) left -= w / 2;
-    else if (gr.horizontal == RIGHT_TEXT) left -= w;
-    if (gr.vertical == CENTER_TEXT) top -= h / 2;
-    else if (gr.vertical == BOTTOM_TEXT) top -= h;
-    if (gr.font == GOTHIC_FONT) drawGothic(static_cast<int>(left), static_cast<int>(top), text);
-    else drawBitmapText(left, top, text);
+    if (gr.horizontal == CENTER_TEXT)
+        left -= w / 2;
+    else if (gr.horizontal == RIGHT_TEXT)
+        left -= w;
+    if (gr.vertical == CENTER_TEXT)
+        top -= h / 2;
+    else if (gr.vertical == BOTTOM_TEXT)
+        top -= h;
+    if (gr.font == GOTHIC_FONT)
+        drawGothic(static_cast<int>(left), static_cast<int>(top), text);
+    else
+        drawBitmapText(left, top, text);
 }
 
 int screenPixel(int x, int y) {
@@ -705,12 +739,22 @@ int displayedColour(int colourNumber) {
     return gr.palette[colourNumber & 15];
 }
 
-uint32_t vgaRgb(int vgaColour) { return VGA_RGB[vgaColour & 15]; }
+uint32_t vgaRgb(int vgaColour) {
+    return VGA_RGB[vgaColour & 15];
+}
 
-const uint8_t* bitmapGlyph(unsigned char c) { return FONT_8X8[c]; }
+const uint8_t* bitmapGlyph(unsigned char c) {
+    return FONT_8X8[c];
+}
 
-bool graphicsOpen() { return gr.open; }
+bool graphicsOpen() {
+    return gr.open;
+}
 
-const uint8_t* graphicsFramebuffer() { return frame; }
+const uint8_t* graphicsFramebuffer() {
+    return frame;
+}
 
-uint8_t* writableGraphicsFramebuffer() { return frame; }
+uint8_t* writableGraphicsFramebuffer() {
+    return frame;
+}

@@ -18,20 +18,20 @@
 // Drivers and modes as initgraph reports them.
 inline constexpr int GR_DETECT = 0;
 inline constexpr int GR_CGA = 1;
-inline constexpr int GR_CGA_HI = 4;       // 640x200
+inline constexpr int GR_CGA_HI = 4;  // 640x200
 inline constexpr int GR_EGA = 3;
-inline constexpr int GR_EGA_HI = 1;       // 640x350
+inline constexpr int GR_EGA_HI = 1;  // 640x350
 inline constexpr int GR_HERC = 7;
-inline constexpr int GR_HERC_MONO = 0;    // 720x348
+inline constexpr int GR_HERC_MONO = 0;  // 720x348
 inline constexpr int GR_VGA = 9;
-inline constexpr int GR_VGA_HI = 2;       // 640x480, 16 colours
+inline constexpr int GR_VGA_HI = 2;  // 640x480, 16 colours
 
 // graphresult codes.
 inline constexpr int GR_OK = 0;
-inline constexpr int GR_NO_INIT = -1;          // graphics not started
-inline constexpr int GR_NOT_DETECTED = -2;     // no graphics hardware found
-inline constexpr int GR_FONT_NOT_FOUND = -8;   // font file missing
-inline constexpr int GR_INVALID_FONT = -13;    // font file unreadable
+inline constexpr int GR_NO_INIT = -1;         // graphics not started
+inline constexpr int GR_NOT_DETECTED = -2;    // no graphics hardware found
+inline constexpr int GR_FONT_NOT_FOUND = -8;  // font file missing
+inline constexpr int GR_INVALID_FONT = -13;   // font file unreadable
 inline constexpr int GR_INVALID_FONT_NUM = -14;
 inline constexpr int GR_ERROR = -11;
 

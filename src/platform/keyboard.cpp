@@ -43,7 +43,9 @@ std::string lower(std::string text) {
     return text;
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
 
 std::string trim(const std::string& text) {
     size_t a = 0, b = text.size();
@@ -118,8 +120,10 @@ bool parseScript(const char* text, std::vector<ScriptToken>& tokens, std::string
             bool ok = !number.empty() && number.size() <= 10;
             unsigned long long value = 0;
             for (char d : number) {
-                if (d < '0' || d > '9') ok = false;
-                else value = value * 10 + static_cast<unsigned>(d - '0');
+                if (d < '0' || d > '9')
+                    ok = false;
+                else
+                    value = value * 10 + static_cast<unsigned>(d - '0');
             }
             if (!ok || value > 0xFFFFFFFFull) {
                 error = "line " + std::to_string(lineNumber) + ": <at> needs milliseconds, not \"" + number + "\"";
@@ -200,15 +204,19 @@ bool nextScriptInput(bool read, bool take, InputEvent* input) {
             }
             continue;
         }
-        if (token.kind == TOKEN_CLICK) *input = InputEvent{INPUT_CLICK, 0, token.x, token.y};
-        else *input = InputEvent{INPUT_KEY, token.key, 0, 0};
+        if (token.kind == TOKEN_CLICK)
+            *input = InputEvent{INPUT_CLICK, 0, token.x, token.y};
+        else
+            *input = InputEvent{INPUT_KEY, token.key, 0, 0};
         if (take) ++kb.next;
         return true;
     }
     return false;
 }
 
-bool scriptFinished() { return kb.next >= kb.tokens.size(); }
+bool scriptFinished() {
+    return kb.next >= kb.tokens.size();
+}
 
 // The next key or click: the script's first, then the display's.
 InputEvent readInput() {
@@ -300,9 +308,13 @@ bool loadKeyScriptFile(const char* path, char* error, int errorSize) {
     return true;
 }
 
-int keyScriptTokensLeft() { return static_cast<int>(kb.tokens.size() - kb.next); }
+int keyScriptTokensLeft() {
+    return static_cast<int>(kb.tokens.size() - kb.next);
+}
 
-uint32_t clockMillis() { return display().realClock ? realMillis() : kb.virtualMillis; }
+uint32_t clockMillis() {
+    return display().realClock ? realMillis() : kb.virtualMillis;
+}
 
 void waitMillis(uint32_t ms) {
     if (!display().realClock) {

@@ -4,16 +4,35 @@
 #include <cstring>
 
 const NamedKey NAMED_KEYS[] = {
-    {"esc", BIOS_ESC},          {"enter", BIOS_ENTER},      {"kpenter", BIOS_ENTER},
-    {"tab", BIOS_TAB},          {"space", BIOS_SPACE},      {"bksp", BIOS_BACKSPACE},
-    {"up", BIOS_UP},            {"down", BIOS_DOWN},        {"left", BIOS_LEFT},
-    {"right", BIOS_RIGHT},      {"pgup", BIOS_PGUP},        {"pgdn", BIOS_PGDN},
-    {"home", BIOS_HOME},        {"end", BIOS_END},          {"ins", BIOS_INS},
-    {"del", BIOS_DEL},          {"f1", biosFunctionKey(1)}, {"f2", biosFunctionKey(2)},
-    {"f3", biosFunctionKey(3)}, {"f4", biosFunctionKey(4)}, {"f5", biosFunctionKey(5)},
-    {"f6", biosFunctionKey(6)}, {"f7", biosFunctionKey(7)}, {"f8", biosFunctionKey(8)},
-    {"f9", biosFunctionKey(9)}, {"f10", biosFunctionKey(10)}, {"f11", biosFunctionKey(11)},
-    {"f12", biosFunctionKey(12)}, {"lt", keyOf(0x33, '<')},
+    {"esc", BIOS_ESC},
+    {"enter", BIOS_ENTER},
+    {"kpenter", BIOS_ENTER},
+    {"tab", BIOS_TAB},
+    {"space", BIOS_SPACE},
+    {"bksp", BIOS_BACKSPACE},
+    {"up", BIOS_UP},
+    {"down", BIOS_DOWN},
+    {"left", BIOS_LEFT},
+    {"right", BIOS_RIGHT},
+    {"pgup", BIOS_PGUP},
+    {"pgdn", BIOS_PGDN},
+    {"home", BIOS_HOME},
+    {"end", BIOS_END},
+    {"ins", BIOS_INS},
+    {"del", BIOS_DEL},
+    {"f1", biosFunctionKey(1)},
+    {"f2", biosFunctionKey(2)},
+    {"f3", biosFunctionKey(3)},
+    {"f4", biosFunctionKey(4)},
+    {"f5", biosFunctionKey(5)},
+    {"f6", biosFunctionKey(6)},
+    {"f7", biosFunctionKey(7)},
+    {"f8", biosFunctionKey(8)},
+    {"f9", biosFunctionKey(9)},
+    {"f10", biosFunctionKey(10)},
+    {"f11", biosFunctionKey(11)},
+    {"f12", biosFunctionKey(12)},
+    {"lt", keyOf(0x33, '<')},
 };
 const int NAMED_KEY_COUNT = static_cast<int>(sizeof NAMED_KEYS / sizeof NAMED_KEYS[0]);
 
@@ -57,4 +76,6 @@ uint16_t altKeyCode(unsigned char c) {
     return 0;
 }
 
-uint16_t controlKeyCode(unsigned char letter) { return keyOf(keyCodeForCharacter(letter) >> 8, letter - 'a' + 1); }
+uint16_t controlKeyCode(unsigned char letter) {
+    return keyOf(keyCodeForCharacter(letter) >> 8, letter - 'a' + 1);
+}

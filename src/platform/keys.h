@@ -5,7 +5,9 @@
 
 #include <cstdint>
 
-inline constexpr uint16_t keyOf(int scan, int ascii) { return static_cast<uint16_t>((scan << 8) | ascii); }
+inline constexpr uint16_t keyOf(int scan, int ascii) {
+    return static_cast<uint16_t>((scan << 8) | ascii);
+}
 
 inline constexpr uint16_t BIOS_ESC = keyOf(0x01, 27);
 inline constexpr uint16_t BIOS_ENTER = keyOf(0x1C, 13);
@@ -23,7 +25,9 @@ inline constexpr uint16_t BIOS_END = keyOf(0x4F, 0);
 inline constexpr uint16_t BIOS_INS = keyOf(0x52, 0);
 inline constexpr uint16_t BIOS_DEL = keyOf(0x53, 0);
 // F1..F10 are scan codes 0x3B..0x44; F11 and F12 0x85 and 0x86.
-inline constexpr uint16_t biosFunctionKey(int n) { return keyOf(n <= 10 ? 0x3A + n : 0x85 + (n - 11), 0); }
+inline constexpr uint16_t biosFunctionKey(int n) {
+    return keyOf(n <= 10 ? 0x3A + n : 0x85 + (n - 11), 0);
+}
 
 struct NamedKey {
     const char* name;  // lower case, as key scripts write it between < >

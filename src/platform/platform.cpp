@@ -2,11 +2,12 @@
 // floating-point environment, exit and the bell.
 #include "platform/platform.h"
 
+#include <strings.h>
+
 #include <cfenv>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <strings.h>
 
 #include "platform/display.h"
 #include "platform/graphics.h"
@@ -52,7 +53,9 @@ void maskFloatingPointExceptions() {
 #endif
 }
 
-void endProgram(int status) { throw ProgramEnd{status}; }
+void endProgram(int status) {
+    throw ProgramEnd{status};
+}
 
 int finishProgram(int status) {
     closegraph();

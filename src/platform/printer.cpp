@@ -101,8 +101,7 @@ bool programOnPath(const std::string& command) {
         if (dir.empty()) dir = ".";
         std::string candidate = dir + "/" + program;
         struct stat info;
-        if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-            ::access(candidate.c_str(), X_OK) == 0)
+        if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(candidate.c_str(), X_OK) == 0)
             return true;
         if (colon == std::string::npos) break;
         from = colon + 1;
@@ -382,7 +381,9 @@ PrinterStream* openPrinterStream(int port) {
     return stream;
 }
 
-bool printerPortTakesJobs(int port) { return port >= 0 && port < PORT_COUNT && portTarget(port).kind == TARGET_QUEUE; }
+bool printerPortTakesJobs(int port) {
+    return port >= 0 && port < PORT_COUNT && portTarget(port).kind == TARGET_QUEUE;
+}
 
 void describePrinterJob(PrinterStream* stream, const std::string& title, PrinterDocument document) {
     if (stream == nullptr) return;
@@ -394,8 +395,10 @@ bool writePrinterStream(PrinterStream* stream, const char* data, size_t length) 
     if (stream == nullptr) return false;
     if (stream->failed) return false;
     if (stream->kind == TARGET_QUEUE || stream->kind == TARGET_DIALOG) {
-        if (stream->job.size() + length > JOB_LIMIT) stream->failed = true;
-        else stream->job.append(data, length);
+        if (stream->job.size() + length > JOB_LIMIT)
+            stream->failed = true;
+        else
+            stream->job.append(data, length);
     } else if (!writeAll(stream->fd, data, length, stream->stuck)) {
         stream->failed = true;
     }

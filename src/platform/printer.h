@@ -21,7 +21,7 @@
 
 #include "platform/printing.h"  // PRINTER_WAIT_MS, PrinterProblem, PrinterDocument
 
-inline constexpr uint8_t PRINTER_READY = 0x90;     // not busy, selected
+inline constexpr uint8_t PRINTER_READY = 0x90;  // not busy, selected
 inline constexpr uint8_t PRINTER_IO_ERROR = 0x08;
 
 // Port 0..3 when name is a printer device ("LPT1".."LPT4", any case, an

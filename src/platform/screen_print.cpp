@@ -25,12 +25,10 @@ struct ScreenPrintService {
 ScreenPrintService service;
 
 PrinterLanguage languageOfType(const char* type) {
-    static const char* const PCL_TYPES[] = {"hpdefault",    "deskjet",      "laserjet",
-                                            "laserjetii",   "paintjet",     "quietjet",
-                                            "quietjetplus", "ruggedwriter", "ruggedwriterwide",
-                                            "thinkjet"};
-    static const char* const IBM_TYPES[] = {"graphics", "graphicswide", "thermal",
-                                            "color1",   "color4",       "color8"};
+    static const char* const PCL_TYPES[] = {"hpdefault",        "deskjet",  "laserjet",     "laserjetii",
+                                            "paintjet",         "quietjet", "quietjetplus", "ruggedwriter",
+                                            "ruggedwriterwide", "thinkjet"};
+    static const char* const IBM_TYPES[] = {"graphics", "graphicswide", "thermal", "color1", "color4", "color8"};
     for (const char* known : PCL_TYPES)
         if (strcasecmp(type, known) == 0) return LANGUAGE_PCL;
     for (const char* known : IBM_TYPES)
@@ -55,7 +53,11 @@ std::vector<bool> inkBitmap(bool darkIsInk) {
 }
 
 std::string pclImage(const std::vector<bool>& ink) {
-    std::string out = "\x1b" "E" "\x1b*t100R" "\x1b*r1A";
+    std::string out =
+        "\x1b"
+        "E"
+        "\x1b*t100R"
+        "\x1b*r1A";
     for (int y = 0; y < SCREEN_HEIGHT; ++y) {
         out += "\x1b*b80W";
         for (int byte = 0; byte < SCREEN_WIDTH / 8; ++byte) {
@@ -70,7 +72,9 @@ std::string pclImage(const std::vector<bool>& ink) {
 }
 
 std::string ibmImage(const std::vector<bool>& ink) {
-    std::string out = "\x1b" "3";
+    std::string out =
+        "\x1b"
+        "3";
     out += static_cast<char>(24);
     for (int band = 0; band < SCREEN_HEIGHT / 8; ++band) {
         out += "\x1bL";
@@ -84,7 +88,10 @@ std::string ibmImage(const std::vector<bool>& ink) {
         }
         out += "\r\n";
     }
-    out += "\x1b" "2" "\x0c";
+    out +=
+        "\x1b"
+        "2"
+        "\x0c";
     return out;
 }
 
@@ -98,7 +105,9 @@ bool pngImage(const std::vector<bool>& ink, std::string& png) {
 
 }  // namespace
 
-void loadScreenPrintService() { service.loaded = true; }
+void loadScreenPrintService() {
+    service.loaded = true;
+}
 
 bool configureScreenPrintService(const char* type, bool darkIsInk) {
     PrinterLanguage language = languageOfType(type);
@@ -109,9 +118,13 @@ bool configureScreenPrintService(const char* type, bool darkIsInk) {
     return true;
 }
 
-void resetScreenPrintService() { service = ScreenPrintService{}; }
+void resetScreenPrintService() {
+    service = ScreenPrintService{};
+}
 
-void setScreenPrintTitle(const std::string& title) { service.title = title; }
+void setScreenPrintTitle(const std::string& title) {
+    service.title = title;
+}
 
 bool biosPrintScreen() {
     if (!service.loaded || !service.configured || !graphicsOpen()) return true;
@@ -124,8 +137,10 @@ bool biosPrintScreen() {
     }
     bool picture = printerPortTakesJobs(0);
     std::string bytes;
-    if (!picture) bytes = service.language == LANGUAGE_PCL ? pclImage(ink) : ibmImage(ink);
-    else if (!pngImage(ink, bytes)) return false;
+    if (!picture)
+        bytes = service.language == LANGUAGE_PCL ? pclImage(ink) : ibmImage(ink);
+    else if (!pngImage(ink, bytes))
+        return false;
     PrinterStream* printer = openPrinterStream(0);
     if (printer == nullptr) return false;
     if (picture) describePrinterJob(printer, service.title, PRINTER_PICTURE);

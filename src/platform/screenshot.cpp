@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-
 namespace {
 
 // Kept free of C++ objects with destructors: libpng reports errors by longjmp.

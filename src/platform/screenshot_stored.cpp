@@ -1,10 +1,10 @@
 // PNG files of 0xRRGGBB pixels, and grey PNG pictures, without libpng (the
 // web page): the picture data goes in stored, uncompressed deflate blocks,
 // which every PNG reader takes. Larger files, same pixels.
-#include "platform/screenshot.h"
-
 #include <cstdio>
 #include <string>
+
+#include "platform/screenshot.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ std::string pngOf(const std::string& raw, int width, int height, char colourType
     std::string header;
     putBig32(header, static_cast<uint32_t>(width));
     putBig32(header, static_cast<uint32_t>(height));
-    header += '\x08';                // 8 bits
+    header += '\x08';  // 8 bits
     header += colourType;
     header += std::string(3, '\0');  // deflate, adaptive filters, no interlace
     std::string png = "\x89PNG\r\n\x1a\n";

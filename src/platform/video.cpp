@@ -75,7 +75,9 @@ void setVideoMode(int mode) {
     }
 }
 
-uint8_t* mcgaPixels() { return screen; }
+uint8_t* mcgaPixels() {
+    return screen;
+}
 
 void setMcgaPalette(int index, uint8_t red, uint8_t green, uint8_t blue) {
     if (index < 0 || index > 255) return;
@@ -91,9 +93,13 @@ void getMcgaPalette(int index, uint8_t* red, uint8_t* green, uint8_t* blue) {
     if (blue) *blue = valid ? palette[index * 3 + 2] : 0;
 }
 
-void presentMcga() { presentScreen(); }
+void presentMcga() {
+    presentScreen();
+}
 
-void setScreenTitle(const char* title) { display().setTitle(title ? title : ""); }
+void setScreenTitle(const char* title) {
+    display().setTitle(title ? title : "");
+}
 
 void consoleWriteLine(const char* text) {
     std::string line = text ? text : "";
@@ -103,12 +109,16 @@ void consoleWriteLine(const char* text) {
 
 void mcgaConsoleText(const char* text) {
     for (const char* p = text; *p; ++p) {
-        if (*p == '\n') consoleNewLine();
-        else if (*p != '\r') consolePut(static_cast<unsigned char>(*p));
+        if (*p == '\n')
+            consoleNewLine();
+        else if (*p != '\r')
+            consolePut(static_cast<unsigned char>(*p));
     }
 }
 
-bool mcgaActive() { return mcgaOn; }
+bool mcgaActive() {
+    return mcgaOn;
+}
 
 void shownScreen(uint32_t* pixels, int* width, int* height) {
     if (mcgaOn) {

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 inline constexpr int VIDEO_MODE_TEXT = 0x03;
-inline constexpr int VIDEO_MODE_VGA_HI = 0x12;   // the graphics screen
-inline constexpr int VIDEO_MODE_MCGA = 0x13;     // 320x200, 256 colours
+inline constexpr int VIDEO_MODE_VGA_HI = 0x12;  // the graphics screen
+inline constexpr int VIDEO_MODE_MCGA = 0x13;    // 320x200, 256 colours
 inline constexpr int MCGA_WIDTH = 320;
 inline constexpr int MCGA_HEIGHT = 200;
 

@@ -3,12 +3,12 @@
 
 // The six main quantities, in storage order (pointBalance before pointLength).
 struct ArrowSetup {
-    float focPercent = 8.0f;              // wanted front of centre, percent (field 1)
-    float balanceWithoutPoint = 14.5625f; // inches from the point's seat toward the nock (field 2)
-    float lengthWithoutPoint = 27.45f;    // inches (field 3)
-    float weightWithoutPoint = 394.0f;    // grains (field 4)
-    float pointBalance = 0.125f;          // inches from the seating shoulder toward the tip (field 6)
-    float pointLength = 0.875f;           // inches, shoulder to tip (field 5)
+    float focPercent = 8.0f;               // wanted front of centre, percent (field 1)
+    float balanceWithoutPoint = 14.5625f;  // inches from the point's seat toward the nock (field 2)
+    float lengthWithoutPoint = 27.45f;     // inches (field 3)
+    float weightWithoutPoint = 394.0f;     // grains (field 4)
+    float pointBalance = 0.125f;           // inches from the seating shoulder toward the tip (field 6)
+    float pointLength = 0.875f;            // inches, shoulder to tip (field 5)
 };
 
 // The Make screen's component quantities, in its field order 1..15.
@@ -41,11 +41,11 @@ inline constexpr float ArrowSetup::*ARROW_MEMBERS[ARROW_FIELD_COUNT] = {
 };
 // MakeSetup's members in the Make screen's field order 1..15 (index 0..14).
 inline constexpr float MakeSetup::*MAKE_MEMBERS[MAKE_FIELD_COUNT] = {
-    &MakeSetup::shaftWeightPerInch, &MakeSetup::shaftLength,        &MakeSetup::insertWeight,
-    &MakeSetup::insertLength,       &MakeSetup::insertBalance,      &MakeSetup::insertPlacement,
-    &MakeSetup::fletchingWeight,    &MakeSetup::fletchingLength,    &MakeSetup::fletchingBalance,
-    &MakeSetup::fletchingPlacement, &MakeSetup::glueWeight,         &MakeSetup::nockWeight,
-    &MakeSetup::nockLength,         &MakeSetup::nockBalance,        &MakeSetup::nockPlacement,
+    &MakeSetup::shaftWeightPerInch, &MakeSetup::shaftLength,     &MakeSetup::insertWeight,
+    &MakeSetup::insertLength,       &MakeSetup::insertBalance,   &MakeSetup::insertPlacement,
+    &MakeSetup::fletchingWeight,    &MakeSetup::fletchingLength, &MakeSetup::fletchingBalance,
+    &MakeSetup::fletchingPlacement, &MakeSetup::glueWeight,      &MakeSetup::nockWeight,
+    &MakeSetup::nockLength,         &MakeSetup::nockBalance,     &MakeSetup::nockPlacement,
 };
 
 // Field n (1..6) of an ArrowSetup. A number outside 1..6 is a fault of the

@@ -11,9 +11,9 @@ inline const float HALVING_DIVISOR = 2.0f;
 inline constexpr int16_t ENTRY_CONFIRMED = 0x2229;
 
 // Buffer sizes, terminator included.
-inline constexpr int ENTRY_TEXT_SIZE = 9;         // 8 characters
+inline constexpr int ENTRY_TEXT_SIZE = 9;  // 8 characters
 inline constexpr int ENTRY_TEXT_MAX = 8;
-inline constexpr int DESCRIPTION_SIZE = 50;       // arrowDescription, descriptionText
-inline constexpr int DESCRIPTION_MAX = 48;        // what the description field accepts
-inline constexpr int COMMAND_LINE_SIZE = 50;      // graphicsCommandLine
-inline constexpr int PORT_NAME_SIZE = 50;         // printerPortName
+inline constexpr int DESCRIPTION_SIZE = 50;   // arrowDescription, descriptionText
+inline constexpr int DESCRIPTION_MAX = 48;    // what the description field accepts
+inline constexpr int COMMAND_LINE_SIZE = 50;  // graphicsCommandLine
+inline constexpr int PORT_NAME_SIZE = 50;     // printerPortName

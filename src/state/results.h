@@ -3,13 +3,13 @@
 
 // Recomputed by computeBalance at every full draw of the main or print screen.
 struct BalanceResults {
-    float totalLength = 0.0f;        // whole arrow with point, inches
-    float focDistance = 0.0f;        // F.O.C. position in front of the centre, inches
-    float halfLength = 0.0f;         // half the whole arrow, inches
-    float centreToBalance = 0.0f;    // balance without point behind the centre, inches
-    float pointLeverArm = 0.0f;      // F.O.C. position forward to the point's balance, inches
-    float idealPointWeight = 0.0f;   // point weight for the wanted F.O.C., grains
-    float focBalancePosition = 0.0f; // F.O.C. position from the point's seat, inches
+    float totalLength = 0.0f;         // whole arrow with point, inches
+    float focDistance = 0.0f;         // F.O.C. position in front of the centre, inches
+    float halfLength = 0.0f;          // half the whole arrow, inches
+    float centreToBalance = 0.0f;     // balance without point behind the centre, inches
+    float pointLeverArm = 0.0f;       // F.O.C. position forward to the point's balance, inches
+    float idealPointWeight = 0.0f;    // point weight for the wanted F.O.C., grains
+    float focBalancePosition = 0.0f;  // F.O.C. position from the point's seat, inches
 };
 
 // Written by solveMakeBalance.

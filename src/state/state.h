@@ -1,14 +1,14 @@
 // All program-wide records.
 #pragma once
 
+#include <string>
+
 #include "state/arrow_setup.h"
 #include "state/constants.h"
 #include "state/program_flags.h"
 #include "state/results.h"
 #include "state/screen_data.h"
 #include "state/text_state.h"
-
-#include <string>
 
 // The set-up's library description, or "*** Untitled ***" while it has none.
 std::string setupTitle();

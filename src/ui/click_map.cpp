@@ -110,10 +110,14 @@ void addTextKeyPlace(int x, int y, const char* text, int from, int count, uint16
     // Placed as outtextxy places it.
     int width = textwidth(text), height = textheight(text), cell = 8 * style.size;
     int left = x, top = y;
-    if (style.horizontal == CENTER_TEXT) left -= width / 2;
-    else if (style.horizontal == RIGHT_TEXT) left -= width;
-    if (style.vertical == CENTER_TEXT) top -= height / 2;
-    else if (style.vertical == BOTTOM_TEXT) top -= height;
+    if (style.horizontal == CENTER_TEXT)
+        left -= width / 2;
+    else if (style.horizontal == RIGHT_TEXT)
+        left -= width;
+    if (style.vertical == CENTER_TEXT)
+        top -= height / 2;
+    else if (style.vertical == BOTTOM_TEXT)
+        top -= height;
     addKeyPlace(left + from * cell, top - 1, left + (from + count) * cell - 1, top + height, key);
 }
 
@@ -127,4 +131,6 @@ bool clickPlaceAt(int x, int y, ClickPlace* place) {
     return false;
 }
 
-void forgetClickPlaces() { places.clear(); }
+void forgetClickPlaces() {
+    places.clear();
+}

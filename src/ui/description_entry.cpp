@@ -7,7 +7,9 @@
 
 namespace {
 
-bool printable(int c) { return c >= ' ' && c <= '}'; }
+bool printable(int c) {
+    return c >= ' ' && c <= '}';
+}
 
 }  // namespace
 

@@ -1,9 +1,9 @@
 // The key loop the numeric and the description entry fields share.
 #include "ui/entry_field.h"
 
-#include "state/state.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "state/state.h"
 #include "ui/screen_kit.h"
 
 namespace {

@@ -8,14 +8,17 @@
 
 namespace {
 
-bool acceptable(int c) { return (c >= '0' && c <= '9') || c == '.' || c == '-'; }
+bool acceptable(int c) {
+    return (c >= '0' && c <= '9') || c == '.' || c == '-';
+}
 
 }  // namespace
 
 void enterNumber() {
     entryStatus = 0;
-    if (readEntryField({entryText, ENTRY_TEXT_MAX, acceptable, 3, 2, true}))
-        entryStatus = ENTRY_CONFIRMED;
+    if (readEntryField({entryText, ENTRY_TEXT_MAX, acceptable, 3, 2, true})) entryStatus = ENTRY_CONFIRMED;
 }
 
-float entryTextValue() { return static_cast<float>(std::strtod(entryText, nullptr)); }
+float entryTextValue() {
+    return static_cast<float>(std::strtod(entryText, nullptr));
+}

@@ -1,21 +1,21 @@
 // The screen kit: key reader, text lines, text style, panels and bars.
 #include "ui/screen_kit.h"
 
+#include <strings.h>
+
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <strings.h>
 
-#include "state/state.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/platform.h"
 #include "platform/video.h"
+#include "state/state.h"
 #include "ui/click_map.h"
 
 namespace {
@@ -23,9 +23,13 @@ namespace {
 constexpr int LINE_BUFFER_SIZE = 140;
 
 // The height of "H" in the font in force (8 in the small font).
-int letterHeight() { return textheight("H"); }
+int letterHeight() {
+    return textheight("H");
+}
 
-void wholeScreen() { setviewport(0, 0, screenMaxX, screenMaxY, 1); }
+void wholeScreen() {
+    setviewport(0, 0, screenMaxX, screenMaxY, 1);
+}
 
 }  // namespace
 
@@ -69,9 +73,13 @@ uint16_t nextKey(int list, int* choice) {
 
 }  // namespace
 
-uint16_t readKey() { return nextKey(0, nullptr); }
+uint16_t readKey() {
+    return nextKey(0, nullptr);
+}
 
-uint16_t readKeyOrChoice(int list, int* choice) { return nextKey(list, choice); }
+uint16_t readKeyOrChoice(int list, int* choice) {
+    return nextKey(list, choice);
+}
 
 uint16_t readKeyAmong(const char* keys, int16_t* lastKey) {
     for (;;) {
@@ -98,7 +106,9 @@ uint16_t keyOfLabel(const char* label, int length) {
     return 0;
 }
 
-double shownValue(double value) { return std::isnan(value) ? std::fabs(value) : value; }
+double shownValue(double value) {
+    return std::isnan(value) ? std::fabs(value) : value;
+}
 
 namespace {
 
@@ -159,8 +169,10 @@ void drawTextLine(TextCursor& cursor, const char* format, ...) {
         whole = va_arg(copy, const char*);
         va_end(copy);
     }
-    if (whole != nullptr && strnlen(whole, sizeof text) < sizeof text) line = whole;
-    else std::vsnprintf(text, sizeof text, format, args);
+    if (whole != nullptr && strnlen(whole, sizeof text) < sizeof text)
+        line = whole;
+    else
+        std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
 
     outtextxy(cursor.x, cursor.y, line);
@@ -182,15 +194,13 @@ void setTextStyleChecked(int font, int direction, int size) {
     if (code != GR_OK) fatalGraphicsError(code);
 }
 
-void drawPanel(int left, int top, int right, int bottom, const PanelStyle& style,
-               const char* edgeOrder) {
+void drawPanel(int left, int top, int right, int bottom, const PanelStyle& style, const char* edgeOrder) {
     setfillstyle(SOLID_FILL, style.face);
     bar(left, top, right, bottom);
     drawPanelEdges(left, top, right, bottom, style, edgeOrder);
 }
 
-void drawPanelEdges(int left, int top, int right, int bottom, const PanelStyle& style,
-                    const char* edgeOrder) {
+void drawPanelEdges(int left, int top, int right, int bottom, const PanelStyle& style, const char* edgeOrder) {
     for (const char* edge = edgeOrder; *edge; ++edge) {
         bool topOrLeft = *edge == 'T' || *edge == 'L';
         bool lit = style.sunken ? !topOrLeft : topOrLeft;
@@ -198,17 +208,28 @@ void drawPanelEdges(int left, int top, int right, int bottom, const PanelStyle& 
         for (int inset = 0; inset < style.width; ++inset) {
             int l = left + inset, t = top + inset, r = right - inset, b = bottom - inset;
             switch (*edge) {
-                case 'L': line(l, t, l, b); break;
-                case 'T': line(l, t, r, t); break;
-                case 'B': line(l, b, r, b); break;
-                case 'R': line(r, t, r, b); break;
-                default: break;
+                case 'L':
+                    line(l, t, l, b);
+                    break;
+                case 'T':
+                    line(l, t, r, t);
+                    break;
+                case 'B':
+                    line(l, b, r, b);
+                    break;
+                case 'R':
+                    line(r, t, r, b);
+                    break;
+                default:
+                    break;
             }
         }
     }
 }
 
-void drawResultBox() { drawPanel(25, 325, 270, 410, RAISED_WINDOW, "LBRT"); }
+void drawResultBox() {
+    drawPanel(25, 325, 270, 410, RAISED_WINDOW, "LBRT");
+}
 
 void drawCentredLines(int colour, std::initializer_list<const char*> lines) {
     setcolor(colour);

@@ -31,7 +31,7 @@ static_assert(KEY_ENTER == 13 && KEY_F1 == 0x13B && KEY_DOWN == 0x150, "key code
 inline constexpr int COLOUR_BACKGROUND_BLUE = 1;
 inline constexpr int COLOUR_CYAN = 3;
 inline constexpr int COLOUR_RED = 4;
-inline constexpr int COLOUR_DARK = 5;        // shows black once the main screen is drawn
+inline constexpr int COLOUR_DARK = 5;  // shows black once the main screen is drawn
 inline constexpr int COLOUR_BROWN = 6;
 inline constexpr int COLOUR_LIGHT_GREY = 7;
 inline constexpr int COLOUR_DARK_GREY = 8;
@@ -68,8 +68,7 @@ uint16_t keyOfLabel(const char* label, int length);
 // current colour, font and justification, then moves the cursor down by
 // textheight("H") + 2. The format is a literal; user text and figures made
 // elsewhere go through "%s".
-void drawTextLine(TextCursor& cursor, const char* format, ...)
-    __attribute__((format(printf, 2, 3)));
+void drawTextLine(TextCursor& cursor, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // A figure as printf should see it: a NaN loses its sign, so every
 // not-a-number shows as "nan" (never "-nan"); infinities keep theirs.
@@ -101,11 +100,9 @@ inline constexpr PanelStyle TITLE_PANEL{COLOUR_LIGHT_GREY, COLOUR_WHITE, COLOUR_
 inline constexpr PanelStyle ENTRY_BOX_1{COLOUR_DARK_GREY, COLOUR_WHITE, COLOUR_DARK, 1, true};
 inline constexpr PanelStyle ENTRY_BOX_2{COLOUR_DARK_GREY, COLOUR_WHITE, COLOUR_DARK, 2, true};
 inline constexpr PanelStyle TEXT_WELL{COLOUR_CYAN, COLOUR_WHITE, COLOUR_DARK, 1, true};
-void drawPanel(int left, int top, int right, int bottom, const PanelStyle& style,
-               const char* edgeOrder);
+void drawPanel(int left, int top, int right, int bottom, const PanelStyle& style, const char* edgeOrder);
 // The edges alone, over whatever is already there (the face is not used).
-void drawPanelEdges(int left, int top, int right, int bottom, const PanelStyle& style,
-                    const char* edgeOrder);
+void drawPanelEdges(int left, int top, int right, int bottom, const PanelStyle& style, const char* edgeOrder);
 
 // Lines centred both ways at the shared text cursor, in one colour.
 void drawCentredLines(int colour, std::initializer_list<const char*> lines);

@@ -38,7 +38,9 @@ std::string readFile(const std::string& path) {
     return ss.str();
 }
 
-bool fileExists(const std::string& path) { return fs::exists(path); }
+bool fileExists(const std::string& path) {
+    return fs::exists(path);
+}
 
 std::string withCrLf(const std::string& text) {
     std::string out;
@@ -61,7 +63,7 @@ RunResult runWithKeys(const std::string& dir, const std::string& keys, const std
     run.timeoutMs = timeoutMs;
     run.userId = userId;
     run.env = {{"FLETCHWISE_VIDEO", "headless"}, {"FLETCHWISE_KEYS", keys}, {"FLETCHWISE_SHOTS", dir},
-               {"FLETCHWISE_ADAPTER", ""}, {"FLETCHWISE_FONTS", ""}, {"FLETCHWISE_DOS_VERSION", ""},
+               {"FLETCHWISE_ADAPTER", ""},       {"FLETCHWISE_FONTS", ""},  {"FLETCHWISE_DOS_VERSION", ""},
                {"FLETCHWISE_TEST_FAULT", ""}};
     for (int port = 1; port <= 4; ++port) {
         std::string lpt = "FLETCHWISE_LPT" + std::to_string(port);
@@ -80,8 +82,8 @@ RunResult runWithKeys(const std::string& dir, const std::string& keys, const std
 
 }  // namespace
 
-RunResult runFletchwise(const std::string& dir, const std::string& script, const EnvList& env,
-                        int timeoutMs, int userId) {
+RunResult runFletchwise(const std::string& dir, const std::string& script, const EnvList& env, int timeoutMs,
+                        int userId) {
     return runWithKeys(dir, dir + "/keys.txt", script, env, timeoutMs, userId);
 }
 
@@ -99,7 +101,9 @@ std::vector<RunResult> runFletchwiseTogether(const std::string& dir, const std::
     return results;
 }
 
-int unprivilegedUser() { return geteuid() == 0 ? 65534 : -1; }
+int unprivilegedUser() {
+    return geteuid() == 0 ? 65534 : -1;
+}
 
 Image loadPng(const std::string& path) {
     Image image;
@@ -118,21 +122,18 @@ Image loadPng(const std::string& path) {
     image.height = static_cast<int>(png.height);
     image.rgb.resize(static_cast<size_t>(image.width) * image.height);
     for (size_t i = 0; i < image.rgb.size(); ++i) {
-        image.rgb[i] = (uint32_t(pixels[i * 3]) << 16) | (uint32_t(pixels[i * 3 + 1]) << 8) |
-                       pixels[i * 3 + 2];
+        image.rgb[i] = (uint32_t(pixels[i * 3]) << 16) | (uint32_t(pixels[i * 3 + 1]) << 8) | pixels[i * 3 + 2];
     }
     return image;
 }
 
 uint32_t vga(int colour) {
-    static const uint32_t table[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
-                                       0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
-                                       0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+    static const uint32_t table[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+                                       0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
     return table[colour & 15];
 }
 
-int textMismatches(const Image& image, const std::string& text, int x, int y, HJust h, VJust v,
-                   uint32_t rgb) {
+int textMismatches(const Image& image, const std::string& text, int x, int y, HJust h, VJust v, uint32_t rgb) {
     int width = 8 * static_cast<int>(text.size());
     int left = h == H_LEFT ? x : h == H_CENTRE ? x - width / 2 : x - width;
     int top = v == V_TOP ? y : v == V_CENTRE ? y - 4 : y - 8;

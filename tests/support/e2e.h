@@ -10,9 +10,9 @@
 #include "child.h"
 
 struct RunResult {
-    int status = -1;       // exit status, or -1 when killed or timed out
-    std::string out;       // standard output
-    std::string err;       // standard error
+    int status = -1;  // exit status, or -1 when killed or timed out
+    std::string out;  // standard output
+    std::string err;  // standard error
 };
 
 // A fresh, empty directory for one test under the build tree.
@@ -23,13 +23,12 @@ bool fileExists(const std::string& path);
 // Text with every LF as CR LF, as text mode writes it to disk or a printer.
 std::string withCrLf(const std::string& text);
 
-
 // Runs build/fletchwise in dir with FLETCHWISE_VIDEO=headless, the key
 // script written to dir/keys.txt and shots going to dir. env adds or
 // overrides variables (an empty value unsets one). Killed after timeoutMs.
 // userId: see unprivilegedUser.
-RunResult runFletchwise(const std::string& dir, const std::string& script,
-                        const EnvList& env = {}, int timeoutMs = 60000, int userId = -1);
+RunResult runFletchwise(const std::string& dir, const std::string& script, const EnvList& env = {},
+                        int timeoutMs = 60000, int userId = -1);
 
 // Several copies at once in the same dir, copy i reading dir/keys-i.txt.
 std::vector<RunResult> runFletchwiseTogether(const std::string& dir, const std::vector<std::string>& scripts,
@@ -52,8 +51,12 @@ Image loadPng(const std::string& path);
 uint32_t vga(int colour);
 
 // Screen point of a drawing-area point.
-inline int areaX(int x) { return x + 1; }
-inline int areaY(int y) { return y + 13; }
+inline int areaX(int x) {
+    return x + 1;
+}
+inline int areaY(int y) {
+    return y + 13;
+}
 
 enum HJust { H_LEFT = 0, H_CENTRE = 1, H_RIGHT = 2 };
 enum VJust { V_BOTTOM = 0, V_CENTRE = 1, V_TOP = 2 };
@@ -61,8 +64,7 @@ enum VJust { V_BOTTOM = 0, V_CENTRE = 1, V_TOP = 2 };
 // Checks text in the 8x8 font placed at screen point (x, y): every lit glyph
 // pixel has colour rgb and no unlit pixel of its cells has. Returns the
 // number of pixels that differ (0 when the text is there).
-int textMismatches(const Image& image, const std::string& text, int x, int y, HJust h,
-                   VJust v, uint32_t rgb);
+int textMismatches(const Image& image, const std::string& text, int x, int y, HJust h, VJust v, uint32_t rgb);
 
 // Checks console text (platform/console.h) in cells from (column, row):
 // glyph pixels light grey, the rest of each 8x16 cell `background` (the

@@ -12,8 +12,7 @@ void appendU32(std::string& out, uint32_t value) {
     appendU16(out, value >> 16);
 }
 
-std::string fliHeaderBytes(int frames, int speed, int width, int height, unsigned magic,
-                           uint32_t fileSize) {
+std::string fliHeaderBytes(int frames, int speed, int width, int height, unsigned magic, uint32_t fileSize) {
     std::string out;
     appendU32(out, fileSize);
     appendU16(out, magic);
@@ -171,16 +170,22 @@ std::string fliCopyChunk(const uint8_t* pixels) {
     return fliChunk(16, std::string(reinterpret_cast<const char*>(pixels), FLI_FIXTURE_PIXELS));
 }
 
-std::string fliBlackChunk() { return fliChunk(13, std::string()); }
+std::string fliBlackChunk() {
+    return fliChunk(13, std::string());
+}
 
 namespace {
 
 std::string pictureChunk(FliEncoding encoding, const uint8_t* before, const uint8_t* pixels) {
     switch (encoding) {
-        case FLI_ENCODE_LC: return fliLcChunk(before, pixels);
-        case FLI_ENCODE_COPY: return fliCopyChunk(pixels);
-        case FLI_ENCODE_BLACK: return fliBlackChunk();
-        case FLI_ENCODE_BRUN: break;
+        case FLI_ENCODE_LC:
+            return fliLcChunk(before, pixels);
+        case FLI_ENCODE_COPY:
+            return fliCopyChunk(pixels);
+        case FLI_ENCODE_BLACK:
+            return fliBlackChunk();
+        case FLI_ENCODE_BRUN:
+            break;
     }
     return fliBrunChunk(pixels);
 }

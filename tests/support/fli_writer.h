@@ -32,8 +32,8 @@ void appendU16(std::string& out, unsigned value);
 void appendU32(std::string& out, uint32_t value);
 
 // The 128-byte file header (its size field left 0 unless given).
-std::string fliHeaderBytes(int frames, int speed, int width = 320, int height = 200,
-                           unsigned magic = 0xAF11, uint32_t fileSize = 0);
+std::string fliHeaderBytes(int frames, int speed, int width = 320, int height = 200, unsigned magic = 0xAF11,
+                           uint32_t fileSize = 0);
 // A chunk: size, type, payload.
 std::string fliChunk(unsigned type, const std::string& payload);
 // A frame: 16-byte header and its chunks.

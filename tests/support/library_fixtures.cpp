@@ -1,8 +1,8 @@
 #include "library_fixtures.h"
 
-const std::vector<std::string> DEFAULT_LIBRARY_VALUES = {
-    "8", "14.5625", "27.450001", "394", "0.875", "0.125", "0", "0", "0", "0", "0",
-    "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"};
+const std::vector<std::string> DEFAULT_LIBRARY_VALUES = {"8", "14.5625", "27.450001", "394", "0.875", "0.125", "0",
+                                                         "0", "0",       "0",         "0",   "0",     "0",     "0",
+                                                         "0", "0",       "0",         "0",   "0",     "0",     "0"};
 
 std::string libraryRecord(const std::string& description, const std::vector<std::string>& values) {
     std::string text = description + "\n";

@@ -1,7 +1,11 @@
 #include "printer_decode.h"
 
 InkBitmap decodePcl(const std::string& bytes) {
-    const std::string head = "\x1b" "E" "\x1b*t100R" "\x1b*r1A";
+    const std::string head =
+        "\x1b"
+        "E"
+        "\x1b*t100R"
+        "\x1b*r1A";
     const std::string row = "\x1b*b80W";
     const std::string tail = "\x1b*rB\x0c";
     if (bytes.size() != head.size() + 480 * (row.size() + 80) + tail.size()) return {};
@@ -20,9 +24,15 @@ InkBitmap decodePcl(const std::string& bytes) {
 }
 
 InkBitmap decodeIbm(const std::string& bytes) {
-    const std::string head = std::string("\x1b" "3") + char(24);
+    const std::string head = std::string(
+                                 "\x1b"
+                                 "3") +
+                             char(24);
     const std::string band = std::string("\x1bL") + char(0x80) + char(0x02);
-    const std::string tail = "\x1b" "2" "\x0c";
+    const std::string tail =
+        "\x1b"
+        "2"
+        "\x0c";
     if (bytes.size() != head.size() + 60 * (band.size() + 640 + 2) + tail.size()) return {};
     if (bytes.compare(0, head.size(), head) != 0) return {};
     if (bytes.compare(bytes.size() - tail.size(), tail.size(), tail) != 0) return {};

@@ -27,5 +27,4 @@ struct PixelSample {
 };
 // Samples whose pixel has another colour, each also reported as a failure
 // naming the shot.
-int pixelMismatches(const Image& image, const PixelSample* samples, size_t count,
-                    const char* shotName);
+int pixelMismatches(const Image& image, const PixelSample* samples, size_t count, const char* shotName);

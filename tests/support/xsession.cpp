@@ -14,7 +14,9 @@ namespace {
 const int FIRST_DISPLAY = 90;
 const int DISPLAYS_TRIED = 200;
 
-void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void pause(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 // The pid in an X server's lock file, -1 when there is none.
 long lockOwner(int display) {
@@ -24,7 +26,9 @@ long lockOwner(int display) {
     return pid;
 }
 
-bool socketExists(int display) { return fileExists("/tmp/.X11-unix/X" + std::to_string(display)); }
+bool socketExists(int display) {
+    return fileExists("/tmp/.X11-unix/X" + std::to_string(display));
+}
 
 // Our server on that display once it answers; false when it gave up (the
 // display was taken) or never came up.
@@ -72,8 +76,13 @@ bool startXSession(XSession& session, int width, int height, std::string* why) {
         if (lockOwner(display) > 0 || socketExists(display)) continue;
         ChildRun run;
         run.program = findProgram("Xvfb");
-        run.args = {":" + std::to_string(display), "-screen", "0",
-                    std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp", "-noreset"};
+        run.args = {":" + std::to_string(display),
+                    "-screen",
+                    "0",
+                    std::to_string(width) + "x" + std::to_string(height) + "x24",
+                    "-nolisten",
+                    "tcp",
+                    "-noreset"};
         session.server = startChild(run, "", "");
         if (session.server.pid < 0) break;
         if (serverUp(session, display)) {

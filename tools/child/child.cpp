@@ -8,9 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <algorithm>
 #include <map>
 
 extern char** environ;
@@ -86,7 +86,8 @@ ChildResult runChild(const ChildRun& run) {
         if (!run.dir.empty() && chdir(run.dir.c_str()) != 0) _exit(127);
         if (run.userId >= 0 && geteuid() == 0) {
             gid_t id = static_cast<gid_t>(run.userId);
-            if (setgroups(0, nullptr) != 0 || setgid(id) != 0 || setuid(static_cast<uid_t>(run.userId)) != 0) _exit(127);
+            if (setgroups(0, nullptr) != 0 || setgid(id) != 0 || setuid(static_cast<uid_t>(run.userId)) != 0)
+                _exit(127);
         }
         int devnull = open("/dev/null", O_RDWR);
         if (devnull < 0) _exit(127);
@@ -105,7 +106,8 @@ ChildResult runChild(const ChildRun& run) {
     while (fds[0] >= 0 || fds[1] >= 0) {
         int wait = -1;
         if (run.timeoutMs > 0) {
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0) {
                 result.timedOut = true;
                 kill(pid, SIGKILL);

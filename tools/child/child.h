@@ -11,15 +11,15 @@
 using EnvList = std::vector<std::pair<std::string, std::string>>;
 
 struct ChildRun {
-    std::string program;        // path of the program to run
+    std::string program;            // path of the program to run
     std::vector<std::string> args;  // its arguments, after its name
-    std::string dir;            // working directory; empty keeps the caller's
-    EnvList env;                // set over the caller's environment; an empty value unsets
-    bool captureOut = false;    // standard output kept in ChildResult::out, else /dev/null
-    bool captureErr = false;    // standard error kept in ChildResult::err, else /dev/null
-    int timeoutMs = 0;          // killed after this long; 0 waits for ever
+    std::string dir;                // working directory; empty keeps the caller's
+    EnvList env;                    // set over the caller's environment; an empty value unsets
+    bool captureOut = false;        // standard output kept in ChildResult::out, else /dev/null
+    bool captureErr = false;        // standard error kept in ChildResult::err, else /dev/null
+    int timeoutMs = 0;              // killed after this long; 0 waits for ever
     size_t captureLimit = 1 << 24;  // bytes kept of each captured stream
-    int userId = -1;            // run by root: as this user and group alone (-1: as the caller)
+    int userId = -1;                // run by root: as this user and group alone (-1: as the caller)
     // startChild: in a process group of its own, out of reach of the job
     // control of the caller's group (a server a test stops on purpose must
     // not be continued by the kernel when that group loses its last

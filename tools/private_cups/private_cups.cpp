@@ -1,8 +1,8 @@
 #include "private_cups.h"
 
 #include <grp.h>
-#include <signal.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -132,7 +132,8 @@ bool makeServerBin(const std::string& dir, std::string& error) {
     std::error_code failure;
     fs::create_directories(dir + "/bin/backend", failure);
     for (const char* part : {"cgi-bin", "daemon", "driver", "filter", "monitor", "notifier"})
-        if (fs::exists(systemBin + "/" + part)) fs::create_symlink(systemBin + "/" + part, dir + "/bin/" + part, failure);
+        if (fs::exists(systemBin + "/" + part))
+            fs::create_symlink(systemBin + "/" + part, dir + "/bin/" + part, failure);
     for (const auto& entry : fs::directory_iterator(systemBin + "/backend", failure))
         fs::create_symlink(entry.path(), dir + "/bin/backend/" + entry.path().filename().string(), failure);
     std::string capture = dir + "/bin/backend/capture";
@@ -167,8 +168,8 @@ bool startPrivateCups(PrivateCups& server, std::string& error) {
     std::string files = "ServerRoot " + d + "/etc\nRequestRoot " + d + "/spool\nTempDir " + d +
                         "/spool/tmp\nCacheDir " + d + "/cache\nStateDir " + d + "/state\nServerBin " + d +
                         "/bin\nDataDir " + dataDir + "\nDocumentRoot " + dataDir + "/doc-root\nAccessLog " + d +
-                        "/log/access_log\nErrorLog " + d + "/log/error_log\nPageLog " + d +
-                        "/log/page_log\nPrintcap " + d + "/printcap\nFileDevice Yes\n" + accountLines();
+                        "/log/access_log\nErrorLog " + d + "/log/error_log\nPageLog " + d + "/log/page_log\nPrintcap " +
+                        d + "/printcap\nFileDevice Yes\n" + accountLines();
     std::string conf = "Listen " + server.socket +
                        "\nBrowsing No\nWebInterface No\nDefaultShared No\nErrorPolicy abort-job\n"
                        "LogLevel warn\nPreserveJobHistory No\nPreserveJobFiles No\n"
@@ -276,8 +277,7 @@ std::vector<CapturedJob> capturedJobs(const PrivateCups& server, const std::stri
     return jobs;
 }
 
-std::vector<CapturedJob> waitForJobs(const PrivateCups& server, const std::string& queue, size_t count,
-                                     int timeoutMs) {
+std::vector<CapturedJob> waitForJobs(const PrivateCups& server, const std::string& queue, size_t count, int timeoutMs) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         std::vector<CapturedJob> jobs = capturedJobs(server, queue);
@@ -286,4 +286,6 @@ std::vector<CapturedJob> waitForJobs(const PrivateCups& server, const std::strin
     }
 }
 
-std::string privateCupsLog(const PrivateCups& server) { return readText(server.dir + "/log/error_log"); }
+std::string privateCupsLog(const PrivateCups& server) {
+    return readText(server.dir + "/log/error_log");
+}

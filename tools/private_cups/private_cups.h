@@ -12,9 +12,9 @@
 #include "child.h"
 
 struct PrivateCups {
-    std::string dir;     // the server's folder (traversable by lp, whose filters run there)
-    std::string socket;  // the absolute socket path, as CUPS_SERVER takes it
-    std::string home;    // an empty HOME for clients, so no lpoptions of the user count
+    std::string dir;          // the server's folder (traversable by lp, whose filters run there)
+    std::string socket;       // the absolute socket path, as CUPS_SERVER takes it
+    std::string home;         // an empty HOME for clients, so no lpoptions of the user count
     BackgroundChild process;  // cupsd
 };
 
@@ -51,7 +51,6 @@ bool setPrivateDefault(const PrivateCups& server, const std::string& name, std::
 // The jobs the queue's backend has finished, in job order.
 std::vector<CapturedJob> capturedJobs(const PrivateCups& server, const std::string& queue);
 // Waits up to timeoutMs for count finished jobs on the queue.
-std::vector<CapturedJob> waitForJobs(const PrivateCups& server, const std::string& queue, size_t count,
-                                     int timeoutMs);
+std::vector<CapturedJob> waitForJobs(const PrivateCups& server, const std::string& queue, size_t count, int timeoutMs);
 // The server's error log, for a look after a failure.
 std::string privateCupsLog(const PrivateCups& server);

@@ -4,14 +4,18 @@
 
 namespace {
 
-bool headlessOpen() { return true; }
+bool headlessOpen() {
+    return true;
+}
 void nothing() {}
-bool headlessPoll(InputEvent*, int) { return false; }
+bool headlessPoll(InputEvent*, int) {
+    return false;
+}
 void headlessTitle(const char*) {}
 
 }  // namespace
 
 const DisplayBackend HEADLESS_BACKEND = {
-    "headless", false, false, headlessOpen, nothing, nullptr, headlessPoll, nothing,
-    nothing, headlessTitle, nothing, nullptr,
+    "headless",   false,   false,   headlessOpen,  nothing, nullptr,
+    headlessPoll, nothing, nothing, headlessTitle, nothing, nullptr,
 };

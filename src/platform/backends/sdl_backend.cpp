@@ -18,24 +18,54 @@
 #include <thread>
 
 #include "platform/display.h"
-#include "platform/shared_library.h"
 #include "platform/graphics.h"
 #include "platform/keys.h"
+#include "platform/shared_library.h"
 #include "platform/video.h"
 
 namespace {
 
 // Every SDL function the backend calls, taken from the library once loaded.
+// clang-format off
 #define FLETCHWISE_SDL_FUNCTIONS(X) \
-    X(SDL_CloseAudioDevice) X(SDL_CreateRenderer) X(SDL_CreateTexture) X(SDL_CreateWindow) X(SDL_Delay)    \
-    X(SDL_DestroyRenderer) X(SDL_DestroyTexture) X(SDL_DestroyWindow) X(SDL_GetCurrentVideoDriver)         \
-    X(SDL_GetDisplayUsableBounds) X(SDL_GetModState) X(SDL_GetRendererOutputSize) X(SDL_GetWindowFlags)    \
-    X(SDL_GetWindowSize) X(SDL_InitSubSystem) X(SDL_LockAudioDevice) X(SDL_OpenAudioDevice)                \
-    X(SDL_PauseAudioDevice) X(SDL_PollEvent) X(SDL_Quit) X(SDL_QuitSubSystem) X(SDL_RenderClear)           \
-    X(SDL_RenderCopy) X(SDL_RenderFillRects) X(SDL_RenderPresent) X(SDL_SetHint)                           \
-    X(SDL_SetRenderDrawColor) X(SDL_SetTextureScaleMode) X(SDL_SetWindowFullscreen)                        \
-    X(SDL_SetWindowMinimumSize) X(SDL_SetWindowTitle) X(SDL_StartTextInput) X(SDL_UnlockAudioDevice)       \
-    X(SDL_UpdateTexture) X(SDL_WaitEventTimeout) X(SDL_getenv) X(SDL_strcmp)
+    X(SDL_CloseAudioDevice) \
+    X(SDL_CreateRenderer) \
+    X(SDL_CreateTexture) \
+    X(SDL_CreateWindow) \
+    X(SDL_Delay) \
+    X(SDL_DestroyRenderer) \
+    X(SDL_DestroyTexture) \
+    X(SDL_DestroyWindow) \
+    X(SDL_GetCurrentVideoDriver) \
+    X(SDL_GetDisplayUsableBounds) \
+    X(SDL_GetModState) \
+    X(SDL_GetRendererOutputSize) \
+    X(SDL_GetWindowFlags) \
+    X(SDL_GetWindowSize) \
+    X(SDL_InitSubSystem) \
+    X(SDL_LockAudioDevice) \
+    X(SDL_OpenAudioDevice) \
+    X(SDL_PauseAudioDevice) \
+    X(SDL_PollEvent) \
+    X(SDL_Quit) \
+    X(SDL_QuitSubSystem) \
+    X(SDL_RenderClear) \
+    X(SDL_RenderCopy) \
+    X(SDL_RenderFillRects) \
+    X(SDL_RenderPresent) \
+    X(SDL_SetHint) \
+    X(SDL_SetRenderDrawColor) \
+    X(SDL_SetTextureScaleMode) \
+    X(SDL_SetWindowFullscreen) \
+    X(SDL_SetWindowMinimumSize) \
+    X(SDL_SetWindowTitle) \
+    X(SDL_StartTextInput) \
+    X(SDL_UnlockAudioDevice) \
+    X(SDL_UpdateTexture) \
+    X(SDL_WaitEventTimeout) \
+    X(SDL_getenv) \
+    X(SDL_strcmp)
+// clang-format on
 
 // The library's soname, as the program would have linked it.
 const char SDL_LIBRARY[] = "libSDL2-2.0.so.0";
@@ -64,7 +94,7 @@ struct Window {
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* vgaTexture = nullptr;
     SDL_Texture* mcgaTexture = nullptr;
-    SDL_Texture* shown = nullptr;  // the texture last presented
+    SDL_Texture* shown = nullptr;   // the texture last presented
     std::deque<InputEvent> events;  // taken from SDL, not yet handed on
     std::string title = "FLETCHWISE PLUS";
     bool audioTried = false;
@@ -78,13 +108,15 @@ struct SdlKeyName {
     const char* name;
 };
 const SdlKeyName SDL_KEY_NAMES[] = {
-    {SDLK_ESCAPE, "esc"}, {SDLK_RETURN, "enter"}, {SDLK_KP_ENTER, "kpenter"}, {SDLK_TAB, "tab"},
-    {SDLK_BACKSPACE, "bksp"}, {SDLK_UP, "up"}, {SDLK_DOWN, "down"}, {SDLK_LEFT, "left"},
-    {SDLK_RIGHT, "right"}, {SDLK_PAGEUP, "pgup"}, {SDLK_PAGEDOWN, "pgdn"}, {SDLK_HOME, "home"},
-    {SDLK_END, "end"}, {SDLK_INSERT, "ins"}, {SDLK_DELETE, "del"}, {SDLK_F1, "f1"},
-    {SDLK_F2, "f2"}, {SDLK_F3, "f3"}, {SDLK_F4, "f4"}, {SDLK_F5, "f5"},
-    {SDLK_F6, "f6"}, {SDLK_F7, "f7"}, {SDLK_F8, "f8"}, {SDLK_F9, "f9"},
-    {SDLK_F10, "f10"}, {SDLK_F11, "f11"}, {SDLK_F12, "f12"},
+    {SDLK_ESCAPE, "esc"},  {SDLK_RETURN, "enter"},   {SDLK_KP_ENTER, "kpenter"},
+    {SDLK_TAB, "tab"},     {SDLK_BACKSPACE, "bksp"}, {SDLK_UP, "up"},
+    {SDLK_DOWN, "down"},   {SDLK_LEFT, "left"},      {SDLK_RIGHT, "right"},
+    {SDLK_PAGEUP, "pgup"}, {SDLK_PAGEDOWN, "pgdn"},  {SDLK_HOME, "home"},
+    {SDLK_END, "end"},     {SDLK_INSERT, "ins"},     {SDLK_DELETE, "del"},
+    {SDLK_F1, "f1"},       {SDLK_F2, "f2"},          {SDLK_F3, "f3"},
+    {SDLK_F4, "f4"},       {SDLK_F5, "f5"},          {SDLK_F6, "f6"},
+    {SDLK_F7, "f7"},       {SDLK_F8, "f8"},          {SDLK_F9, "f9"},
+    {SDLK_F10, "f10"},     {SDLK_F11, "f11"},        {SDLK_F12, "f12"},
 };
 
 bool specialKey(SDL_Keycode sym, uint16_t& key) {
@@ -96,7 +128,9 @@ bool specialKey(SDL_Keycode sym, uint16_t& key) {
     return false;
 }
 
-void pushKey(uint16_t key) { sdl.events.push_back(InputEvent{INPUT_KEY, key, 0, 0}); }
+void pushKey(uint16_t key) {
+    sdl.events.push_back(InputEvent{INPUT_KEY, key, 0, 0});
+}
 
 // Desktop full screen: the desktop's own mode, so nothing on the monitor
 // changes but the window.
@@ -121,8 +155,10 @@ void keyDown(const SDL_KeyboardEvent& event) {
     }
     bool letter = sym >= SDLK_a && sym <= SDLK_z, digit = sym >= SDLK_0 && sym <= SDLK_9;
     // SDL's key codes of letters and digits are their ASCII characters.
-    if ((mod & KMOD_ALT) && (letter || digit)) pushKey(altKeyCode(static_cast<unsigned char>(sym)));
-    else if ((mod & KMOD_CTRL) && letter) pushKey(controlKeyCode(static_cast<unsigned char>(sym)));
+    if ((mod & KMOD_ALT) && (letter || digit))
+        pushKey(altKeyCode(static_cast<unsigned char>(sym)));
+    else if ((mod & KMOD_CTRL) && letter)
+        pushKey(controlKeyCode(static_cast<unsigned char>(sym)));
     // Everything else arrives as text input, with shift and layout applied.
 }
 
@@ -169,7 +205,8 @@ bool sdlOpen() {
         // is no screen unless someone asked for such a driver.
         const char* driver = SDL_GetCurrentVideoDriver();
         const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-        if (driver && (!asked || !*asked) && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+        if (driver && (!asked || !*asked) &&
+            (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             return false;
         }
@@ -184,9 +221,9 @@ bool sdlOpen() {
         factor = fx < fy ? fx : fy;
         if (factor < 1) factor = 1;
     }
-    sdl.window = SDL_CreateWindow(sdl.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  SCREEN_WIDTH * factor, SCREEN_HEIGHT * factor,
-                                  SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    sdl.window =
+        SDL_CreateWindow(sdl.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, SCREEN_WIDTH * factor,
+                         SCREEN_HEIGHT * factor, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!sdl.window) return false;
     SDL_SetWindowMinimumSize(sdl.window, SCREEN_WIDTH / 4, SCREEN_HEIGHT / 4);
     sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_PRESENTVSYNC);
@@ -195,10 +232,10 @@ bool sdlOpen() {
         destroyWindow();
         return false;
     }
-    sdl.vgaTexture = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                       SCREEN_WIDTH, SCREEN_HEIGHT);
-    sdl.mcgaTexture = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                        MCGA_WIDTH, MCGA_HEIGHT);
+    sdl.vgaTexture = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, SCREEN_WIDTH,
+                                       SCREEN_HEIGHT);
+    sdl.mcgaTexture =
+        SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, MCGA_WIDTH, MCGA_HEIGHT);
     if (!sdl.vgaTexture || !sdl.mcgaTexture) {
         destroyWindow();
         return false;
@@ -209,7 +246,9 @@ bool sdlOpen() {
     return true;
 }
 
-void sdlClose() { destroyWindow(); }
+void sdlClose() {
+    destroyWindow();
+}
 
 // Where the picture goes in the window, in drawable pixels (more than the
 // window's size on a high-density display).
@@ -249,7 +288,6 @@ void sdlPresent(const uint32_t* pixels, int width, int) {
     showTexture();
 }
 
-
 // A left click at a point of the window: the screen pixel under it, if the
 // picture is there.
 void click(int windowX, int windowY) {
@@ -274,23 +312,35 @@ void pump(int waitMs) {
     bool have = waitMs > 0 ? SDL_WaitEventTimeout(&event, waitMs) != 0 : SDL_PollEvent(&event) != 0;
     while (have) {
         switch (event.type) {
-            case SDL_QUIT: sdl.events.push_back(InputEvent{INPUT_CLOSE, 0, 0, 0}); break;
+            case SDL_QUIT:
+                sdl.events.push_back(InputEvent{INPUT_CLOSE, 0, 0, 0});
+                break;
             case SDL_WINDOWEVENT:
                 switch (event.window.event) {
-                    case SDL_WINDOWEVENT_CLOSE: sdl.events.push_back(InputEvent{INPUT_CLOSE, 0, 0, 0}); break;
+                    case SDL_WINDOWEVENT_CLOSE:
+                        sdl.events.push_back(InputEvent{INPUT_CLOSE, 0, 0, 0});
+                        break;
                     case SDL_WINDOWEVENT_EXPOSED:
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                     case SDL_WINDOWEVENT_MAXIMIZED:
-                    case SDL_WINDOWEVENT_RESTORED: showTexture(); break;
-                    default: break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                        showTexture();
+                        break;
+                    default:
+                        break;
                 }
                 break;
-            case SDL_KEYDOWN: keyDown(event.key); break;
-            case SDL_TEXTINPUT: textInput(event.text); break;
+            case SDL_KEYDOWN:
+                keyDown(event.key);
+                break;
+            case SDL_TEXTINPUT:
+                textInput(event.text);
+                break;
             case SDL_MOUSEBUTTONDOWN:
                 if (event.button.button == SDL_BUTTON_LEFT) click(event.button.x, event.button.y);
                 break;
-            default: break;
+            default:
+                break;
         }
         have = SDL_PollEvent(&event) != 0;
     }
@@ -400,6 +450,6 @@ void sdlShutdown() {
 }  // namespace
 
 const DisplayBackend SDL_BACKEND = {
-    "sdl", true, true, sdlOpen, sdlClose, sdlPresent, sdlPoll, sdlBeep, sdlFilesChanged, sdlSetTitle, sdlShutdown,
-    nullptr,
+    "sdl",           true,        true,        sdlOpen, sdlClose, sdlPresent, sdlPoll, sdlBeep,
+    sdlFilesChanged, sdlSetTitle, sdlShutdown, nullptr,
 };

@@ -24,12 +24,9 @@ EM_JS(void, webBeep, (), { fwPage.beep(); });
 EM_ASYNC_JS(void, webKeepFiles, (), { await fwPage.keepFiles(); });
 EM_JS(void, webSetTitle, (const char* title), { document.title = UTF8ToString(title); });
 EM_JS(void, webShutdown, (), { fwPage.programEnded(); });
-EM_JS(void, webPrintText, (const char* bytes, size_t size), {
-    fwPage.printText(HEAPU8.slice(bytes, bytes + size));
-});
-EM_JS(void, webPrintImage, (const uint8_t* ink, int width, int height), {
-    fwPage.printImage(HEAPU8.slice(ink, ink + width * height), width, height);
-});
+EM_JS(void, webPrintText, (const char* bytes, size_t size), { fwPage.printText(HEAPU8.slice(bytes, bytes + size)); });
+EM_JS(void, webPrintImage, (const uint8_t* ink, int width, int height),
+      { fwPage.printImage(HEAPU8.slice(ink, ink + width * height), width, height); });
 
 namespace {
 
@@ -44,11 +41,10 @@ struct WebKeyName {
 };
 
 const WebKeyName WEB_KEYS[] = {
-    {"Escape", BIOS_ESC},        {"Enter", BIOS_ENTER},     {"Tab", BIOS_TAB},
-    {"Backspace", BIOS_BACKSPACE}, {"ArrowUp", BIOS_UP},    {"ArrowDown", BIOS_DOWN},
-    {"ArrowLeft", BIOS_LEFT},    {"ArrowRight", BIOS_RIGHT}, {"PageUp", BIOS_PGUP},
-    {"PageDown", BIOS_PGDN},     {"Home", BIOS_HOME},       {"End", BIOS_END},
-    {"Insert", BIOS_INS},        {"Delete", BIOS_DEL},
+    {"Escape", BIOS_ESC},  {"Enter", BIOS_ENTER},    {"Tab", BIOS_TAB},        {"Backspace", BIOS_BACKSPACE},
+    {"ArrowUp", BIOS_UP},  {"ArrowDown", BIOS_DOWN}, {"ArrowLeft", BIOS_LEFT}, {"ArrowRight", BIOS_RIGHT},
+    {"PageUp", BIOS_PGUP}, {"PageDown", BIOS_PGDN},  {"Home", BIOS_HOME},      {"End", BIOS_END},
+    {"Insert", BIOS_INS},  {"Delete", BIOS_DEL},
 };
 
 uint8_t rgba[SCREEN_WIDTH * SCREEN_HEIGHT * 4];
@@ -59,8 +55,10 @@ uint16_t biosKeyOf(const char* name, int modifiers) {
         if (std::strcmp(name, k.name) == 0) return k.key;
     if (name[0] == 'F' && name[1] >= '1' && name[1] <= '9') {
         int n = name[1] - '0';
-        if (name[2] >= '0' && name[2] <= '9' && name[3] == '\0') n = n * 10 + (name[2] - '0');
-        else if (name[2] != '\0') return 0;
+        if (name[2] >= '0' && name[2] <= '9' && name[3] == '\0')
+            n = n * 10 + (name[2] - '0');
+        else if (name[2] != '\0')
+            return 0;
         return n >= 1 && n <= 12 ? biosFunctionKey(n) : 0;
     }
     if (name[0] == '\0' || name[1] != '\0') return 0;  // other named keys, or not one character
@@ -90,9 +88,13 @@ bool takeInput(InputEvent* event) {
     }
 }
 
-bool webBackendOpen() { return webOpen() != 0; }
+bool webBackendOpen() {
+    return webOpen() != 0;
+}
 
-void webBackendClose() { webClose(); }
+void webBackendClose() {
+    webClose();
+}
 
 void webPresent(const uint32_t* pixels, int width, int height) {
     if (width * height > SCREEN_WIDTH * SCREEN_HEIGHT) return;
@@ -129,15 +131,19 @@ bool webPoll(InputEvent* event, int waitMs) {
     return justDelivered;
 }
 
-void webFilesChanged() { webKeepFiles(); }
+void webFilesChanged() {
+    webKeepFiles();
+}
 
-void webTitle(const char* title) { webSetTitle(title); }
+void webTitle(const char* title) {
+    webSetTitle(title);
+}
 
 const PrintDialog WEB_PRINT_DIALOG = {webPrintText, webPrintImage};
 
 }  // namespace
 
 const DisplayBackend WEB_BACKEND = {
-    "web", true, true, webBackendOpen, webBackendClose, webPresent, webPoll, webBeep, webFilesChanged,
-    webTitle, webShutdown, &WEB_PRINT_DIALOG,
+    "web",           true,     true,        webBackendOpen,    webBackendClose, webPresent, webPoll, webBeep,
+    webFilesChanged, webTitle, webShutdown, &WEB_PRINT_DIALOG,
 };

@@ -1,9 +1,9 @@
 // The About screen: the program's title and where it is kept.
 #include "screens/about/about.h"
 
-#include "state/state.h"
 #include "platform/graphics.h"
 #include "screens/main/main_screen.h"
+#include "state/state.h"
 #include "ui/screen_kit.h"
 
 #ifndef FLETCHWISE_VERSION
@@ -16,11 +16,8 @@ const char* const ABOUT_MESSAGE = "Press any key to continue...";
 
 // Centred in the lower part of the panel, one line every 10 pixels.
 const char* const CONTACT_LINES[] = {
-    ("FLETCHWISE PLUS version " FLETCHWISE_VERSION),
-    "Arrow balance and point weight calculator",
-    " ",
-    "Kept in the fletchwise source repository",
-    "Report problems through its issue tracker",
+    ("FLETCHWISE PLUS version " FLETCHWISE_VERSION), "Arrow balance and point weight calculator", " ",
+    "Kept in the fletchwise source repository",      "Report problems through its issue tracker",
 };
 constexpr int CONTACT_TOP = 320;
 

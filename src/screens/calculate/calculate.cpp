@@ -1,9 +1,9 @@
 // Calculate: the ideal point weight for the set-up on the main screen.
 #include "screens/calculate/calculate.h"
 
-#include "state/state.h"
 #include "platform/graphics.h"
 #include "screens/main/main_screen.h"
+#include "state/state.h"
 #include "ui/screen_kit.h"
 
 void drawIdealPointWeightLines(int y, int figureColour) {

@@ -2,10 +2,10 @@
 // the marked quantity in place, without a full redraw.
 #include "screens/edit/edit_mode.h"
 
-#include "state/state.h"
-#include "ui/number_entry.h"
 #include "platform/graphics.h"
 #include "screens/main/main_screen.h"
+#include "state/state.h"
+#include "ui/number_entry.h"
 #include "ui/screen_kit.h"
 
 namespace {
@@ -15,7 +15,9 @@ constexpr int FIGURE_LEFT = 270;
 constexpr int FIGURE_RIGHT = 355;
 
 // The sunken box the digits appear in.
-void drawEntryBox() { drawPanel(100, 370, 195, 386, ENTRY_BOX_1, "LTBR"); }
+void drawEntryBox() {
+    drawPanel(100, 370, 195, 386, ENTRY_BOX_1, "LTBR");
+}
 
 // Rewrites field n's figure over a blue patch.
 void repaintFigure(int n) {

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "state/state.h"
-#include "screens/calculate/calculate.h"
-#include "ui/click_map.h"
-#include "ui/description_entry.h"
-#include "ui/number_entry.h"
 #include "library/library_file.h"
 #include "platform/graphics.h"
 #include "platform/platform.h"
+#include "screens/calculate/calculate.h"
 #include "screens/main/main_screen.h"
+#include "state/state.h"
+#include "ui/click_map.h"
+#include "ui/description_entry.h"
+#include "ui/number_entry.h"
 #include "ui/screen_kit.h"
 
 namespace {
@@ -40,10 +40,14 @@ int listTop = LIST_TOP_START;
 constexpr int LIBRARY_ROW_CHOICES = 2;
 int64_t markedRecord = 0;
 
-int64_t rowY(int64_t record) { return listTop - 10 + ROW_SPACING * (record - 1); }
+int64_t rowY(int64_t record) {
+    return listTop - 10 + ROW_SPACING * (record - 1);
+}
 
 // A row the window can show some of; the others are clipped away whole.
-bool rowVisible(int64_t y) { return y >= -8 && y <= WINDOW_BOTTOM - WINDOW_TOP + 8; }
+bool rowVisible(int64_t y) {
+    return y >= -8 && y <= WINDOW_BOTTOM - WINDOW_TOP + 8;
+}
 
 void fill(int left, int top, int right, int bottom, int colour) {
     setfillstyle(SOLID_FILL, colour);
@@ -246,10 +250,18 @@ void runFileScreen() {
                 markedRecord = row;
                 drawLibraryList();
                 break;
-            case KEY_DOWN: scrollList(-ROW_SPACING); break;
-            case KEY_UP: scrollList(ROW_SPACING); break;
-            case KEY_PGDN: scrollList(-PAGE_STEP); break;
-            case KEY_PGUP: scrollList(PAGE_STEP); break;
+            case KEY_DOWN:
+                scrollList(-ROW_SPACING);
+                break;
+            case KEY_UP:
+                scrollList(ROW_SPACING);
+                break;
+            case KEY_PGDN:
+                scrollList(-PAGE_STEP);
+                break;
+            case KEY_PGUP:
+                scrollList(PAGE_STEP);
+                break;
             case 'S':
             case 's':
                 saveRecord();

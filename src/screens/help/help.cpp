@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "state/state.h"
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/platform.h"
 #include "screens/main/main_screen.h"
+#include "state/state.h"
 #include "ui/screen_kit.h"
 
 namespace {
@@ -49,7 +49,9 @@ void drawHelpPanel() {
 }
 
 // The fill is still solid cyan; the viewport keeps the dark edges.
-void clearTextWindow() { bar(1, 1, 457, 322); }
+void clearTextWindow() {
+    bar(1, 1, 457, 322);
+}
 
 int16_t clampTop(int top) {
     if (top > TOP_LIMIT) return TOP_LIMIT;
@@ -104,11 +106,21 @@ void showHelp() {
             continue;
         }
         switch (key) {
-            case KEY_DOWN: scrollBy(file, -LINE_STEP); break;
-            case KEY_UP: scrollBy(file, LINE_STEP); break;
-            case KEY_PGDN: scrollBy(file, -PAGE_STEP); break;
-            case KEY_PGUP: scrollBy(file, PAGE_STEP); break;
-            default: ringBell(); break;
+            case KEY_DOWN:
+                scrollBy(file, -LINE_STEP);
+                break;
+            case KEY_UP:
+                scrollBy(file, LINE_STEP);
+                break;
+            case KEY_PGDN:
+                scrollBy(file, -PAGE_STEP);
+                break;
+            case KEY_PGUP:
+                scrollBy(file, PAGE_STEP);
+                break;
+            default:
+                ringBell();
+                break;
         }
     }
 

@@ -3,11 +3,11 @@
 
 #include <string>
 
-#include "state/program_flags.h"
 #include "fli/fli_player.h"
 #include "platform/dos.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
+#include "state/program_flags.h"
 
 void playIntro() {
     std::string name;

@@ -3,9 +3,9 @@
 // schematic and field list take their colours, so the print screen shares them.
 #include "screens/main/main_screen.h"
 
-#include "state/state.h"
 #include "calc/balance.h"
 #include "platform/graphics.h"
+#include "state/state.h"
 #include "ui/click_map.h"
 #include "ui/screen_kit.h"
 
@@ -20,10 +20,8 @@ const MainField MAIN_FIELDS[ARROW_FIELD_COUNT] = {
 
 namespace {
 
-constexpr char MENU_TEXT[] =
-    " elp     dit     alculate     eight     ake     ile     rint     bout     uit";
-constexpr char MENU_KEYS[] =
-    "H       E       C            W         M       F       P        A        Q   ";
+constexpr char MENU_TEXT[] = " elp     dit     alculate     eight     ake     ile     rint     bout     uit";
+constexpr char MENU_KEYS[] = "H       E       C            W         M       F       P        A        Q   ";
 static_assert(sizeof MENU_TEXT == sizeof MENU_KEYS, "overlay must match the menu text");
 
 constexpr int FIELD_LABEL_X = 360;
@@ -122,10 +120,10 @@ struct Arrowhead {
     bool pointsLeft;
 };
 constexpr Arrowhead ARROWHEADS[20] = {
-    {40, 29, true},   {593, 29, false}, {67, 62, true},   {593, 62, false}, {38, 88, false},
-    {67, 88, true},   {67, 112, true},  {338, 112, false}, {61, 142, false}, {67, 142, true},
-    {277, 142, false}, {318, 142, true}, {63, 212, true},  {277, 212, false}, {316, 212, false},
-    {340, 212, true}, {40, 249, true},  {316, 249, false}, {318, 249, true},  {593, 249, false},
+    {40, 29, true},    {593, 29, false}, {67, 62, true},    {593, 62, false},  {38, 88, false},
+    {67, 88, true},    {67, 112, true},  {338, 112, false}, {61, 142, false},  {67, 142, true},
+    {277, 142, false}, {318, 142, true}, {63, 212, true},   {277, 212, false}, {316, 212, false},
+    {340, 212, true},  {40, 249, true},  {316, 249, false}, {318, 249, true},  {593, 249, false},
 };
 
 void drawMarker(const Marker& m, const SchematicColours& colours) {

@@ -18,8 +18,8 @@ inline constexpr int MAIN_FIELD_CHOICES = 1;
 // The colours the arrow schematic and the field list are drawn in: the main
 // screen's here, the black-and-white print screen's in its own header.
 struct SchematicColours {
-    int background;           // setbkcolor
-    int figures;              // schematic and field figures
+    int background;  // setbkcolor
+    int figures;     // schematic and field figures
     int vanes;
     int markerPoint;          // balance position of point
     int markerFoc;            // F.O.C. balance position

@@ -5,11 +5,11 @@
 
 #include <initializer_list>
 
-#include "state/state.h"
 #include "calc/solver.h"
-#include "ui/number_entry.h"
 #include "platform/graphics.h"
 #include "screens/main/main_screen.h"
+#include "state/state.h"
+#include "ui/number_entry.h"
 #include "ui/screen_kit.h"
 
 const MakeFieldRow MAKE_FIELDS[15] = {
@@ -42,7 +42,9 @@ constexpr int VALUE_X = 240;
 constexpr int HIGHLIGHT_LEFT = 248;
 constexpr int HIGHLIGHT_RIGHT = 480;
 
-int rowOf(int k) { return MAKE_FIELDS[k - 1].y; }
+int rowOf(int k) {
+    return MAKE_FIELDS[k - 1].y;
+}
 
 int wrapField(int k) {
     if (k < 1) return MAKE_FIELD_COUNT;
@@ -71,9 +73,9 @@ void drawScreen() {
 
     textCursor.x = 320;
     textCursor.y = 40;
-    drawCentredLines(COLOUR_YELLOW, {"This will determine arrow weight & balance",
-                                 "position of a hypothetical arrow without",
-                                 "a point to aid in arrow making.", "", ""});
+    drawCentredLines(COLOUR_YELLOW,
+                     {"This will determine arrow weight & balance", "position of a hypothetical arrow without",
+                      "a point to aid in arrow making.", "", ""});
 
     setfillstyle(SOLID_FILL, COLOUR_RED);
     bar(HIGHLIGHT_LEFT, 85, HIGHLIGHT_RIGHT, 95);
@@ -86,7 +88,9 @@ void drawScreen() {
 }
 
 // The sunken results box with its white bottom and right edges.
-void drawResultsBox() { drawPanel(140, 339, 500, 403, ENTRY_BOX_2, "BRLT"); }
+void drawResultsBox() {
+    drawPanel(140, 339, 500, 403, ENTRY_BOX_2, "BRLT");
+}
 
 // Solves and shows the results. True when P placed them (the command ends).
 bool calculate() {
@@ -99,8 +103,7 @@ bool calculate() {
     textCursor.y = 347;
     drawStatusBar(" ");
     const MakeResults& r = makeResults;
-    const float shownBalance = static_cast<float>(static_cast<long double>(r.shaftBalance) +
-                                                  r.insertProtrusion);
+    const float shownBalance = static_cast<float>(static_cast<long double>(r.shaftBalance) + r.insertProtrusion);
     drawCentredLines(COLOUR_WHITE, {"The balance position of the entire", "arrow without a point is:"});
     setcolor(COLOUR_YELLOW);
     drawTextLine(textCursor, "%.4f", shownValue(shownBalance));
@@ -127,7 +130,9 @@ bool calculate() {
     return false;
 }
 
-void drawEditBox() { drawPanel(273, 370, 367, 386, ENTRY_BOX_2, "BRLT"); }
+void drawEditBox() {
+    drawPanel(273, 370, 367, 386, ENTRY_BOX_2, "BRLT");
+}
 
 void editField(int k) {
     drawEditBox();

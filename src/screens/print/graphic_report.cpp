@@ -20,10 +20,8 @@ const PrinterDriver printerDriverTable[PRINTER_DRIVER_COUNT] = {
     {'C', "An IBM PC color printer with CMY ribbon", "graphics color8 /r"},
     {'D', "Any Hewlett-Packard PCL printer", "graphics hpdefault /r"},
     {'E', "A Hewlett_Packard DeskJet printer", "graphics deskjet /r"},
-    {'F', "An IBM Personal Graphics Printer, IBM Proprinter, or IBM Quietwriter",
-     "graphics graphics /r"},
-    {'G', "An IBM Personal Graphics Printer with an 11-inch-wide carriage",
-     "graphics graphicswide /r"},
+    {'F', "An IBM Personal Graphics Printer, IBM Proprinter, or IBM Quietwriter", "graphics graphics /r"},
+    {'G', "An IBM Personal Graphics Printer with an 11-inch-wide carriage", "graphics graphicswide /r"},
     {'H', "A Hewlett-Packard LaserJet printer", "graphics laserjet /r"},
     {'I', "A Hewlett_Packard LaserJet II printer", "graphics laserjetii /r"},
     {'J', "A Hewlett-Packard PaintJet printer", "graphics paintjet /r"},
@@ -44,8 +42,7 @@ void showVersionRefusal() {
     refillPrintPanel();
     textCursor.x = 320;
     textCursor.y = 175;
-    drawCentredLines(COLOUR_YELLOW,
-                     {"Only DOS version 5 is supported", "for Graphics printout", " ", " ", " ", " "});
+    drawCentredLines(COLOUR_YELLOW, {"Only DOS version 5 is supported", "for Graphics printout", " ", " ", " ", " "});
     setcolor(COLOUR_RED);
     drawKeyTextLine(textCursor, "Press any key to continue", KEY_SPACE);
     readKey();
@@ -81,7 +78,10 @@ void drawDriverPanel() {
 int chooseDriver() {
     programFlags.printerTypeKey = 0;
     drawDriverPanel();
-    uint16_t key = readKeyAmong("\x1b" "ABCDEFGHIJKLMNOP", &programFlags.printerTypeKey);
+    uint16_t key = readKeyAmong(
+        "\x1b"
+        "ABCDEFGHIJKLMNOP",
+        &programFlags.printerTypeKey);
     return key == KEY_ESC ? -1 : key - 'A';
 }
 
@@ -103,11 +103,10 @@ void drawContinuationPanel() {
     textCursor.x = 320;
     textCursor.y = 150;
     drawCentredLines(COLOUR_YELLOW, {"Make sure your printer has", "paper and is ON LINE", " ", " "});
-    drawCentredLines(COLOUR_DARK, {"Your screen will temporarily turn to black &",
-                                   "white while it is being sent to the printer.",
-                                   "Depending on the speed of your computer it",
-                                   "could take a while.  The screen will",
-                                   "be restored when it is finished", " ", " "});
+    drawCentredLines(COLOUR_DARK,
+                     {"Your screen will temporarily turn to black &", "white while it is being sent to the printer.",
+                      "Depending on the speed of your computer it", "could take a while.  The screen will",
+                      "be restored when it is finished", " ", " "});
     const char* const hints[] = {"P to begin printing", "S to select a new printer driver", "ESC to abort"};
     const char* const keys[] = {"P", "S", "ESC"};
     drawKeyHints(200, 260, hints, keys, 3);

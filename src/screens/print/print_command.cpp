@@ -12,7 +12,10 @@ void runPrintCommand() {
     programFlags.graphicPrintPending = 0;
     for (;;) {
         drawPrintTypePanel();
-        uint16_t key = readKeyAmong("\x1b" "12", &programFlags.printTypeKey);
+        uint16_t key = readKeyAmong(
+            "\x1b"
+            "12",
+            &programFlags.printTypeKey);
         if (key == KEY_ESC) break;
         if (key == '1') {
             runTextPrintout();

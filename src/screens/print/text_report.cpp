@@ -19,7 +19,6 @@ const char* const PORT_NAMES[4] = {"LPT1", "LPT2", "LPT3", "LPT4"};
 // Characters of the 8-pixel font that fit inside the print-type panel.
 constexpr int PANEL_TEXT_CHARS = 34;
 
-
 void drawConfirmationPanel() {
     refillPrintPanel();
     settextjustify(CENTER_TEXT, CENTER_TEXT);
@@ -58,7 +57,9 @@ void runPortPanel() {
     }
     textCursor.y = 245;
     drawKeyTextLine(textCursor, "ESC         ", KEY_ESC);
-    uint16_t key = readKeyAmong("\x1b" "1234");
+    uint16_t key = readKeyAmong(
+        "\x1b"
+        "1234");
     if (key != KEY_ESC) savePortName(PORT_NAMES[key - '1']);
 }
 
@@ -96,19 +97,29 @@ struct ReportLine {
     const char* after;
 };
 constexpr ReportLine ARROW_REPORT[ARROW_FIELD_COUNT] = {
-    {1, "%\tFront of Center percent\n"},       {3, "\tBalance position without point\n"},
-    {3, "\tLength of arrow without point\n"}, {1, "g\tWeight of arrow without point\n"},
-    {3, "\tLength of point\n"},               {3, "\tBalance position of point\n"},
+    {1, "%\tFront of Center percent\n"},
+    {3, "\tBalance position without point\n"},
+    {3, "\tLength of arrow without point\n"},
+    {1, "g\tWeight of arrow without point\n"},
+    {3, "\tLength of point\n"},
+    {3, "\tBalance position of point\n"},
 };
 // The Make fields 1..15, three decimals each.
 constexpr const char* MAKE_REPORT[MAKE_FIELD_COUNT] = {
-    "\tWeight of shaft per inch\n",      "\tLength of shaft\n",
-    "\tWeight of insert\n",              "\tLength of insert\n",
-    "\tBalance position of insert\n",    "\tPlacement of insert\n",
-    "\tWeight of fletching\n",           "\tLength of fletching\n",
-    "\tBalance position of fletching\n", "\tPlacement of fletching\n",
-    "\tWeight of fletching glue\n",      "\tWeight of nock\n",
-    "\tLength of nock\n",                "\tBalance position of nock\n",
+    "\tWeight of shaft per inch\n",
+    "\tLength of shaft\n",
+    "\tWeight of insert\n",
+    "\tLength of insert\n",
+    "\tBalance position of insert\n",
+    "\tPlacement of insert\n",
+    "\tWeight of fletching\n",
+    "\tLength of fletching\n",
+    "\tBalance position of fletching\n",
+    "\tPlacement of fletching\n",
+    "\tWeight of fletching glue\n",
+    "\tWeight of nock\n",
+    "\tLength of nock\n",
+    "\tBalance position of nock\n",
     "\tPlacement of nock\n",
 };
 

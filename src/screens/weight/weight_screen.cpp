@@ -5,11 +5,11 @@
 #include <initializer_list>
 
 #include "calc/weight.h"
+#include "platform/graphics.h"
+#include "screens/main/main_screen.h"
 #include "state/state.h"
 #include "ui/click_map.h"
 #include "ui/number_entry.h"
-#include "platform/graphics.h"
-#include "screens/main/main_screen.h"
 #include "ui/screen_kit.h"
 
 namespace {
@@ -20,7 +20,9 @@ constexpr int BOX_LEFT = 273;
 constexpr int BOX_RIGHT = 367;
 constexpr int BOX_HEIGHT = 16;
 
-void drawWeightPanel() { drawPanel(90, 60, 550, 385, RAISED_WINDOW, "BRLT"); }
+void drawWeightPanel() {
+    drawPanel(90, 60, 550, 385, RAISED_WINDOW, "BRLT");
+}
 
 // Text lines in colour at the shared cursor, centred both ways.
 void writeLines(int colour, std::initializer_list<const char*> lines) {
@@ -64,8 +66,7 @@ void askAndPlace() {
     if (!readNumber(balanceWithPoint)) return;
 
     writeLines(COLOUR_DARK, {" ", " ", "Enter the balance position of the point (point only)",
-                             "measured from seating shoulder on the point to",
-                             "balance position of the point"});
+                             "measured from seating shoulder on the point to", "balance position of the point"});
     if (!readNumber(pointOnlyBalance)) return;
 
     const float weightNoPoint = weightWithoutPoint(pointWeight, balanceNoPoint, balanceWithPoint, pointOnlyBalance);

@@ -33,7 +33,9 @@ inline void DoNotOptimize(const T& value) {
     std::atomic_signal_fence(std::memory_order_seq_cst);
 }
 
-inline void ClobberMemory() { std::atomic_signal_fence(std::memory_order_seq_cst); }
+inline void ClobberMemory() {
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+}
 
 class State {
 public:
@@ -121,9 +123,9 @@ int RunMain(int argc, char** argv);
 
 #define FLETCHWISE_BENCH_JOIN2(a, b) a##b
 #define FLETCHWISE_BENCH_JOIN(a, b) FLETCHWISE_BENCH_JOIN2(a, b)
-#define BENCHMARK(fn)                                                                                   \
+#define BENCHMARK(fn)                                                                                        \
     static ::benchmark::Benchmark* FLETCHWISE_BENCH_JOIN(fletchwise_benchmark_, __LINE__) [[maybe_unused]] = \
         ::benchmark::RegisterBenchmark(#fn, fn)
-#define BENCHMARK_CAPTURE(fn, label, ...)                                                               \
+#define BENCHMARK_CAPTURE(fn, label, ...)                                                                    \
     static ::benchmark::Benchmark* FLETCHWISE_BENCH_JOIN(fletchwise_benchmark_, __LINE__) [[maybe_unused]] = \
         ::benchmark::RegisterBenchmark(#fn "/" #label, [](::benchmark::State& s) { fn(s, __VA_ARGS__); })
