@@ -15,7 +15,7 @@ CHECK = os.path.join(ROOT, "scripts", "check_layers.py")
 # (what is planted, file to add a line to, the line, a word the report must hold)
 PLANTS = [
     ("state includes the screen kit", "state/state.h", '#include "ui/screen_kit.h"', "layer above"),
-    ("platform includes the state", "platform/graphics.h", '#include "state/state.h"', "layer above"),
+    ("platform includes the state", "platform/screen/graphics.h", '#include "state/state.h"', "layer above"),
     ("a relative include reaches up", "calc/balance.h", '#include "../screens/main/main_screen.h"', "layer above"),
     ("SDL outside the platform", "ui/screen_kit.cpp", "#include <SDL2/SDL.h>", "outside src/platform"),
     ("libcups outside the platform", "screens/print/print_command.cpp", "#include <cups/cups.h>", "outside src/platform"),

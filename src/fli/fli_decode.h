@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/video.h"
+#include "platform/screen/mcga.h"
 
 // The picture is the mode-0x13 screen.
 inline constexpr int FLI_SCREEN_BYTES = MCGA_WIDTH * MCGA_HEIGHT;
