@@ -14,7 +14,7 @@
 #include "screen_checks.h"
 #include "screens/main/main_screen.h"
 #include "state/state.h"
-#include "ui/screen_kit.h"
+#include "ui/figures.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "platform/screen/graphics.h"
 #include "platform/screen/video.h"
 #include "state/state.h"
+#include "ui/figures.h"
 #include "ui/screen_kit.h"
 
 namespace {

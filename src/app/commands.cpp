@@ -23,6 +23,7 @@
 #include "screens/title/title.h"
 #include "screens/weight/weight_screen.h"
 #include "state/state.h"
+#include "ui/key_reader.h"
 #include "ui/screen_kit.h"
 
 namespace {

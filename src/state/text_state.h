@@ -1,4 +1,4 @@
-// Text buffers, the text cursor and the library counters.
+// Text buffers and the text cursor.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,3 @@ extern char descriptionText[DESCRIPTION_SIZE];       // description entry text, 
 extern char arrowDescription[DESCRIPTION_SIZE];      // library description of the set-up
 extern char graphicsCommandLine[COMMAND_LINE_SIZE];  // screen-printing configuration line
 extern char printerPortName[PORT_NAME_SIZE];         // "LPT1".."LPT4"
-// 64-bit: a library holds as many records as its file system lets it.
-extern int64_t libraryRecordCount;   // records in SAVEFWS.DTA, by countLibraryRecords
-extern int64_t libraryRecordNumber;  // record readLibraryDescription reads, 1-based

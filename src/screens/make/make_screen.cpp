@@ -9,6 +9,8 @@
 #include "platform/screen/graphics.h"
 #include "screens/main/main_screen.h"
 #include "state/state.h"
+#include "ui/figures.h"
+#include "ui/key_reader.h"
 #include "ui/number_entry.h"
 #include "ui/screen_kit.h"
 
@@ -152,7 +154,7 @@ void editField(int k) {
 
     if (entryStatus != ENTRY_CONFIRMED) return;
     makeField(makeSetup, k) = value;
-    programFlags.hasDescription = 0;
+    untitleSetup();
     setfillstyle(SOLID_FILL, COLOUR_LIGHT_GREY);
     bar(110, rowOf(k) - 5, 245, rowOf(k) + 5);
     writeValue(k);

@@ -12,6 +12,7 @@
 #include "screens/print/print_panels.h"
 #include "screens/print/print_screen.h"
 #include "state/state.h"
+#include "ui/key_reader.h"
 #include "ui/screen_kit.h"
 
 const PrinterDriver printerDriverTable[PRINTER_DRIVER_COUNT] = {

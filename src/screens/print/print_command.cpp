@@ -6,7 +6,7 @@
 #include "screens/print/print_panels.h"
 #include "screens/print/text_report.h"
 #include "state/state.h"
-#include "ui/screen_kit.h"
+#include "ui/key_reader.h"
 
 void runPrintCommand() {
     programFlags.graphicPrintPending = 0;

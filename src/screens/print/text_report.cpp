@@ -10,6 +10,8 @@
 #include "platform/screen/graphics.h"
 #include "screens/print/print_panels.h"
 #include "state/state.h"
+#include "ui/figures.h"
+#include "ui/key_reader.h"
 #include "ui/screen_kit.h"
 
 namespace {
