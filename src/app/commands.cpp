@@ -78,6 +78,8 @@ void initGraphics() {
 }
 
 void runProgram() {
+    // The screen-printing utility is loaded once, by the first graphic printout.
+    bool screenPrintLoaded = false;
     startPlatform();
     playIntro();
     maskFloatingPointExceptions();
@@ -88,9 +90,9 @@ void runProgram() {
         readKey();
     }
     for (;;) {
-        if (programFlags.graphicsLoaded == 0 && programFlags.graphicPrintPending == 1) {
+        if (!screenPrintLoaded && programFlags.graphicPrintPending == 1) {
             dosRunCommand("graphics");
-            programFlags.graphicsLoaded = 1;
+            screenPrintLoaded = true;
         }
         if (programFlags.graphicPrintPending == 1) dosRunCommand(graphicsCommandLine);
         runCommandLoop();

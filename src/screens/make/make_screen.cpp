@@ -34,6 +34,9 @@ const MakeFieldRow MAKE_FIELDS[15] = {
 
 namespace {
 
+// The Make-screen field under the cursor, 1..15.
+int currentMakeField = 1;
+
 constexpr char LIST_HINT[] = "Up & Down arrow keys         Esc to abort...";
 constexpr char MENU_TEXT[] = " alculate                  dit";
 constexpr char MENU_KEYS[] = "C                         E   ";
@@ -172,15 +175,15 @@ void drawMakeMenu() {
 void moveMakeHighlight(bool forward) {
     setcolor(COLOUR_DARK);
     settextjustify(LEFT_TEXT, CENTER_TEXT);
-    const int k = wrapField(programFlags.currentMakeField + (forward ? 1 : -1));
-    programFlags.currentMakeField = static_cast<int16_t>(k);
+    const int k = wrapField(currentMakeField + (forward ? 1 : -1));
+    currentMakeField = k;
     paintLabel(k, COLOUR_RED);
     paintLabel(wrapField(k - 1), COLOUR_LIGHT_GREY);
     paintLabel(wrapField(k + 1), COLOUR_LIGHT_GREY);
 }
 
 void runMakeScreen() {
-    programFlags.currentMakeField = 1;
+    currentMakeField = 1;
     drawScreen();
     for (;;) {
         const uint16_t key = readKey();
@@ -191,7 +194,7 @@ void runMakeScreen() {
         } else if (key == KEY_UP) {
             moveMakeHighlight(false);
         } else if (key == 'e' || key == 'E' || key == KEY_ENTER) {
-            editField(programFlags.currentMakeField);
+            editField(currentMakeField);
         } else if (key == KEY_ESC) {
             drawMainScreen();
             return;

@@ -8,6 +8,12 @@
 #include "state/state.h"
 #include "ui/key_reader.h"
 
+namespace {
+
+int16_t printTypeKey = 0;  // key chosen in Print's first menu
+
+}  // namespace
+
 void runPrintCommand() {
     programFlags.graphicPrintPending = 0;
     for (;;) {
@@ -15,7 +21,7 @@ void runPrintCommand() {
         uint16_t key = readKeyAmong(
             "\x1b"
             "12",
-            &programFlags.printTypeKey);
+            &printTypeKey);
         if (key == KEY_ESC) break;
         if (key == '1') {
             runTextPrintout();
