@@ -19,6 +19,7 @@
 #include "library_fixtures.h"
 #include "platform/base/program_end.h"
 #include "platform/dos/dos_io.h"
+#include "program_run.h"
 #include "state/state.h"
 
 namespace {
@@ -195,22 +196,12 @@ float quantity(int index) {
     return index < 6 ? *arrow[index] : *make[index - 6];
 }
 
-class LibraryFileTest : public ::testing::Test {
+class LibraryFileTest : public InScratchFolder {
 protected:
     void SetUp() override {
-        char here[4096];
-        ASSERT_NE(getcwd(here, sizeof here), nullptr);
-        previousDir = here;
-        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = makeScratchDir(std::string("library_") + info->name());
-        ASSERT_EQ(chdir(dir.c_str()), 0);
+        InScratchFolder::SetUp();
         arrowSetup = ArrowSetup{};
         makeSetup = MakeSetup{};
-        setDosFault(DOS_FAULT_NONE);
-    }
-    void TearDown() override {
-        setDosFault(DOS_FAULT_NONE);
-        ASSERT_EQ(chdir(previousDir.c_str()), 0);
     }
     void library(const std::string& contents) { writeFile("SAVEFWS.DTA", contents); }
     std::string library() { return readFile("SAVEFWS.DTA"); }
@@ -225,7 +216,6 @@ protected:
         return text;
     }
     LibraryResult saveAs(const char* text) { return appendLibraryRecord(text, arrowSetup, makeSetup); }
-    std::string dir, previousDir;
 };
 
 TEST_F(LibraryFileTest, AppendToAMissingFileWritesOneCrLfRecord) {
