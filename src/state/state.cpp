@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "platform/base/cp437.h"
-#include "platform/base/program_end.h"
 #include "platform/screen/shown.h"
 
 ArrowSetup arrowSetup;
@@ -27,11 +26,6 @@ int16_t screenMaxY;
 
 namespace {
 
-[[noreturn]] void noSuchField(const char* record, int n) {
-    std::fprintf(stderr, "internal error: %s has no field %d\n", record, n);
-    endProgram(1);
-}
-
 // The window's title follows the set-up's description: "FLETCHWISE PLUS",
 // or "FLETCHWISE PLUS - " and the description's letters.
 void showSetupTitle() {
@@ -49,16 +43,6 @@ void showSetupTitle() {
 }
 
 }  // namespace
-
-float& arrowField(ArrowSetup& setup, int n) {
-    if (n < 1 || n > ARROW_FIELD_COUNT) noSuchField("the set-up", n);
-    return setup.*ARROW_MEMBERS[n - 1];
-}
-
-float& makeField(MakeSetup& setup, int k) {
-    if (k < 1 || k > MAKE_FIELD_COUNT) noSuchField("the Make set-up", k);
-    return setup.*MAKE_MEMBERS[k - 1];
-}
 
 void nameSetup(const std::string& description) {
     std::snprintf(arrowDescription, sizeof arrowDescription, "%s", description.c_str());
