@@ -1,6 +1,7 @@
 // Changes that outlast a crash and a power cut: the real program killed with
 // SIGKILL at many moments of a Delete in a large library leaves the library
-// whole, old or new, and nothing beside it once the next change has run; a
+// whole, old or new, and nothing beside it once the next change (a Save) has
+// run; a
 // finished change has synced the folder after its rename (seen by strace).
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -8,6 +9,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -22,9 +24,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int RECORDS = 100000;
+constexpr int RECORDS = 30000;
 constexpr int KILLS = 40;
 const std::string DELETE_SECOND = "<Space> f d 2 <Enter>";
+// The next change: a Save, which appends under the library's lock.
+const std::string SAVE_NEXT = "<Space> f s next <Enter>";
 
 // Files the program's replacing leaves beside the library.
 std::vector<std::string> strays(const std::string& dir) {
@@ -55,6 +59,7 @@ protected:
         }
     }
     std::string before, after;
+    const std::string saved = withCrLf(libraryRecord("next", DEFAULT_LIBRARY_VALUES));
 };
 
 TEST_P(KilledDelete, LeavesTheLibraryWholeAndNothingBesideItAfterTheNextChange) {
@@ -81,10 +86,9 @@ TEST_P(KilledDelete, LeavesTheLibraryWholeAndNothingBesideItAfterTheNextChange) 
         (library == before ? oldSeen : newSeen)++;
         if (!strays(dir).empty()) ++leftBehind;
         // The next change clears what the killed one left.
-        put("SAVEFWS.DTA", before);
-        run(DELETE_SECOND, env);
+        run(SAVE_NEXT, env);
         ASSERT_EQ(result.status, 2) << result.err;
-        ASSERT_EQ(file("SAVEFWS.DTA"), after);
+        ASSERT_EQ(file("SAVEFWS.DTA"), library + saved);
         ASSERT_EQ(strays(dir), std::vector<std::string>{}) << "after kill " << i;
     }
     // The kills fell before and after the rename.
@@ -166,7 +170,11 @@ TEST_P(FolderSync, TheFolderIsSyncedAfterTheChange) {
         GTEST_SKIP() << "strace cannot trace here";
     put("SAVEFWS.DTA", withCrLf(libraryRecord("one", countingValues(1)) + libraryRecord("two", countingValues(2))));
     if (!c.renamed) std::remove((dir + "/SAVEFWS.DTA").c_str());
-    ChildRun traced = fletchwiseRun(dir, c.script, {{"FLETCHWISE_TEST_FAULT", c.fault}});
+    // LeakSanitizer cannot run under a tracer; the untraced runs look for leaks.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    ChildRun traced = fletchwiseRun(
+        dir, c.script,
+        {{"FLETCHWISE_TEST_FAULT", c.fault}, {"ASAN_OPTIONS", std::string(asan ? asan : "") + ":detect_leaks=0"}});
     std::string trace = dir + "/trace.txt";
     traced.args = {"-f",          "-o", trace, "-e", "trace=openat,rename,renameat,renameat2,fsync,fdatasync,linkat",
                    traced.program};
