@@ -61,11 +61,11 @@ bool within(double value, double low, double high) {
 }  // namespace
 
 const ValueRange BOW_RANGES[BOW_VALUE_COUNT] = {
-    {0.0, false, 300.0},   // draw weight: above 0 to 300 lb
-    {0.0, false, 40.0},    // draw length: above 0 to 40 in
-    {0.0, true, 500.0},    // speed rating: 0 (none) to 500 ft/s
-    {0.0, true, 500.0},    // string weight: 0 to 500 gr
-    {0.0, true, 1000.0},   // measured speed: 0 (none) to 1000 ft/s
+    {0.0, false, 300.0},  // draw weight: above 0 to 300 lb
+    {0.0, false, 40.0},   // draw length: above 0 to 40 in
+    {0.0, true, 500.0},   // speed rating: 0 (none) to 500 ft/s
+    {0.0, true, 500.0},   // string weight: 0 to 500 gr
+    {0.0, true, 1000.0},  // measured speed: 0 (none) to 1000 ft/s
 };
 
 double& bowValue(BowSetup& bow, int which) {
@@ -108,7 +108,8 @@ double programFoc(const ArrowSetup& arrow, double pointWeight) {
     if (!arrowGivesFigures(arrow) || !inRange(POINT_WEIGHT_RANGE, pointWeight)) return NONE;
     const double weight = arrow.weightWithoutPoint, length = arrow.lengthWithoutPoint;
     const double pointLength = arrow.pointLength;
-    const double balance = (weight * arrow.balanceWithoutPoint - pointWeight * arrow.pointBalance) / (weight + pointWeight);
+    const double balance =
+        (weight * arrow.balanceWithoutPoint - pointWeight * arrow.pointBalance) / (weight + pointWeight);
     const double totalLength = length + pointLength;
     const double centre = totalLength / 2.0 - pointLength;  // from the front end of the shaft
     return 100.0 * (centre - balance) / totalLength;

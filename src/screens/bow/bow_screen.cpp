@@ -252,8 +252,8 @@ void drawSummary(const BowCard& card) {
     auto figure = [](double value, int decimals) { return cardFigure(value, decimals, 7); };
     std::string text = "Bow " + figure(b.drawWeight, 1) + " lb";
     if (b.measuredSpeed != 0)
-        text += ", measured " + figure(b.measuredSpeed, 1) + " ft/s with the " + figure(card.pointWeight, 1) +
-                " gr point";
+        text +=
+            ", measured " + figure(b.measuredSpeed, 1) + " ft/s with the " + figure(card.pointWeight, 1) + " gr point";
     else if (b.speedRating != 0)
         text += " at " + figure(b.drawLength, 2) + " in, rating " + figure(b.speedRating, 1) + " ft/s, " +
                 figure(b.stringWeight, 1) + " gr on the string";

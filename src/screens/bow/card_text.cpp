@@ -47,11 +47,11 @@ struct Column {
     double ArrowFigures::*value;
 };
 constexpr Column STOCK_COLUMNS[] = {
-    {4, 0, &ArrowFigures::pointWeight},   {7, 1, &ArrowFigures::totalWeight},
-    {7, 2, &ArrowFigures::totalGrams},    {7, 1, &ArrowFigures::focProgram},
-    {6, 1, &ArrowFigures::focAmo},        {6, 1, &ArrowFigures::grainsPerPound},
-    {6, 0, &ArrowFigures::speed},         {7, 1, &ArrowFigures::energyFootPounds},
-    {7, 1, &ArrowFigures::energyJoules},  {10, 3, &ArrowFigures::momentumSlugs},
+    {4, 0, &ArrowFigures::pointWeight},  {7, 1, &ArrowFigures::totalWeight},
+    {7, 2, &ArrowFigures::totalGrams},   {7, 1, &ArrowFigures::focProgram},
+    {6, 1, &ArrowFigures::focAmo},       {6, 1, &ArrowFigures::grainsPerPound},
+    {6, 0, &ArrowFigures::speed},        {7, 1, &ArrowFigures::energyFootPounds},
+    {7, 1, &ArrowFigures::energyJoules}, {10, 3, &ArrowFigures::momentumSlugs},
 };
 
 bool tooLight(double grainsPerPound) {
@@ -200,15 +200,15 @@ std::string bowCardReport(const BowCard& card, const std::string& title) {
         out += trimRight(line) + "\n";
     }
     for (const std::string& note : cardNotes(card)) out += "  " + note + "\n";
-    out += "\nStock points: the wanted F.O.C. " + cardFigure(card.arrow.focPercent, 1, 8) + " %, the ideal point weight " +
-           cardFigure(card.idealPointWeight, 0, 8) + " gr\n";
-    for (const char* head : STOCK_TABLE_HEAD) out += std::string(head) + "\n";
+    out += "\nStock points: the wanted F.O.C. " + cardFigure(card.arrow.focPercent, 1, 8) +
+           " %, the ideal point weight " + cardFigure(card.idealPointWeight, 0, 8) + " gr\n";
+    for (const char* head : STOCK_TABLE_HEAD) out += "  " + std::string(head) + "\n";
     for (int row = 0; row < STOCK_POINT_COUNT; ++row) {
-        std::string line = stockTableLine(card.table, row);
+        std::string line = "  " + stockTableLine(card.table, row);
         if (stockRowTooLight(card.table, row)) line += "  below 5";
         out += trimRight(line) + "\n";
     }
-    for (const std::string& note : stockTableNotes(card)) out += note + "\n";
+    for (const std::string& note : stockTableNotes(card)) out += "  " + note + "\n";
     out += "\n\n\n";
     return out;
 }
