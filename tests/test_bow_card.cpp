@@ -162,11 +162,11 @@ TEST(BowCardSpeed, EachTermOfTheRuleOfThumb) {
         double drawWeight, drawLength, rating, stringWeight, totalWeight, speed;
     };
     const Case cases[] = {
-        {60, 30, 300, 0, 300, 300},        // the rating's own arrow: 5 gr/lb at 30 in
-        {60, 29, 300, 0, 300, 290},        // 10 ft/s an inch of draw less
-        {60, 30, 300, 0, 330, 290},        // 1 ft/s every 3 gr more
-        {60, 30, 300, 0, 270, 310},        // and less
-        {60, 30, 300, 15, 300, 295},       // the string's weight counts a third
+        {60, 30, 300, 0, 300, 300},   // the rating's own arrow: 5 gr/lb at 30 in
+        {60, 29, 300, 0, 300, 290},   // 10 ft/s an inch of draw less
+        {60, 30, 300, 0, 330, 290},   // 1 ft/s every 3 gr more
+        {60, 30, 300, 0, 270, 310},   // and less
+        {60, 30, 300, 15, 300, 295},  // the string's weight counts a third
         {50, 28, 330, 0, 519, 220 + 1.0 / 3},
     };
     for (const Case& c : cases)

@@ -34,7 +34,8 @@ struct BowCardField {
     const char* hint;  // after the unit; null for none
 };
 extern const BowCardField BOW_CARD_FIELDS[BOW_CARD_FIELD_COUNT];
-inline constexpr int FIELD_FIGURE_WIDTH = 10;
+// Wide enough for any number the entry field takes.
+inline constexpr int FIELD_FIGURE_WIDTH = 12;
 // Field n's value (1..6) as shown.
 double bowCardFieldValue(const BowCard& card, int n);
 // Its hint: the ideal point weight for field 1.
