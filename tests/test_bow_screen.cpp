@@ -4,7 +4,6 @@
 // exact bytes to a file port and to the print queue; bow.cfg's text and the
 // card's figure texts also in process.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <cmath>
@@ -236,7 +235,14 @@ TEST_F(BowRun, FieldKeysAndClicksMoveTheMarker) {
         Image image = shot(step.shot);
         ASSERT_TRUE(image.valid());
         EXPECT_EQ(markedField(image), step.marked) << step.shot;
-        for (int n = 1; n <= 6; ++n) EXPECT_EQ(fieldMismatches(image, n, n == 1 ? "125.0" : n == 2 ? "50.0" : n == 3 ? "28.00" : "0.0"), 0) << step.shot << n;
+        for (int n = 1; n <= 6; ++n)
+            EXPECT_EQ(fieldMismatches(image, n,
+                                      n == 1   ? "125.0"
+                                      : n == 2 ? "50.0"
+                                      : n == 3 ? "28.00"
+                                               : "0.0"),
+                      0)
+                << step.shot << n;
     }
     EXPECT_EQ(countDifferent(shot("clickedPgDn"), shot("page2")), 0) << "a click on PgDn turns the page";
     EXPECT_EQ(menuBarMismatches(shot("main")), 0) << "a click on Esc leaves";
@@ -297,18 +303,26 @@ TEST_F(BowRun, DamagedBowCfgGivesTheDefaultsAndAMessageAndStaysUntilAValueIsType
     const std::string damaged[] = {
         "",
         "garbage",
-        "draw_weight_lb 60\r\n",                                                 // four values missing
-        std::string(DEFAULT_BOW_CFG) + "draw_weight_lb 60\r\n",                  // one twice
-        std::string(DEFAULT_BOW_CFG) + "colour red\r\n",                         // a stranger
-        "draw_weight_lb nan\r\ndraw_length_in 28\r\nspeed_rating_fps 0\r\nstring_weight_gr 0\r\nmeasured_speed_fps 0\r\n",
-        "draw_weight_lb inf\r\ndraw_length_in 28\r\nspeed_rating_fps 0\r\nstring_weight_gr 0\r\nmeasured_speed_fps 0\r\n",
+        "draw_weight_lb 60\r\n",                                 // four values missing
+        std::string(DEFAULT_BOW_CFG) + "draw_weight_lb 60\r\n",  // one twice
+        std::string(DEFAULT_BOW_CFG) + "colour red\r\n",         // a stranger
+        "draw_weight_lb nan\r\ndraw_length_in 28\r\nspeed_rating_fps 0\r\nstring_weight_gr 0\r\nmeasured_speed_fps "
+        "0\r\n",
+        "draw_weight_lb inf\r\ndraw_length_in 28\r\nspeed_rating_fps 0\r\nstring_weight_gr 0\r\nmeasured_speed_fps "
+        "0\r\n",
         "draw_weight_lb 0\r\ndraw_length_in 28\r\nspeed_rating_fps 0\r\nstring_weight_gr 0\r\nmeasured_speed_fps 0\r\n",
-        "draw_weight_lb 50\r\ndraw_length_in -28\r\nspeed_rating_fps 0\r\nstring_weight_gr 0\r\nmeasured_speed_fps 0\r\n",
-        "draw_weight_lb 50\r\ndraw_length_in 28\r\nspeed_rating_fps 1e9\r\nstring_weight_gr 0\r\nmeasured_speed_fps 0\r\n",
-        "draw_weight_lb 50lb\r\ndraw_length_in 28\r\nspeed_rating_fps 0\r\nstring_weight_gr 0\r\nmeasured_speed_fps 0\r\n",
+        "draw_weight_lb 50\r\ndraw_length_in -28\r\nspeed_rating_fps 0\r\nstring_weight_gr 0\r\nmeasured_speed_fps "
+        "0\r\n",
+        "draw_weight_lb 50\r\ndraw_length_in 28\r\nspeed_rating_fps 1e9\r\nstring_weight_gr 0\r\nmeasured_speed_fps "
+        "0\r\n",
+        "draw_weight_lb 50lb\r\ndraw_length_in 28\r\nspeed_rating_fps 0\r\nstring_weight_gr 0\r\nmeasured_speed_fps "
+        "0\r\n",
         "draw_weight_lb\r\ndraw_length_in 28\r\nspeed_rating_fps 0\r\nstring_weight_gr 0\r\nmeasured_speed_fps 0\r\n",
-        std::string("draw_weight_lb 5\0""0\r\n", 20) + "draw_length_in 28\r\nspeed_rating_fps 0\r\nstring_weight_gr 0\r\n"
-                                                  "measured_speed_fps 0\r\n",
+        std::string("draw_weight_lb 5\0"
+                    "0\r\n",
+                    20) +
+            "draw_length_in 28\r\nspeed_rating_fps 0\r\nstring_weight_gr 0\r\n"
+            "measured_speed_fps 0\r\n",
         std::string(5000, '7'),
     };
     int index = 0;
@@ -330,8 +344,9 @@ TEST_F(BowRun, DamagedBowCfgGivesTheDefaultsAndAMessageAndStaysUntilAValueIsType
               "draw_weight_lb 50\r\ndraw_length_in 27\r\nspeed_rating_fps 0\r\nstring_weight_gr 0\r\n"
               "measured_speed_fps 0\r\n");
     // A hand-written file with LF line ends, blanks and its lines in another order reads.
-    writeFile(dir + "/bow.cfg", "\n  measured_speed_fps 0\nspeed_rating_fps 320.5  \ndraw_length_in 30\n"
-                                "string_weight_gr 0\ndraw_weight_lb 70\n\n");
+    writeFile(dir + "/bow.cfg",
+              "\n  measured_speed_fps 0\nspeed_rating_fps 320.5  \ndraw_length_in 30\n"
+              "string_weight_gr 0\ndraw_weight_lb 70\n\n");
     RunResult r = run("<Space> b <shot card> <Esc> <Esc> <Esc>");
     EXPECT_EQ(r.out.find("bow.cfg"), std::string::npos) << r.out;
     EXPECT_EQ(fieldMismatches(shot("card"), 4, "320.5"), 0);
@@ -364,12 +379,27 @@ TEST_F(BowRun, EveryBadValueShowsADashAndIsNotKept) {
     const std::vector<int> all = {TOTAL, FROM_FRONT, FROM_NOCK, FOC, AMO, PER_POUND, SPEED, ENERGY, MOMENTUM};
     const std::vector<int> speed = {SPEED, ENERGY, MOMENTUM};
     const BadValue cases[] = {
-        {"draw weight 0", "b" + typeInto(4, "330") + typeInto(2, "0"), "", 2, "0.0",
-         "Peak draw weight: above 0 to 300 lb; not kept in bow.cfg", {PER_POUND, SPEED, ENERGY, MOMENTUM}},
-        {"negative draw weight", "b" + typeInto(2, "-50"), "", 2, "-50.0",
-         "Peak draw weight: above 0 to 300 lb; not kept in bow.cfg", {PER_POUND, SPEED, ENERGY, MOMENTUM}},
-        {"huge draw weight", "b" + typeInto(2, "99999999"), "", 2, "100000000.0",
-         "Peak draw weight: above 0 to 300 lb; not kept in bow.cfg", {PER_POUND, SPEED, ENERGY, MOMENTUM}},
+        {"draw weight 0",
+         "b" + typeInto(4, "330") + typeInto(2, "0"),
+         "",
+         2,
+         "0.0",
+         "Peak draw weight: above 0 to 300 lb; not kept in bow.cfg",
+         {PER_POUND, SPEED, ENERGY, MOMENTUM}},
+        {"negative draw weight",
+         "b" + typeInto(2, "-50"),
+         "",
+         2,
+         "-50.0",
+         "Peak draw weight: above 0 to 300 lb; not kept in bow.cfg",
+         {PER_POUND, SPEED, ENERGY, MOMENTUM}},
+        {"huge draw weight",
+         "b" + typeInto(2, "99999999"),
+         "",
+         2,
+         "100000000.0",
+         "Peak draw weight: above 0 to 300 lb; not kept in bow.cfg",
+         {PER_POUND, SPEED, ENERGY, MOMENTUM}},
         {"negative draw length", "b" + typeInto(4, "330") + typeInto(3, "-28"), "", 3, "-28.00",
          "Draw length: above 0 to 40 in; not kept in bow.cfg", speed},
         {"negative rating", "b" + typeInto(4, "-330"), "", 4, "-330.0",
@@ -505,8 +535,9 @@ const char WORKED_PRINTOUT[] =
 
 TEST_F(BowRun, PrintoutIsTheCardsTextToTheFilePortFromEitherPage) {
     const std::string rated = "<Space> b " + typeInto(4, "330");
-    run(rated + "<shot before> P <shot confirm> P <shot after> <PgDn> <shot page2> P P <shot after2> "
-                "<Esc> <Esc> <Esc>");
+    run(rated +
+        "<shot before> P <shot confirm> P <shot after> <PgDn> <shot page2> P P <shot after2> "
+        "<Esc> <Esc> <Esc>");
     EXPECT_EQ(file("lpt1.out"), withCrLf(WORKED_PRINTOUT) + withCrLf(WORKED_PRINTOUT));
     Image confirm = shot("confirm");
     ASSERT_TRUE(confirm.valid());
@@ -617,8 +648,8 @@ TEST(BowConfigText, RefusesWhatCouldNotBeReadBack) {
 TEST(BowConfigText, DamagedTextLeavesTheBowAlone) {
     BowSetup bow;
     bow.drawWeight = 61;
-    for (const char* text : {"", "\n\n", "draw_weight_lb 60", "draw_weight_lb 60 70\n", "DRAW_WEIGHT_LB 60\n",
-                             "draw_weight_lb0x3C\n"}) {
+    for (const char* text :
+         {"", "\n\n", "draw_weight_lb 60", "draw_weight_lb 60 70\n", "DRAW_WEIGHT_LB 60\n", "draw_weight_lb0x3C\n"}) {
         EXPECT_FALSE(parseBowConfig(text, bow)) << text;
         EXPECT_EQ(bow.drawWeight, 61) << text;
     }
@@ -632,9 +663,12 @@ TEST(CardText, FiguresAreADashWhereTheyCannotBeFormed) {
     };
     const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
     const Case cases[] = {
-        {519.0, 1, 10, "519.0"},   {nan, 1, 10, "-"},        {-nan, 1, 10, "-"}, {inf, 1, 10, "-"},
-        {-inf, 3, 10, "-"},        {1e30, 1, 10, "-"},       {-0.04, 1, 10, "0.0"}, {-0.0, 3, 10, "0.000"},
-        {-0.05, 1, 10, "-0.1"},    {12345.678, 1, 7, "12345.7"}, {123456.78, 1, 7, "-"},
+        {519.0, 1, 10, "519.0"}, {nan, 1, 10, "-"},
+        {-nan, 1, 10, "-"},      {inf, 1, 10, "-"},
+        {-inf, 3, 10, "-"},      {1e30, 1, 10, "-"},
+        {-0.04, 1, 10, "0.0"},   {-0.0, 3, 10, "0.000"},
+        {-0.05, 1, 10, "-0.1"},  {12345.678, 1, 7, "12345.7"},
+        {123456.78, 1, 7, "-"},
     };
     for (const Case& c : cases) EXPECT_EQ(cardFigure(c.value, c.decimals, c.width), c.text) << c.value;
 }

@@ -445,10 +445,7 @@ void drawTablePage() {
 }
 
 void drawPage(int page) {
-    if (page == 1)
-        drawFiguresPage();
-    else
-        drawTablePage();
+    drawBowCardPage(page);
 }
 
 // The text printout's panels over the page, then the page again.
@@ -459,6 +456,13 @@ void printCard(int page) {
 }
 
 }  // namespace
+
+void drawBowCardPage(int page) {
+    if (page == 1)
+        drawFiguresPage();
+    else
+        drawTablePage();
+}
 
 std::string bowCardPrintout() {
     return bowCardReport(currentCard(), setupTitle());
