@@ -69,22 +69,11 @@ const ValueRange BOW_RANGES[BOW_VALUE_COUNT] = {
 };
 
 double& bowValue(BowSetup& bow, int which) {
-    switch (which) {
-        case BOW_DRAW_LENGTH:
-            return bow.drawLength;
-        case BOW_SPEED_RATING:
-            return bow.speedRating;
-        case BOW_STRING_WEIGHT:
-            return bow.stringWeight;
-        case BOW_MEASURED_SPEED:
-            return bow.measuredSpeed;
-        default:
-            return bow.drawWeight;
-    }
+    return bow.*BOW_MEMBERS[which >= 0 && which < BOW_VALUE_COUNT ? which : BOW_DRAW_WEIGHT];
 }
 
 double bowValue(const BowSetup& bow, int which) {
-    return bowValue(const_cast<BowSetup&>(bow), which);
+    return bow.*BOW_MEMBERS[which >= 0 && which < BOW_VALUE_COUNT ? which : BOW_DRAW_WEIGHT];
 }
 
 bool inRange(const ValueRange& range, double value) {

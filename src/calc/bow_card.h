@@ -35,6 +35,11 @@ struct BowSetup {
     double stringWeight = 0.0;
     double measuredSpeed = 0.0;
 };
+// BowSetup's members in BowValue order.
+inline constexpr double BowSetup::*BOW_MEMBERS[BOW_VALUE_COUNT] = {
+    &BowSetup::drawWeight,   &BowSetup::drawLength,    &BowSetup::speedRating,
+    &BowSetup::stringWeight, &BowSetup::measuredSpeed,
+};
 // One of BowSetup's values by BowValue; a number out of range is a fault of
 // the caller and gives drawWeight.
 double& bowValue(BowSetup& bow, int which);

@@ -38,7 +38,7 @@ BowSetup keptBow;
 bool bowRead = false;
 bool pointTyped = false;
 double chosenPoint = NONE;
-int currentField = 1;
+int markedField = 1;  // the field under the marker, 1..6
 
 // Both pages: one raised window over the drawing area.
 constexpr int PANEL_LEFT = 8, PANEL_TOP = 4, PANEL_RIGHT = 629, PANEL_BOTTOM = 446;
@@ -148,7 +148,7 @@ void drawFieldRow(const BowCard& card, int n) {
     writeText(FIELD_VALUE_RIGHT, y, good ? COLOUR_WHITE : COLOUR_RED, RIGHT_TEXT,
               cardFigure(value, field.decimals, FIELD_FIGURE_WIDTH));
     writeText(FIELD_UNIT_X, y, COLOUR_DARK, LEFT_TEXT, field.unit);
-    paintFieldLabel(n, n == currentField);
+    paintFieldLabel(n, n == markedField);
     writeText(FIELD_HINT_X, y, COLOUR_DARK_GREY, LEFT_TEXT, bowCardFieldHint(card, n));
 }
 
@@ -188,26 +188,26 @@ void drawFiguresPage() {
     drawMenu(PAGE1_MENU, PAGE1_MASK, PAGE1_KEYS, sizeof PAGE1_KEYS / sizeof PAGE1_KEYS[0]);
 }
 
-void markField(int n) {
-    if (n < 1 || n > BOW_CARD_FIELD_COUNT || n == currentField) return;
-    const int old = currentField;
-    currentField = n;
+void moveMarker(int n) {
+    if (n < 1 || n > BOW_CARD_FIELD_COUNT || n == markedField) return;
+    const int old = markedField;
+    markedField = n;
     paintFieldLabel(n, true);
     paintFieldLabel(old, false);
 }
 
 void stepField(int step) {
-    int n = currentField + step;
+    int n = markedField + step;
     if (n < 1) n = BOW_CARD_FIELD_COUNT;
     if (n > BOW_CARD_FIELD_COUNT) n = 1;
-    markField(n);
+    moveMarker(n);
 }
 
 // Asks for the marked field's value where the notes stand; a confirmed
 // value is taken and the page drawn afresh, and a bow value in its range
 // goes to bow.cfg.
 void editField() {
-    const int n = currentField;
+    const int n = markedField;
     const BowCardField& field = BOW_CARD_FIELDS[n - 1];
     setfillstyle(SOLID_FILL, COLOUR_LIGHT_GREY);
     bar(PANEL_LEFT + 2, ENTRY_AREA_TOP, PANEL_RIGHT - 2, PANEL_BOTTOM - 2);
@@ -475,7 +475,7 @@ void runBowCard() {
         shownBow = keptBow;
         bowRead = true;
     }
-    currentField = 1;
+    markedField = 1;
     int page = 1;
     drawPage(page);
     showBowConfigMessage(read);
@@ -494,7 +494,7 @@ void runBowCard() {
         } else if (page != 1) {
             continue;
         } else if (key == KEY_CHOICE) {
-            markField(choice);
+            moveMarker(choice);
         } else if (key == KEY_TAB || key == KEY_SPACE || key == KEY_DOWN) {
             stepField(1);
         } else if (key == KEY_UP) {
