@@ -6,7 +6,7 @@
 
 #include "calc/bow_card.h"
 #include "headless_screen.h"
-#include "platform/graphics.h"
+#include "platform/screen/graphics.h"
 #include "screens/bow/bow_screen.h"
 #include "screens/bow/card_text.h"
 #include "state/state.h"
@@ -56,7 +56,7 @@ BENCHMARK(BM_wholeCardText);
 
 // A page drawn from scratch, its figures (and the plot's 361 points) with it.
 void BM_drawBowCardPage(benchmark::State& state) {
-    openHeadless();
+    openHeadlessScreen();
     const int page = static_cast<int>(state.range(0));
     for (auto _ : state) {
         drawBowCardPage(page);

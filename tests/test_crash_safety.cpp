@@ -95,8 +95,8 @@ TEST_P(KilledDelete, LeavesTheLibraryWholeAndNothingBesideItAfterTheNextChange) 
     if (std::string(GetParam().fault) == "no-unnamed") {
         EXPECT_GT(leftBehind, 0);
     }
-    std::printf("kills: %d old, %d new, %d left a file beside it (whole run %lld us)\n", oldSeen, newSeen,
-                leftBehind, static_cast<long long>(whole));
+    std::printf("kills: %d old, %d new, %d left a file beside it (whole run %lld us)\n", oldSeen, newSeen, leftBehind,
+                static_cast<long long>(whole));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, KilledDelete,
@@ -168,7 +168,7 @@ TEST_P(FolderSync, TheFolderIsSyncedAfterTheChange) {
     if (!c.renamed) std::remove((dir + "/SAVEFWS.DTA").c_str());
     ChildRun traced = fletchwiseRun(dir, c.script, {{"FLETCHWISE_TEST_FAULT", c.fault}});
     std::string trace = dir + "/trace.txt";
-    traced.args = {"-f", "-o", trace, "-e", "trace=openat,rename,renameat,renameat2,fsync,fdatasync,linkat",
+    traced.args = {"-f",          "-o", trace, "-e", "trace=openat,rename,renameat,renameat2,fsync,fdatasync,linkat",
                    traced.program};
     traced.program = "/usr/bin/strace";
     ChildResult r = runChild(traced);
@@ -176,8 +176,8 @@ TEST_P(FolderSync, TheFolderIsSyncedAfterTheChange) {
     std::string text = readFile(trace);
     // From the change on: for a rename, the rename over the file, then the
     // folder opened and synced; for a new file, its creation, then the same.
-    std::vector<std::string> lines = linesFrom(
-        text, c.renamed ? std::string(c.file) + "\")" : "\"" + std::string(c.file) + "\", O_RDWR|O_CREAT");
+    std::vector<std::string> lines =
+        linesFrom(text, c.renamed ? std::string(c.file) + "\")" : "\"" + std::string(c.file) + "\", O_RDWR|O_CREAT");
     ASSERT_FALSE(lines.empty()) << text;
     if (c.renamed) {
         ASSERT_NE(lines[0].find("rename"), std::string::npos) << lines[0];

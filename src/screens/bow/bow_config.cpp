@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/console.h"
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
+#include "platform/screen/console.h"
 #include "screens/print/print_panels.h"
 
 const char* const BOW_CONFIG_NAMES[BOW_VALUE_COUNT] = {

@@ -13,7 +13,7 @@
 
 #include "calc/balance.h"
 #include "calc/bow_card.h"
-#include "platform/graphics.h"
+#include "platform/screen/graphics.h"
 #include "screens/bow/bow_config.h"
 #include "screens/bow/card_text.h"
 #include "screens/main/main_screen.h"
@@ -21,6 +21,8 @@
 #include "screens/print/text_report.h"
 #include "state/state.h"
 #include "ui/click_map.h"
+#include "ui/figures.h"
+#include "ui/key_reader.h"
 #include "ui/number_entry.h"
 #include "ui/screen_kit.h"
 

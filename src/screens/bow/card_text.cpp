@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "ui/screen_kit.h"
+#include "ui/figures.h"
 
 namespace {
 
