@@ -14,6 +14,7 @@
 
 #include "e2e.h"
 #include "private_cups.h"
+#include "program_run.h"
 #include "screen_checks.h"
 #include "screens/bow/bow_config.h"
 #include "screens/bow/card_text.h"
@@ -108,32 +109,23 @@ int columnCount(const Image& image, int x, int top, int bottom, int colour) {
     return count;
 }
 
-struct BowRun : ::testing::Test {
-    std::string dir;
-    void SetUp() override {
-        dir = makeScratchDir(std::string("bow_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    }
-    RunResult run(const std::string& script, const EnvList& env = {}) {
-        RunResult r = runFletchwise(dir, script, env);
+// Runs that end with Quit; a file of the folder, "(none)" when missing.
+struct BowRun : ProgramRun {
+    RunResult runCard(const std::string& script, const EnvList& env = {}) {
+        RunResult r = run(script, env);
         EXPECT_EQ(r.status, 1) << r.err;
         return r;
     }
-    Image shot(const std::string& name) {
-        Image image = loadPng(dir + "/" + name + ".png");
-        EXPECT_TRUE(image.valid()) << name;
-        return image;
-    }
-    std::string file(const std::string& name) {
-        std::string path = dir + "/" + name;
-        return fileExists(path) ? readFile(path) : std::string("(none)");
+    std::string fileOrNone(const std::string& name) {
+        return fileExists(dir + "/" + name) ? file(name) : std::string("(none)");
     }
 };
 
 // --- The pages ---
 
 TEST_F(BowRun, BothPagesShowTheWorkedExample) {
-    RunResult r = run("<Space> <shot main> b <shot card> " + typeInto(4, "330") +
-                      "<shot rated> <PgDn> <shot table> <PgUp> <shot again> <Esc> <shot back> <Esc> <Esc>");
+    RunResult r = runCard("<Space> <shot main> b <shot card> " + typeInto(4, "330") +
+                          "<shot rated> <PgDn> <shot table> <PgUp> <shot again> <Esc> <shot back> <Esc> <Esc>");
     EXPECT_EQ(r.out.find('\a'), std::string::npos) << "B opens the card; no bell";
 
     Image card = shot("card");
@@ -222,7 +214,8 @@ TEST_F(BowRun, FieldKeysAndClicksMoveTheMarker) {
         "<click " + std::to_string(areaX(250)) + " " + std::to_string(areaY(fieldY(5))) + ">";
     const std::string clickPgDn = "<click " + std::to_string(areaX(250)) + " " + std::to_string(areaY(MENU_Y)) + ">";
     const std::string clickEsc = "<click " + std::to_string(areaX(470)) + " " + std::to_string(areaY(MENU_Y)) + ">";
-    run("<Space> B <Tab> <shot tab> <Space> <shot space> <Down> <shot down> <Up> <shot up> <Up> <Up> <Up> "
+    runCard(
+        "<Space> B <Tab> <shot tab> <Space> <shot space> <Down> <shot down> <Up> <shot up> <Up> <Up> <Up> "
         "<shot wrapped> " +
         clickField5 + " <shot clicked> <PgDn> <shot page2> " + clickField5 + " <PgUp> <shot page1> " + clickPgDn +
         " <shot clickedPgDn> " + clickEsc + " <shot main> <Esc> <Esc>");
@@ -249,7 +242,7 @@ TEST_F(BowRun, FieldKeysAndClicksMoveTheMarker) {
 }
 
 TEST_F(BowRun, EditShowsItsEntryAndEscKeepsTheValue) {
-    run("<Space> b <Down> E <shot ask> 62 <shot typed> <Esc> <shot kept> <Esc> <Esc> <Esc>");
+    runCard("<Space> b <Down> E <shot ask> 62 <shot typed> <Esc> <shot kept> <Esc> <Esc> <Esc>");
     Image ask = shot("ask");
     ASSERT_TRUE(ask.valid());
     EXPECT_EQ(textAt(ask, "Enter", 320, 356, H_CENTRE, 14), 0);
@@ -261,22 +254,23 @@ TEST_F(BowRun, EditShowsItsEntryAndEscKeepsTheValue) {
     Image kept = shot("kept");
     EXPECT_EQ(fieldMismatches(kept, 2, "50.0"), 0);
     EXPECT_EQ(markedField(kept), 2);
-    EXPECT_EQ(file("bow.cfg"), "(none)") << "nothing confirmed, nothing written";
+    EXPECT_EQ(fileOrNone("bow.cfg"), "(none)") << "nothing confirmed, nothing written";
 }
 
 // --- bow.cfg ---
 
 TEST_F(BowRun, BowValuesAreKeptBetweenRunsAndThePointIsNot) {
-    RunResult first = run("<Space> b " + typeInto(1, "100") + typeInto(2, "60") + typeInto(3, "29.5") +
-                          typeInto(4, "300") + typeInto(5, "8.5") + typeInto(6, "285") + "<Esc> b <Esc> <Esc> <Esc>");
-    EXPECT_EQ(file("bow.cfg"),
+    RunResult first =
+        runCard("<Space> b " + typeInto(1, "100") + typeInto(2, "60") + typeInto(3, "29.5") + typeInto(4, "300") +
+                typeInto(5, "8.5") + typeInto(6, "285") + "<Esc> b <Esc> <Esc> <Esc>");
+    EXPECT_EQ(fileOrNone("bow.cfg"),
               "draw_weight_lb 60\r\ndraw_length_in 29.5\r\nspeed_rating_fps 300\r\nstring_weight_gr 8.5\r\n"
               "measured_speed_fps 285\r\n");
     size_t message = first.out.find(MISSING_MESSAGE);
     EXPECT_NE(message, std::string::npos);
     EXPECT_EQ(first.out.find(MISSING_MESSAGE, message + 1), std::string::npos) << "said once a run";
 
-    RunResult second = run("<Space> b <shot card> <Esc> <Esc> <Esc>");
+    RunResult second = runCard("<Space> b <shot card> <Esc> <Esc> <Esc>");
     EXPECT_EQ(second.out.find("bow.cfg"), std::string::npos) << second.out;
     Image card = shot("card");
     ASSERT_TRUE(card.valid());
@@ -287,7 +281,7 @@ TEST_F(BowRun, BowValuesAreKeptBetweenRunsAndThePointIsNot) {
 }
 
 TEST_F(BowRun, MissingBowCfgGivesTheDefaultsAndAMessage) {
-    RunResult r = run("<Space> b <shot card> <Tab> <shot moved> <Esc> <Esc> <Esc>");
+    RunResult r = runCard("<Space> b <shot card> <Tab> <shot moved> <Esc> <Esc> <Esc>");
     EXPECT_NE(r.out.find(std::string("\n") + MISSING_MESSAGE), std::string::npos) << r.out;
     Image card = shot("card");
     ASSERT_TRUE(card.valid());
@@ -296,7 +290,7 @@ TEST_F(BowRun, MissingBowCfgGivesTheDefaultsAndAMessage) {
     EXPECT_EQ(fieldMismatches(card, 2, "50.0") + fieldMismatches(card, 3, "28.00"), 0);
     EXPECT_EQ(consoleTextMismatches(shot("moved"), MISSING_MESSAGE, 0, 1, vga(1)), 0)
         << "the marker's move leaves the message";
-    EXPECT_EQ(file("bow.cfg"), "(none)") << "no file made without a value typed";
+    EXPECT_EQ(fileOrNone("bow.cfg"), "(none)") << "no file made without a value typed";
 }
 
 TEST_F(BowRun, DamagedBowCfgGivesTheDefaultsAndAMessageAndStaysUntilAValueIsTyped) {
@@ -329,7 +323,7 @@ TEST_F(BowRun, DamagedBowCfgGivesTheDefaultsAndAMessageAndStaysUntilAValueIsType
     for (const std::string& contents : damaged) {
         SCOPED_TRACE(index++);
         writeFile(dir + "/bow.cfg", contents);
-        RunResult r = run("<Space> b <shot card> <Esc> <Esc> <Esc>");
+        RunResult r = runCard("<Space> b <shot card> <Esc> <Esc> <Esc>");
         EXPECT_NE(r.out.find(std::string("\n") + DAMAGED_MESSAGE), std::string::npos) << r.out;
         Image card = shot("card");
         ASSERT_TRUE(card.valid());
@@ -339,22 +333,22 @@ TEST_F(BowRun, DamagedBowCfgGivesTheDefaultsAndAMessageAndStaysUntilAValueIsType
         EXPECT_EQ(readFile(dir + "/bow.cfg"), contents) << "left for the user to mend";
     }
     // A value typed writes a whole file: the defaults and the value.
-    run("<Space> b " + typeInto(3, "27") + "<Esc> <Esc> <Esc>");
-    EXPECT_EQ(file("bow.cfg"),
+    runCard("<Space> b " + typeInto(3, "27") + "<Esc> <Esc> <Esc>");
+    EXPECT_EQ(fileOrNone("bow.cfg"),
               "draw_weight_lb 50\r\ndraw_length_in 27\r\nspeed_rating_fps 0\r\nstring_weight_gr 0\r\n"
               "measured_speed_fps 0\r\n");
     // A hand-written file with LF line ends, blanks and its lines in another order reads.
     writeFile(dir + "/bow.cfg",
               "\n  measured_speed_fps 0\nspeed_rating_fps 320.5  \ndraw_length_in 30\n"
               "string_weight_gr 0\ndraw_weight_lb 70\n\n");
-    RunResult r = run("<Space> b <shot card> <Esc> <Esc> <Esc>");
+    RunResult r = runCard("<Space> b <shot card> <Esc> <Esc> <Esc>");
     EXPECT_EQ(r.out.find("bow.cfg"), std::string::npos) << r.out;
     EXPECT_EQ(fieldMismatches(shot("card"), 4, "320.5"), 0);
 }
 
 TEST_F(BowRun, ABowCfgThatCannotBeWrittenIsSaidAndTheValueStillShows) {
     ::mkdir((dir + "/bow.cfg").c_str(), 0755);  // a folder of that name
-    RunResult r = run("<Space> b " + typeInto(2, "60") + "<shot card> <Esc> <Esc> <Esc>");
+    RunResult r = runCard("<Space> b " + typeInto(2, "60") + "<shot card> <Esc> <Esc> <Esc>");
     EXPECT_NE(r.out.find(MISSING_MESSAGE), std::string::npos);
     EXPECT_NE(r.out.find("\n*** Cannot create bow.cfg"), std::string::npos) << r.out;
     Image card = shot("card");
@@ -419,7 +413,7 @@ TEST_F(BowRun, EveryBadValueShowsADashAndIsNotKept) {
     };
     for (const BadValue& c : cases) {
         SCOPED_TRACE(c.what);
-        RunResult r = run("<Space> " + c.keys + " <shot card> <PgDn> <shot table> P P <Esc> <Esc> <Esc>");
+        RunResult r = runCard("<Space> " + c.keys + " <shot card> <PgDn> <shot table> P P <Esc> <Esc> <Esc>");
         Image card = shot("card");
         ASSERT_TRUE(card.valid());
         const bool pointCase = c.fieldNumber == 1;
@@ -434,13 +428,13 @@ TEST_F(BowRun, EveryBadValueShowsADashAndIsNotKept) {
             EXPECT_EQ(figureMismatches(card, TOTAL, "519.0", "33.63"), 0);
         }
         // Nothing but what a card can read back went to bow.cfg.
-        std::string kept = file("bow.cfg");
+        std::string kept = fileOrNone("bow.cfg");
         BowSetup read;
         if (kept != "(none)") {
             EXPECT_TRUE(parseBowConfig(kept, read)) << kept;
         }
         // The printout says the same in its words.
-        std::string printed = file("lpt1.out");
+        std::string printed = fileOrNone("lpt1.out");
         EXPECT_NE(printed.find(std::string("  ") + c.note + "\r\n"), std::string::npos) << printed;
         EXPECT_EQ(printed.find("nan"), std::string::npos) << printed;
         EXPECT_EQ(printed.find("inf"), std::string::npos) << printed;
@@ -450,7 +444,8 @@ TEST_F(BowRun, EveryBadValueShowsADashAndIsNotKept) {
 }
 
 TEST_F(BowRun, ALeverArmOfZeroLeavesNoPlotPointButATypedPointHasFigures) {
-    run("<Space> E50<Enter><Down>E14<Enter><Down>E28<Enter><Down><Down>E0<Enter><Down>E0<Enter> b E100<Enter> "
+    runCard(
+        "<Space> E50<Enter><Down>E14<Enter><Down>E28<Enter><Down><Down>E0<Enter><Down>E0<Enter> b E100<Enter> "
         "<shot card> <PgDn> <shot table> <Esc> <Esc> <Esc>");
     Image card = shot("card");
     ASSERT_TRUE(card.valid());
@@ -464,7 +459,7 @@ TEST_F(BowRun, ALeverArmOfZeroLeavesNoPlotPointButATypedPointHasFigures) {
 }
 
 TEST_F(BowRun, ASetUpWithoutFiguresHasNoTableFiguresAndNoPlot) {
-    run("<Space> <Down><Down><Down>E0<Enter> b <PgDn> <shot table> <Esc> <Esc> <Esc>");
+    runCard("<Space> <Down><Down><Down>E0<Enter> b <PgDn> <shot table> <Esc> <Esc> <Esc>");
     Image table = shot("table");
     ASSERT_TRUE(table.valid());
     EXPECT_EQ(textAt(table, "   75      -      -      -     -     -     -      -      -         -", TABLE_X,
@@ -476,12 +471,12 @@ TEST_F(BowRun, ASetUpWithoutFiguresHasNoTableFiguresAndNoPlot) {
 }
 
 TEST_F(BowRun, BelowFiveGrainsPerPoundIsRed) {
-    run("<Space> b " + typeInto(1, "75") + typeInto(2, "90") + "<shot card> <PgDn> <shot table> <Esc> <Esc> <Esc>");
+    runCard("<Space> b " + typeInto(1, "75") + typeInto(2, "90") + "<shot card> <PgDn> <shot table> <Esc> <Esc> <Esc>");
     Image card = shot("card");
     ASSERT_TRUE(card.valid());
     // 469 gr / 90 lb.
     EXPECT_EQ(figureMismatches(card, PER_POUND, "5.2"), 0);
-    run("<Space> b " + typeInto(1, "75") + typeInto(2, "95") + "<shot card> <PgDn> <shot table> <Esc> <Esc> <Esc>");
+    runCard("<Space> b " + typeInto(1, "75") + typeInto(2, "95") + "<shot card> <PgDn> <shot table> <Esc> <Esc> <Esc>");
     card = shot("card");
     EXPECT_EQ(figureMismatches(card, PER_POUND, "4.9", "", 4), 0);
     EXPECT_GE(noteLine(card, "Below 5 grains per pound: lighter than most bow makers allow."), 0);
@@ -535,10 +530,10 @@ const char WORKED_PRINTOUT[] =
 
 TEST_F(BowRun, PrintoutIsTheCardsTextToTheFilePortFromEitherPage) {
     const std::string rated = "<Space> b " + typeInto(4, "330");
-    run(rated +
-        "<shot before> P <shot confirm> P <shot after> <PgDn> <shot page2> P P <shot after2> "
-        "<Esc> <Esc> <Esc>");
-    EXPECT_EQ(file("lpt1.out"), withCrLf(WORKED_PRINTOUT) + withCrLf(WORKED_PRINTOUT));
+    runCard(rated +
+            "<shot before> P <shot confirm> P <shot after> <PgDn> <shot page2> P P <shot after2> "
+            "<Esc> <Esc> <Esc>");
+    EXPECT_EQ(fileOrNone("lpt1.out"), withCrLf(WORKED_PRINTOUT) + withCrLf(WORKED_PRINTOUT));
     Image confirm = shot("confirm");
     ASSERT_TRUE(confirm.valid());
     EXPECT_EQ(textAt(confirm, "About to print on port LPT1", 324, 165, H_CENTRE, 14), 0);
@@ -549,9 +544,9 @@ TEST_F(BowRun, PrintoutIsTheCardsTextToTheFilePortFromEitherPage) {
 }
 
 TEST_F(BowRun, PrintoutNamesTheSetUpAndMarksALightArrow) {
-    run("<Space> F S Hunting<Space>set<Space>%s <Enter> <Esc> b " + typeInto(1, "75") + typeInto(2, "95") +
-        typeInto(6, "280") + "P P <Esc> <Esc> <Esc>");
-    std::string printed = file("lpt1.out");
+    runCard("<Space> F S Hunting<Space>set<Space>%s <Enter> <Esc> b " + typeInto(1, "75") + typeInto(2, "95") +
+            typeInto(6, "280") + "P P <Esc> <Esc> <Esc>");
+    std::string printed = fileOrNone("lpt1.out");
     EXPECT_EQ(printed.rfind("FLETCHWISE PLUS bow card\r\nHunting set %s\r\n\r\n", 0), 0u) << printed;
     // 469 gr on 95 lb; red on the screen, "below 5" on paper.
     EXPECT_NE(printed.find("  Grains per pound                   4.9 gr/lb" + std::string(22, ' ') + "below 5\r\n"),
@@ -567,43 +562,47 @@ TEST_F(BowRun, PrintoutNamesTheSetUpAndMarksALightArrow) {
 TEST_F(BowRun, PrintoutGoesThroughThePortPanelsAndTheirErrors) {
     EnvList env;
     for (int n = 1; n <= 4; ++n) env.push_back({"FLETCHWISE_LPT" + std::to_string(n) + "_STATUS", "0x08"});
-    run("<Space> b P <shot confirm> P <shot error> <Space> <shot again> S <shot ports> 3 <shot port3> <Esc> "
+    runCard(
+        "<Space> b P <shot confirm> P <shot error> <Space> <shot again> S <shot ports> 3 <shot port3> <Esc> "
         "<shot card> <Esc> <Esc> <Esc>",
         env);
-    EXPECT_EQ(file("lpt1.out") + file("lpt3.out"), "(none)(none)");
+    EXPECT_EQ(fileOrNone("lpt1.out") + fileOrNone("lpt3.out"), "(none)(none)");
     Image error = shot("error");
     ASSERT_TRUE(error.valid());
     EXPECT_EQ(textAt(error, "I/O error on your printer port", 320, 194, H_CENTRE, 4), 0);
     EXPECT_EQ(countDifferent(shot("again"), shot("confirm")), 0);
     EXPECT_EQ(textAt(shot("ports"), "Select a port", 320, 165, H_CENTRE, 14), 0);
     EXPECT_EQ(textAt(shot("port3"), "About to print on port LPT3", 324, 165, H_CENTRE, 14), 0);
-    EXPECT_EQ(file("port.cfg"), "LPT3");
+    EXPECT_EQ(fileOrNone("port.cfg"), "LPT3");
     Image card = shot("card");
     EXPECT_EQ(textAt(card, "BOW CARD", 319, HEADING_Y, H_CENTRE, 14), 0) << "Esc: the card again";
 
     // LPT3 ready now: the card goes there.
-    run("<Space> b P P <Esc> <Esc> <Esc>", {{"FLETCHWISE_LPT3_STATUS", "0x90"}});
-    EXPECT_EQ(file("lpt3.out").rfind("FLETCHWISE PLUS bow card\r\n", 0), 0u);
-    EXPECT_EQ(file("lpt1.out"), "(none)");
+    runCard("<Space> b P P <Esc> <Esc> <Esc>", {{"FLETCHWISE_LPT3_STATUS", "0x90"}});
+    EXPECT_EQ(fileOrNone("lpt3.out").rfind("FLETCHWISE PLUS bow card\r\n", 0), 0u);
+    EXPECT_EQ(fileOrNone("lpt1.out"), "(none)");
 }
 
-struct BowPrintQueue : ::testing::Test {
+struct BowPrintQueue : ProgramRun {
     PrivateCups server;
     void SetUp() override {
+        ProgramRun::SetUp();
         std::string error;
         ASSERT_TRUE(startPrivateCups(server, error)) << error;
     }
-    void TearDown() override { stopPrivateCups(server); }
+    void TearDown() override {
+        stopPrivateCups(server);
+        ProgramRun::TearDown();
+    }
 };
 
 TEST_F(BowPrintQueue, PrintoutIsOneTextJobOfTheFilePortsBytes) {
-    std::string dir = makeScratchDir("bow_queue");
     std::string error;
     ASSERT_TRUE(addPrivateQueue(server, "raw", QUEUE_RAW, error)) << error;
     ASSERT_TRUE(setPrivateDefault(server, "raw", error)) << error;
     EnvList env = privateCupsEnv(server);
     env.push_back({"FLETCHWISE_LPT1", "cups:"});
-    RunResult r = runFletchwise(dir, "<Space> b " + typeInto(4, "330") + "P P <Esc> <Esc> <Esc>", env);
+    RunResult r = run("<Space> b " + typeInto(4, "330") + "P P <Esc> <Esc> <Esc>", env);
     EXPECT_EQ(r.status, 1) << r.err;
     std::vector<CapturedJob> jobs = waitForJobs(server, "raw", 1, 20000);
     ASSERT_EQ(jobs.size(), 1u) << privateCupsLog(server);
