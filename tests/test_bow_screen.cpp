@@ -81,7 +81,9 @@ int figureMismatches(const Image& image, int row, const std::string& first, cons
 int markedField(const Image& image) {
     int marked = 0;
     for (int n = 1; n <= 6; ++n)
-        if (image.at(areaX(FIELD_BAR_RIGHT - 2), areaY(fieldY(n))) == vga(4)) marked = marked == 0 ? n : -1;
+        if (image.at(areaX(FIELD_BAR_LEFT + 1), areaY(fieldY(n))) == vga(4) &&
+            image.at(areaX(FIELD_BAR_RIGHT - 2), areaY(fieldY(n))) == vga(4))
+            marked = marked == 0 ? n : -1;
     return marked;
 }
 
