@@ -29,17 +29,26 @@ void BM_bowCardFigures(benchmark::State& state) {
 }
 BENCHMARK(BM_bowCardFigures);
 
-// With a measured speed the rows' speeds are moved from the chosen point's.
-void BM_stockPointTable(benchmark::State& state) {
+void runStockPointTable(benchmark::State& state, double measuredSpeed) {
     const ArrowSetup arrow;
     BowSetup bow = ratedBow();
-    bow.measuredSpeed = state.range(0);
+    bow.measuredSpeed = measuredSpeed;
     for (auto _ : state) {
         StockPointTable table = stockPointTable(arrow, bow, 125);
         benchmark::DoNotOptimize(table);
     }
 }
-BENCHMARK(BM_stockPointTable)->Arg(0)->Arg(285);
+
+void BM_stockPointTable(benchmark::State& state) {
+    runStockPointTable(state, 0);
+}
+BENCHMARK(BM_stockPointTable);
+
+// The rows' speeds moved from the chosen point's measured one.
+void BM_stockPointTableMeasured(benchmark::State& state) {
+    runStockPointTable(state, 285);
+}
+BENCHMARK(BM_stockPointTableMeasured);
 
 // Everything the card works out and writes: figures, table, notes and the
 // printout's text.
@@ -54,15 +63,24 @@ void BM_wholeCardText(benchmark::State& state) {
 }
 BENCHMARK(BM_wholeCardText);
 
-// A page drawn from scratch, its figures (and the plot's 361 points) with it.
-void BM_drawBowCardPage(benchmark::State& state) {
+// A page drawn from scratch, its figures with it.
+void runDrawPage(benchmark::State& state, int page) {
     openHeadlessScreen();
-    const int page = static_cast<int>(state.range(0));
     for (auto _ : state) {
         drawBowCardPage(page);
         benchmark::DoNotOptimize(screenPixel(320, 240));
     }
 }
-BENCHMARK(BM_drawBowCardPage)->Arg(1)->Arg(2);
+
+void BM_drawBowCardFigures(benchmark::State& state) {
+    runDrawPage(state, 1);
+}
+BENCHMARK(BM_drawBowCardFigures);
+
+// The table and the plot's 361 points.
+void BM_drawBowCardTable(benchmark::State& state) {
+    runDrawPage(state, 2);
+}
+BENCHMARK(BM_drawBowCardTable);
 
 }  // namespace
