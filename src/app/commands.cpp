@@ -10,6 +10,7 @@
 #include "platform/screen/console.h"
 #include "platform/screen/graphics.h"
 #include "screens/about/about.h"
+#include "screens/bow/bow_screen.h"
 #include "screens/calculate/calculate.h"
 #include "screens/edit/edit_mode.h"
 #include "screens/file/file_screen.h"
@@ -46,6 +47,7 @@ const CommandKey COMMAND_KEYS[] = {
     {{'w', 'W'}, 2, weighWithoutPoint, false},
     {{'P', 'p'}, 2, runPrintCommand, true},
     {{'f', 'F'}, 2, runFileScreen, false},
+    {{'b', 'B'}, 2, runBowCard, false},
     {{KEY_TAB, KEY_SPACE, KEY_DOWN}, 3, nextField, false},
     {{KEY_UP}, 1, previousField, false},
 };
