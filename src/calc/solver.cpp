@@ -98,3 +98,7 @@ void solveMakeBalance() {
         if (momentDifference <= STOP_DIFFERENCE) break;
     }
 }
+
+float entireArrowBalance() {
+    return static_cast<float>(static_cast<Wide>(makeResults.shaftBalance) + makeResults.insertProtrusion);
+}
