@@ -91,8 +91,9 @@ endif()
 if(NOT EMSCRIPTEN)
   fletchwise_layer(fletchwise_backends_headless platform OBJECT SOURCES ${SRC}/platform/backends/headless_backends.cpp
     LINKS fletchwise_backend_headless fletchwise_cups)
-elseif(FLETCHWISE_WEB_BENCH)
-  # The benchmarks under node: headless, with no print queue.
+else()
+  # The benchmarks and the calculations' checker under node: headless, with
+  # no print queue.
   fletchwise_layer(fletchwise_backends_headless platform OBJECT SOURCES ${SRC}/platform/backends/node_backends.cpp
     LINKS fletchwise_backend_headless)
 endif()
