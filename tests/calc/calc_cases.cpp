@@ -251,8 +251,8 @@ std::vector<CalcCase> readCaseTable(const std::string& path, std::string& error)
 std::string caseDifference(const CalcCase& expected, const CalcCase& actual) {
     std::string difference;
     if (expected.kind == CalcKind::MAKE && expected.iterations != actual.iterations) {
-        difference += " iterations " + std::to_string(expected.iterations) + " got " +
-                      std::to_string(actual.iterations);
+        difference +=
+            " iterations " + std::to_string(expected.iterations) + " got " + std::to_string(actual.iterations);
     }
     for (int i = 0; i < resultCount(expected.kind); ++i) {
         if (!sameFloat(expected.results[i], actual.results[i])) {

@@ -66,8 +66,7 @@ std::vector<Candidate> candidates(CalcKind kind, uint64_t first, int count) {
     for (int t = 0; t < threads; ++t) {
         workers.emplace_back([&, t] {
             for (int i = t; i < count; i += threads) {
-                CaseRandom random{(first + static_cast<uint64_t>(i)) * 0x100000001B3ull +
-                                  static_cast<uint64_t>(kind)};
+                CaseRandom random{(first + static_cast<uint64_t>(i)) * 0x100000001B3ull + static_cast<uint64_t>(kind)};
                 float inputs[15];
                 wildInputs(kind, random, inputs);
                 out[static_cast<size_t>(i)].x87 = runReference<long double>(kind, inputs);
@@ -170,8 +169,8 @@ int main(int argc, char** argv) {
             }
             scanned += batch;
         }
-        std::fprintf(stderr, "%d cases, %d of them parting from binary128, from %d candidates\n", quota.cases,
-                     parting, scanned);
+        std::fprintf(stderr, "%d cases, %d of them parting from binary128, from %d candidates\n", quota.cases, parting,
+                     scanned);
     }
     return 0;
 }

@@ -1,0 +1,70 @@
+// The program's extended precision bit for bit against the x87's long
+// double: ten million operations of each kind on operands drawn to reach
+// every corner of the format, and every float widened and narrowed back.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "extended_comparison.h"
+
+namespace {
+
+// Fewer in the slow builds (sanitizers, no optimisation): what they look
+// for shows without the whole count.
+#ifdef FLETCHWISE_SLOW_BUILD
+constexpr uint64_t SCALE = 32;
+#else
+constexpr uint64_t SCALE = 1;
+#endif
+constexpr uint64_t OPERATIONS = 10'000'000 / SCALE;
+
+void expectNoDifference(const Comparison& c, uint64_t operations) {
+    EXPECT_EQ(c.operations, operations);
+    EXPECT_EQ(c.differences, 0u) << "first: " << c.firstDifference;
+}
+
+struct OperationCase {
+    const char* name;
+    Operation operation;
+};
+void PrintTo(const OperationCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ExtendedMatchesX87 : public ::testing::TestWithParam<OperationCase> {};
+
+TEST_P(ExtendedMatchesX87, OnTenMillionOperands) {
+    expectNoDifference(compareOperation(GetParam().operation, OPERATIONS, 1), OPERATIONS);
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, ExtendedMatchesX87,
+                         ::testing::Values(OperationCase{"Add", Operation::ADD},
+                                           OperationCase{"Subtract", Operation::SUBTRACT},
+                                           OperationCase{"Multiply", Operation::MULTIPLY},
+                                           OperationCase{"Divide", Operation::DIVIDE},
+                                           OperationCase{"Compare", Operation::COMPARE},
+                                           OperationCase{"Floor", Operation::FLOOR},
+                                           OperationCase{"ToFloat", Operation::TO_FLOAT},
+                                           OperationCase{"FromDouble", Operation::FROM_DOUBLE},
+                                           OperationCase{"FromInt", Operation::FROM_INT},
+                                           OperationCase{"ToInt", Operation::TO_INT}),
+                         [](const ::testing::TestParamInfo<OperationCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// All 2^32 float bit patterns in sixteen parts that run side by side.
+constexpr int FLOAT_PARTS = 16;
+constexpr uint64_t FLOATS_A_PART = (uint64_t{1} << 32) / FLOAT_PARTS;
+
+class EveryFloat : public ::testing::TestWithParam<int> {};
+
+TEST_P(EveryFloat, WidensAndNarrowsBackAsTheX87) {
+    const uint64_t first = static_cast<uint64_t>(GetParam()) * FLOATS_A_PART;
+    // The slow builds take every SCALE-th part's floats only.
+    if (GetParam() % static_cast<int>(SCALE) != 0) GTEST_SKIP() << "not in this build";
+    expectNoDifference(compareFloats(first, FLOATS_A_PART), FLOATS_A_PART);
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, EveryFloat, ::testing::Range(0, FLOAT_PARTS));
+
+}  // namespace
