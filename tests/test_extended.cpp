@@ -37,20 +37,22 @@ TEST_P(ExtendedMatchesX87, OnTenMillionOperands) {
     expectNoDifference(compareOperation(GetParam().operation, OPERATIONS, 1), OPERATIONS);
 }
 
-INSTANTIATE_TEST_SUITE_P(Operations, ExtendedMatchesX87,
-                         ::testing::Values(OperationCase{"Add", Operation::ADD},
-                                           OperationCase{"Subtract", Operation::SUBTRACT},
-                                           OperationCase{"Multiply", Operation::MULTIPLY},
-                                           OperationCase{"Divide", Operation::DIVIDE},
-                                           OperationCase{"Compare", Operation::COMPARE},
-                                           OperationCase{"Floor", Operation::FLOOR},
-                                           OperationCase{"ToFloat", Operation::TO_FLOAT},
-                                           OperationCase{"FromDouble", Operation::FROM_DOUBLE},
-                                           OperationCase{"FromInt", Operation::FROM_INT},
-                                           OperationCase{"ToInt", Operation::TO_INT}),
-                         [](const ::testing::TestParamInfo<OperationCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Operations, ExtendedMatchesX87,
+    ::testing::Values(OperationCase{"Add", Operation::ADD}, OperationCase{"Subtract", Operation::SUBTRACT},
+                      OperationCase{"Multiply", Operation::MULTIPLY}, OperationCase{"Divide", Operation::DIVIDE},
+                      OperationCase{"Compare", Operation::COMPARE}, OperationCase{"Floor", Operation::FLOOR},
+                      OperationCase{"ToFloat", Operation::TO_FLOAT},
+                      OperationCase{"FromDouble", Operation::FROM_DOUBLE},
+                      OperationCase{"FromInt", Operation::FROM_INT}, OperationCase{"ToInt", Operation::TO_INT}),
+    [](const ::testing::TestParamInfo<OperationCase>& info) { return std::string(info.param.name); });
+
+// Each of these is up to 32767 additions, as many as a side of a shaft has
+// slices.
+TEST(ExtendedMatchesX87, AddingMultiplesOneByOne) {
+    const uint64_t sums = 100'000 / SCALE;
+    expectNoDifference(compareAddMultiples(sums, 1), sums);
+}
 
 // All 2^32 float bit patterns in sixteen parts that run side by side.
 constexpr int FLOAT_PARTS = 16;

@@ -27,14 +27,11 @@ TEST_P(PlantedFault, IsFound) {
                 static_cast<unsigned long long>(c.operations), c.firstDifference.c_str());
 }
 
-INSTANTIATE_TEST_SUITE_P(Operations, PlantedFault,
-                         ::testing::Values(OperationCase{"Add", Operation::ADD},
-                                           OperationCase{"Subtract", Operation::SUBTRACT},
-                                           OperationCase{"Multiply", Operation::MULTIPLY},
-                                           OperationCase{"Divide", Operation::DIVIDE},
-                                           OperationCase{"ToFloat", Operation::TO_FLOAT}),
-                         [](const ::testing::TestParamInfo<OperationCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Operations, PlantedFault,
+    ::testing::Values(OperationCase{"Add", Operation::ADD}, OperationCase{"Subtract", Operation::SUBTRACT},
+                      OperationCase{"Multiply", Operation::MULTIPLY}, OperationCase{"Divide", Operation::DIVIDE},
+                      OperationCase{"ToFloat", Operation::TO_FLOAT}),
+    [](const ::testing::TestParamInfo<OperationCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -2,9 +2,9 @@
 // exponent, 64-bit mantissa with its integer bit) with the arithmetic of the
 // x87 at 64-bit precision and round to nearest even, bit for bit: gradual
 // underflow, infinities, and NaNs as the x87 makes and passes them on. It
-// is worked in 64-bit integers only, so the desktop and the web page (where
-// the compiler's long double is another format, done in software) compute
-// the same figures with the same code.
+// is worked in 64-bit integers only, so the desktop and the web page (whose
+// compiler has no 80-bit type: its widest is another format, done in
+// software) compute the same figures with the same code.
 #pragma once
 
 #include <cstdint>
@@ -130,7 +130,64 @@ constexpr void normalise(Extended x, uint64_t& mantissa, int& exponent) {
     exponent -= shift;
 }
 
+// The usual case of add: both normal, the smaller one's exponent 2 to 63
+// below, so a difference needs at most one bit of normalising. False when
+// the general path must take it.
+constexpr bool addNearby(Extended a, Extended b, bool negateB, Extended& result) {
+    int exponentA = exponentOf(a);
+    int exponentB = exponentOf(b);
+    if (exponentA - 1 >= MAX_EXPONENT - 1 || exponentB - 1 >= MAX_EXPONENT - 1 || exponentA - 1 < 0 ||
+        exponentB - 1 < 0)
+        return false;
+    bool negativeA = isNegative(a);
+    bool negativeB = isNegative(b) != negateB;
+    uint64_t mantissaA = a.mantissa;
+    uint64_t mantissaB = b.mantissa;
+    if (exponentA < exponentB) {
+        const int e = exponentA;
+        exponentA = exponentB;
+        exponentB = e;
+        const uint64_t m = mantissaA;
+        mantissaA = mantissaB;
+        mantissaB = m;
+        const bool n = negativeA;
+        negativeA = negativeB;
+        negativeB = n;
+    }
+    const int shift = exponentA - exponentB;
+    if (shift < 2 || shift > 63 || exponentA < 3) return false;
+    uint64_t lo = mantissaB << (64 - shift);
+    uint64_t hi = 0;
+    int exponent = exponentA;
+    if (negativeA == negativeB) {
+        hi = mantissaA + (mantissaB >> shift);
+        if (hi < mantissaA) {
+            lo = (hi << 63) | (lo >> 1) | (lo & 1);
+            hi = (hi >> 1) | INTEGER_BIT;
+            ++exponent;
+        }
+    } else {
+        hi = mantissaA - (mantissaB >> shift) - (lo != 0 ? 1 : 0);
+        lo = 0 - lo;
+        if ((hi & INTEGER_BIT) == 0) {
+            hi = (hi << 1) | (lo >> 63);
+            lo <<= 1;
+            --exponent;
+        }
+    }
+    if (roundsUp(hi, lo, HALF)) {
+        if (++hi == 0) {
+            hi = INTEGER_BIT;
+            ++exponent;
+        }
+    }
+    result = exponent >= MAX_EXPONENT ? infinity(negativeA) : make(negativeA, exponent, hi);
+    return true;
+}
+
 constexpr Extended add(Extended a, Extended b, bool negateB) {
+    Extended nearby;
+    if (addNearby(a, b, negateB, nearby)) return nearby;
     bool negativeA = isNegative(a);
     bool negativeB = isNegative(b) != negateB;
     if (exponentOf(a) == MAX_EXPONENT || exponentOf(b) == MAX_EXPONENT) {
@@ -273,6 +330,11 @@ constexpr Extended divide(Extended a, Extended b) {
     }
     if (b.mantissa == 0) return a.mantissa == 0 ? indefinite() : infinity(negative);
     if (a.mantissa == 0) return zero(negative);
+    // By a power of two (the halvings): exact while the result stays normal.
+    if (b.mantissa == INTEGER_BIT && exponentOf(a) != 0 && exponentOf(b) != 0) {
+        const int exponent = exponentOf(a) - exponentOf(b) + BIAS;
+        if (exponent >= 1 && exponent < MAX_EXPONENT) return make(negative, exponent, a.mantissa);
+    }
     uint64_t mantissaA = 0, mantissaB = 0;
     int exponentA = 0, exponentB = 0;
     normalise(a, mantissaA, exponentA);
@@ -298,8 +360,7 @@ constexpr bool less(Extended a, Extended b) {
     if (isNaN(a) || isNaN(b)) return false;
     if (a.mantissa == 0 && b.mantissa == 0) return false;
     if (isNegative(a) != isNegative(b)) return isNegative(a);
-    const bool smaller =
-        exponentOf(a) < exponentOf(b) || (exponentOf(a) == exponentOf(b) && a.mantissa < b.mantissa);
+    const bool smaller = exponentOf(a) < exponentOf(b) || (exponentOf(a) == exponentOf(b) && a.mantissa < b.mantissa);
     const bool larger = exponentOf(a) > exponentOf(b) || (exponentOf(a) == exponentOf(b) && a.mantissa > b.mantissa);
     return isNegative(a) ? larger : smaller;
 }
@@ -344,8 +405,8 @@ constexpr Extended toExtended(int value) {
     using namespace extended_detail;
     if (value == 0) return zero(false);
     const bool negative = value < 0;
-    const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(static_cast<int64_t>(value))
-                                        : static_cast<uint64_t>(value);
+    const uint64_t magnitude =
+        negative ? 0 - static_cast<uint64_t>(static_cast<int64_t>(value)) : static_cast<uint64_t>(value);
     const int shift = leadingZeros(magnitude);
     return make(negative, 63 - shift + BIAS, magnitude << shift);
 }
@@ -380,8 +441,8 @@ constexpr float toFloat(Extended x) {
         ++floatExponent;
     }
     if (floatExponent >= 0xFF) return __builtin_bit_cast(float, sign | 0x7F800000u);
-    return __builtin_bit_cast(float,
-                              sign | static_cast<uint32_t>(floatExponent) << 23 | static_cast<uint32_t>(kept & 0x7FFFFF));
+    return __builtin_bit_cast(
+        float, sign | static_cast<uint32_t>(floatExponent) << 23 | static_cast<uint32_t>(kept & 0x7FFFFF));
 }
 
 // Towards zero, as a C cast; a NaN, an infinity or a value out of range
@@ -438,7 +499,7 @@ constexpr Extended operator*(Extended a, Extended b) {
 constexpr Extended operator/(Extended a, Extended b) {
     return extended_detail::divide(a, b);
 }
-// A float operand is widened first, as C++ widens it for long double.
+// A float operand is widened first, as C++ widens a float for a wider type.
 constexpr Extended operator+(Extended a, float b) {
     return a + toExtended(b);
 }
@@ -476,4 +537,117 @@ constexpr bool operator==(Extended a, Extended b) {
 }
 constexpr bool operator!=(Extended a, Extended b) {
     return !extended_detail::equal(a, b);
+}
+
+namespace extended_detail {
+
+// x is a whole multiple of 2 to this power (x finite, not zero).
+constexpr int lowestBitExponent(Extended x) {
+    return workingExponent(x) - BIAS - 63 + __builtin_ctzll(x.mantissa);
+}
+
+// 1 + 2 + ... + n, for n below 2^16.
+constexpr uint64_t triangle(uint64_t n) {
+    return n * (n + 1) / 2;
+}
+
+// magnitude * 2^exponent, which the format holds exactly.
+constexpr Extended exactly(bool negative, uint64_t magnitude, int exponent) {
+    if (magnitude == 0) return zero(false);
+    const int shift = leadingZeros(magnitude);
+    return roundAndPack(negative, exponent + 63 - shift + BIAS, magnitude << shift, 0);
+}
+
+}  // namespace extended_detail
+
+// sum + 1 * weight + 2 * weight + ... + count * weight, each product and
+// each addition rounded in turn, so the result is that of the loop. For a
+// weight widened from a float and fewer than 2^16 terms every product is
+// exact; runs of additions that are exact too (all partial sums whole
+// multiples of the finer of the two last bits, below 2^63 of them) or that
+// leave the sum as it is (terms below a quarter of its last bit) are taken
+// at once.
+constexpr Extended addMultiples(Extended sum, Extended weight, int count) {
+    using namespace extended_detail;
+    if (count < 1) return sum;
+    // A zero, infinite or NaN weight, or an infinite or NaN sum with terms
+    // too small to overflow: the first term gives what the later ones keep.
+    if (!isFinite(weight) || weight.mantissa == 0) return sum + toExtended(1) * weight;
+    if (!isFinite(sum) && exponentOf(weight) < MAX_EXPONENT - 17) return sum + toExtended(1) * weight;
+    if (!isFinite(sum) || (weight.mantissa << 24) != 0 || count >= (1 << 16)) {
+        for (int k = 1; k <= count; ++k) sum = sum + toExtended(k) * weight;
+        return sum;
+    }
+    const bool negativeWeight = isNegative(weight);
+    const int weightLow = lowestBitExponent(weight);
+    const uint64_t weightBits = weight.mantissa >> __builtin_ctzll(weight.mantissa);
+    const uint64_t last = static_cast<uint64_t>(count);
+    constexpr uint64_t LIMIT = (1ull << 63) - 1;
+    int triedExponent = -1;
+    uint64_t k = 1;
+    while (k <= last) {
+        // Shortcuts are looked for again once the sum's exponent has moved.
+        if (exponentOf(sum) != triedExponent) {
+            triedExponent = exponentOf(sum);
+            // Terms below a quarter of the sum's last bit leave it as it is.
+            if (sum.mantissa != 0) {
+                const int room = workingExponent(sum) - BIAS - 63 - 2 - weightLow;  // k * weightBits < 2^room
+                uint64_t unchanged = 0;
+                if (room >= 63)
+                    unchanged = last;
+                else if (room > 0)
+                    unchanged = ((1ull << room) - 1) / weightBits;
+                if (unchanged >= k) {
+                    k = unchanged < last ? unchanged + 1 : last + 1;
+                    continue;
+                }
+            }
+            // An exact run: everything counted in units of the finer last bit.
+            const int unit = sum.mantissa == 0
+                                 ? weightLow
+                                 : (lowestBitExponent(sum) < weightLow ? lowestBitExponent(sum) : weightLow);
+            const int sumShift = sum.mantissa == 0 ? 0 : lowestBitExponent(sum) - unit;
+            const uint64_t sumBits = sum.mantissa == 0 ? 0 : sum.mantissa >> __builtin_ctzll(sum.mantissa);
+            const int weightShift = weightLow - unit;
+            if (unit < MAX_EXPONENT - BIAS - 64 && sumShift < 63 && (sumBits >> (63 - sumShift)) == 0 &&
+                weightShift < 63 && (weightBits >> (63 - weightShift)) == 0) {
+                const uint64_t sumUnits = sumBits << sumShift;
+                const uint64_t termUnits = weightBits << weightShift;
+                const bool sameDirection = sum.mantissa == 0 || isNegative(sum) == negativeWeight;
+                const uint64_t room = sameDirection ? LIMIT - sumUnits : LIMIT;
+                const uint64_t most = triangle(k - 1) + room / termUnits;
+                // The last j whose triangle fits, by bisection.
+                uint64_t low = k - 1;
+                uint64_t high = last;
+                while (low < high) {
+                    const uint64_t middle = low + (high - low + 1) / 2;
+                    if (triangle(middle) <= most)
+                        low = middle;
+                    else
+                        high = middle - 1;
+                }
+                if (low >= k) {
+                    const uint64_t added = (triangle(low) - triangle(k - 1)) * termUnits;
+                    if (sameDirection)
+                        sum = exactly(negativeWeight, sumUnits + added, unit);
+                    else if (added > sumUnits)
+                        sum = exactly(negativeWeight, added - sumUnits, unit);
+                    else
+                        sum = exactly(!negativeWeight, sumUnits - added, unit);
+                    k = low + 1;
+                    triedExponent = -1;
+                    if (k > last) break;
+                }
+            }
+        }
+        const uint64_t term = k * weightBits;
+        const int shift = leadingZeros(term);
+        const int termExponent = weightLow + 63 - shift + BIAS;
+        const Extended added = termExponent >= 1 && termExponent < MAX_EXPONENT
+                                   ? make(negativeWeight, termExponent, term << shift)
+                                   : exactly(negativeWeight, term, weightLow);
+        if (!addNearby(sum, added, false, sum)) sum = sum + added;
+        ++k;
+    }
+    return sum;
 }

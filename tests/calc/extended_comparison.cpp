@@ -282,9 +282,9 @@ Comparison compareOperation(Operation operation, uint64_t count, uint64_t seed) 
                 const Extended expected = x87Binary(operation, toLongDouble(a), toLongDouble(b));
                 const Extended actual = ownBinary(operation, a, b);
                 const bool differs = !same(expected, actual);
-                record(c, differs,
-                       differs ? hexOf(a) + " " + hexOf(b) + ": x87 " + hexOf(expected) + ", own " + hexOf(actual)
-                               : "");
+                record(
+                    c, differs,
+                    differs ? hexOf(a) + " " + hexOf(b) + ": x87 " + hexOf(expected) + ", own " + hexOf(actual) : "");
                 break;
             }
             case Operation::COMPARE: {
@@ -324,7 +324,8 @@ Comparison compareOperation(Operation operation, uint64_t count, uint64_t seed) 
                 const bool differs = !same(expected, actual);
                 char text[64] = "";
                 if (differs) std::snprintf(text, sizeof text, "%a", value);
-                record(c, differs, differs ? std::string(text) + ": x87 " + hexOf(expected) + ", own " + hexOf(actual) : "");
+                record(c, differs,
+                       differs ? std::string(text) + ": x87 " + hexOf(expected) + ", own " + hexOf(actual) : "");
                 break;
             }
             case Operation::FROM_INT: {
@@ -341,12 +342,58 @@ Comparison compareOperation(Operation operation, uint64_t count, uint64_t seed) 
                 const int expected = static_cast<int>(toLongDouble(a));
                 const int actual = toInt(a);
                 const bool differs = expected != actual;
-                record(c, differs,
-                       differs ? hexOf(a) + ": x87 " + std::to_string(expected) + ", own " + std::to_string(actual)
-                               : "");
+                record(
+                    c, differs,
+                    differs ? hexOf(a) + ": x87 " + std::to_string(expected) + ", own " + std::to_string(actual) : "");
                 break;
             }
         }
+    }
+    return c;
+}
+
+Comparison compareAddMultiples(uint64_t count, uint64_t seed) {
+    Comparison c;
+    Random random{seed * 0x9E3779B97F4A7C15ull + 77};
+    for (uint64_t i = 0; i < count; ++i) {
+        // Mostly a weight widened from a float, as the solver's slices are.
+        Extended weight = operand(random);
+        if (random.below(10) != 0) {
+            float value;
+            if (random.below(2) == 0) {
+                const uint32_t bits = static_cast<uint32_t>(random.next());
+                std::memcpy(&value, &bits, sizeof value);
+            } else {
+                value =
+                    static_cast<float>(random.between(-100000, 100000)) / static_cast<float>(random.between(1, 4096));
+            }
+            weight = toExtended(value);
+        }
+        const int pick = random.below(10);
+        const int n = pick < 5   ? random.between(0, 100)
+                      : pick < 8 ? random.between(100, 5000)
+                                 : random.between(5000, 32767);
+        // A sum near the weight's size scaled by up to 2^+-80, an unrelated
+        // one, or minus the sum of the first j terms exactly, so the running
+        // sum meets zero.
+        Extended sum = operand(random);
+        const int form = random.below(4);
+        if (form < 2 && (weight.signExponent & 0x7FFF) != 0x7FFF) {
+            sum = finiteWithExponent(random, (weight.signExponent & 0x7FFF) + random.between(-80, 80),
+                                     random.below(2) == 0);
+        } else if (form == 2) {
+            const int j = random.between(0, n);
+            sum = fromLongDouble(-static_cast<long double>(j) * (j + 1) / 2 * toLongDouble(weight));
+        }
+        long double expected = toLongDouble(sum);
+        const long double wide = toLongDouble(weight);
+        for (int k = 1; k <= n; ++k) expected += static_cast<long double>(k) * wide;
+        const Extended actual = addMultiples(sum, weight, n);
+        const bool differs = !same(fromLongDouble(expected), actual);
+        record(c, differs,
+               differs ? hexOf(sum) + " + 1.." + std::to_string(n) + " * " + hexOf(weight) + ": x87 " +
+                             hexOf(fromLongDouble(expected)) + ", own " + hexOf(actual)
+                       : "");
     }
     return c;
 }
@@ -368,8 +415,9 @@ Comparison compareFloats(uint64_t first, uint64_t count) {
         if (differs) {
             char text[128];
             std::snprintf(text, sizeof text, "float %08x: x87 %s %08x, own %s %08x", static_cast<unsigned>(pattern),
-                          hexOf(fromLongDouble(wide)).c_str(), static_cast<unsigned>(__builtin_bit_cast(uint32_t, expected)),
-                          hexOf(widened).c_str(), static_cast<unsigned>(__builtin_bit_cast(uint32_t, actual)));
+                          hexOf(fromLongDouble(wide)).c_str(),
+                          static_cast<unsigned>(__builtin_bit_cast(uint32_t, expected)), hexOf(widened).c_str(),
+                          static_cast<unsigned>(__builtin_bit_cast(uint32_t, actual)));
             record(c, true, text);
         } else {
             ++c.operations;

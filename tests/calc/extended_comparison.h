@@ -14,7 +14,7 @@ enum class Operation {
     SUBTRACT,
     MULTIPLY,
     DIVIDE,
-    COMPARE,   // <, >, <=, >=, ==, != at once
+    COMPARE,  // <, >, <=, >=, ==, != at once
     FLOOR,
     TO_FLOAT,  // narrowing an extended value
     FROM_DOUBLE,
@@ -30,6 +30,11 @@ struct Comparison {
 
 // count operations with operands drawn from seed.
 Comparison compareOperation(Operation operation, uint64_t count, uint64_t seed);
+
+// count sums of k * weight for k = 1..n added one by one (addMultiples
+// against the x87 loop), with sums and weights of every size relative to
+// each other and n up to 32767.
+Comparison compareAddMultiples(uint64_t count, uint64_t seed);
 
 // Every float from bits first to first + count - 1: widened, compared with
 // the x87's widening, and narrowed back, compared with the x87's.
