@@ -126,12 +126,19 @@ void PrintTo(const FreshCase& c, std::ostream* out) {
 
 class FreshWildInputs : public ::testing::TestWithParam<FreshCase> {};
 
+// Fewer in the slow builds (sanitizers, no optimisation).
+#ifdef FLETCHWISE_SLOW_BUILD
+constexpr int SCALE = 10;
+#else
+constexpr int SCALE = 1;
+#endif
+
 TEST_P(FreshWildInputs, GiveTheX87Results) {
     const FreshCase& fresh = GetParam();
     // Other draws than the table's.
     CaseRandom random{0xF2E5000u + static_cast<uint64_t>(fresh.kind)};
     int differing = 0;
-    for (int i = 0; i < fresh.count; ++i) {
+    for (int i = 0; i < fresh.count / SCALE; ++i) {
         float inputs[15];
         wildInputs(fresh.kind, random, inputs);
         const std::string difference = caseDifference(runX87(fresh.kind, inputs), runCalculation(fresh.kind, inputs));

@@ -136,9 +136,7 @@ constexpr void normalise(Extended x, uint64_t& mantissa, int& exponent) {
 constexpr bool addNearby(Extended a, Extended b, bool negateB, Extended& result) {
     int exponentA = exponentOf(a);
     int exponentB = exponentOf(b);
-    if (exponentA - 1 >= MAX_EXPONENT - 1 || exponentB - 1 >= MAX_EXPONENT - 1 || exponentA - 1 < 0 ||
-        exponentB - 1 < 0)
-        return false;
+    if (exponentA < 1 || exponentA >= MAX_EXPONENT || exponentB < 1 || exponentB >= MAX_EXPONENT) return false;
     bool negativeA = isNegative(a);
     bool negativeB = isNegative(b) != negateB;
     uint64_t mantissaA = a.mantissa;
