@@ -4,9 +4,10 @@
 #include "screens/main/main_screen.h"
 
 #include "calc/balance.h"
-#include "platform/graphics.h"
+#include "platform/screen/graphics.h"
 #include "state/state.h"
 #include "ui/click_map.h"
+#include "ui/figures.h"
 #include "ui/screen_kit.h"
 
 const MainField MAIN_FIELDS[ARROW_FIELD_COUNT] = {

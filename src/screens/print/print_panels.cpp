@@ -3,10 +3,10 @@
 
 #include <cstring>
 
-#include "platform/console.h"
-#include "platform/dos.h"
-#include "platform/graphics.h"
-#include "platform/printer.h"
+#include "platform/dos/dos.h"
+#include "platform/print/printer.h"
+#include "platform/screen/console.h"
+#include "platform/screen/graphics.h"
 #include "state/state.h"
 #include "ui/screen_kit.h"
 
@@ -63,9 +63,13 @@ void writeSettingsFile(const char* name, const std::string& contents, bool textM
     }
 }
 
-void drawPrintTypePanel() {
+void drawPrintWindow() {
     drawStatusBar("Esc to abort...");
     drawPanel(180, 150, 460, 260, RAISED_WINDOW, "LTBR");
+}
+
+void drawPrintTypePanel() {
+    drawPrintWindow();
     settextjustify(CENTER_TEXT, CENTER_TEXT);
     setcolor(COLOUR_YELLOW);
     textCursor.x = 320;

@@ -1,8 +1,9 @@
 // The title panel of start-up.
 #include "screens/title/title.h"
 
-#include "platform/graphics.h"
+#include "platform/screen/graphics.h"
 #include "state/state.h"
+#include "ui/key_reader.h"
 #include "ui/screen_kit.h"
 
 // The light grey title panel shown when no intro was played.
