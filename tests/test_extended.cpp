@@ -62,9 +62,9 @@ class EveryFloat : public ::testing::TestWithParam<int> {};
 
 TEST_P(EveryFloat, WidensAndNarrowsBackAsTheX87) {
     const uint64_t first = static_cast<uint64_t>(GetParam()) * FLOATS_A_PART;
-    // The slow builds take every SCALE-th part's floats only.
-    if (GetParam() % static_cast<int>(SCALE) != 0) GTEST_SKIP() << "not in this build";
-    expectNoDifference(compareFloats(first, FLOATS_A_PART), FLOATS_A_PART);
+    // The slow builds take every few hundredth float.
+    const uint64_t stride = SCALE == 1 ? 1 : SCALE * 8 + 1;
+    expectNoDifference(compareFloats(first, FLOATS_A_PART, stride), (FLOATS_A_PART + stride - 1) / stride);
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, EveryFloat, ::testing::Range(0, FLOAT_PARTS));

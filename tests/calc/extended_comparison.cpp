@@ -398,9 +398,9 @@ Comparison compareAddMultiples(uint64_t count, uint64_t seed) {
     return c;
 }
 
-Comparison compareFloats(uint64_t first, uint64_t count) {
+Comparison compareFloats(uint64_t first, uint64_t count, uint64_t stride) {
     Comparison c;
-    for (uint64_t bits = first; bits < first + count; ++bits) {
+    for (uint64_t bits = first; bits < first + count; bits += stride) {
         const uint32_t pattern = static_cast<uint32_t>(bits);
         float value;
         std::memcpy(&value, &pattern, sizeof value);

@@ -36,6 +36,7 @@ Comparison compareOperation(Operation operation, uint64_t count, uint64_t seed);
 // each other and n up to 32767.
 Comparison compareAddMultiples(uint64_t count, uint64_t seed);
 
-// Every float from bits first to first + count - 1: widened, compared with
-// the x87's widening, and narrowed back, compared with the x87's.
-Comparison compareFloats(uint64_t first, uint64_t count);
+// Every stride-th float from bits first to first + count - 1: widened,
+// compared with the x87's widening, and narrowed back, compared with the
+// x87's.
+Comparison compareFloats(uint64_t first, uint64_t count, uint64_t stride);
