@@ -22,6 +22,15 @@ GOALS = [
     ("library delete middle / durable write floor", "BM_deleteMiddleRecord", "x_write_floor", None),
 ]
 MEMORY = ("peak resident memory at the main screen, MB", "BM_residentMemoryAtMainScreen", "peak_rss_kB", 8.0)
+# The solver on the web against natively, both in the program's Extended;
+# and beside the compiler's long double (the x87's natively, IEEE binary128
+# in software on the web). Figure, benchmark, goal for web / native.
+SOLVES = [
+    ("solver, worked example", "BM_WorkedExample", 3.0),
+    ("solver, all 150 iterations", "BM_FullIterationLimit", None),
+    ("solver, 300-inch shaft", "BM_ThreeHundredInchShaft", None),
+    ("solver, every slice rounds", "BM_EverySliceRounds", None),
+]
 
 
 def load(directory):
@@ -87,6 +96,19 @@ def main(argv):
     run = native.get(name)
     value = "%.1f" % (run[counter] / 1024) if run and counter in run else "-"
     print("%-46s %8s %8s %8s" % (figure, value, "", "<= %g" % goal))
+
+    print()
+    print("%-30s %10s %10s %10s %8s %14s %14s" % ("figure", "native", "web", "web/native", "goal",
+                                               "x87 (native)", "binary128 (web)"))
+    for figure, name, goal in SOLVES:
+        times = [nanos(results[key]) if key in results else None
+                 for results in (native, web) for key in (name, name + "LongDouble")]
+        ours_native, wide_native, ours_web, wide_web = times
+        ratio = "%.2fx" % (ours_web / ours_native) if ours_native and ours_web else "-"
+        print("%-30s %10s %10s %10s %8s %14s %14s" % (
+            figure, shown(ours_native) if ours_native else "-", shown(ours_web) if ours_web else "-", ratio,
+            "<= %gx" % goal if goal else "", shown(wide_native) if wide_native else "-",
+            shown(wide_web) if wide_web else "-"))
     return 0
 
 
