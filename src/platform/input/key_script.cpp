@@ -115,4 +115,3 @@ bool parseKeyScript(const char* text, std::vector<ScriptToken>& tokens, std::str
     }
     return true;
 }
-
