@@ -279,7 +279,7 @@ TEST_F(FileScreen, ScrollingMovesRowsAndStopsAtTheTop) {
 
 TEST_F(FileScreen, NumbersEndAt200AndFurtherRecordsHaveNoNumber) {
     std::string many;
-    for (int k = 1; k <= 202; ++k) many += record("r" + std::to_string(k), DEFAULT_LIBRARY_VALUES);
+    for (int k = 1; k <= 202; ++k) many += record(std::string("r").append(std::to_string(k)), DEFAULT_LIBRARY_VALUES);
     library(many);
     // 11 pages and 11 rows put record 199 on row 1.
     std::string keys = "f ";
