@@ -179,22 +179,54 @@ void beepCallback(void* userData, Uint8* stream, int length) {
 }
 int beepSamplesLeft = 0;
 
+// The libraries under SDL write to standard error as they look for a display
+// or a sound card ("XDG_RUNTIME_DIR is invalid", many lines a missing card):
+// standard error is muted while they look.
+struct QuietStandardError {
+    int saved = -1;
+    QuietStandardError() {
+        int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (null < 0) return;
+        std::fflush(stderr);
+        saved = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+        if (saved >= 0 && ::dup2(null, STDERR_FILENO) < 0) {
+            ::close(saved);
+            saved = -1;
+        }
+        ::close(null);
+    }
+    ~QuietStandardError() {
+        if (saved < 0) return;
+        std::fflush(stderr);
+        ::dup2(saved, STDERR_FILENO);
+        ::close(saved);
+    }
+};
+
+// False when there is no display to show a window on.
+bool startVideo() {
+    QuietStandardError quiet;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    // Without a display SDL falls back to drivers that show nothing; that
+    // is no screen unless someone asked for such a driver.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (!asked || !*asked) && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    sdl.videoStarted = true;
+    return true;
+}
+
 bool sdlOpen() {
     if (sdl.window) return true;
     if (!loadSdl()) return false;
-    if (!sdl.videoStarted) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-        // Without a display SDL falls back to drivers that show nothing; that
-        // is no screen unless someone asked for such a driver.
-        const char* driver = SDL_GetCurrentVideoDriver();
-        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-        if (driver && (!asked || !*asked) &&
-            (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
-            return false;
-        }
-        sdl.videoStarted = true;
+    if (!sdl.videoStarted && !startVideo()) {
+        std::fputs("fletchwise: no display found: set DISPLAY, or FLETCHWISE_VIDEO=headless for scripts\n", stderr);
+        return false;
     }
+    QuietStandardError quiet;
     // Nearest pixel: the picture is scaled, never smoothed.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     int factor = 1;
@@ -344,30 +376,6 @@ bool sdlPoll(InputEvent* event, int waitMs) {
 }
 
 void quietAlsaError(const char*, int, const char*, int, const char*, ...) {}
-
-// The sound libraries report a missing sound card on standard error, many
-// lines a try. The ALSA library gets a handler that says nothing for the
-// whole run; every library is muted while the device is looked for.
-struct QuietStandardError {
-    int saved = -1;
-    QuietStandardError() {
-        int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (null < 0) return;
-        std::fflush(stderr);
-        saved = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
-        if (saved >= 0 && ::dup2(null, STDERR_FILENO) < 0) {
-            ::close(saved);
-            saved = -1;
-        }
-        ::close(null);
-    }
-    ~QuietStandardError() {
-        if (saved < 0) return;
-        std::fflush(stderr);
-        ::dup2(saved, STDERR_FILENO);
-        ::close(saved);
-    }
-};
 
 void silenceAlsa() {
     void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
