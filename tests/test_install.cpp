@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -94,8 +95,10 @@ TEST_F(Installed, PutsEveryFileInPlace) {
     EXPECT_NE(entry.find("\nIcon=fletchwise\n"), std::string::npos) << entry;
     EXPECT_NE(entry.find("\nTerminal=false\n"), std::string::npos) << entry;
 
-    for (const char* page : {"share/man/man6/fletchwise.6.gz", "share/man/man6/fletchwise-launch.6.gz"})
+    // Section 1, user commands.
+    for (const char* page : {"share/man/man1/fletchwise.1.gz", "share/man/man1/fletchwise-launch.1.gz"})
         EXPECT_FALSE(gunzipped(at(page), scratch).empty()) << page;
+    EXPECT_FALSE(fs::exists(at("share/man/man6")));
 }
 
 TEST_F(Installed, ShipsTheLicenceAsAMachineReadableCopyrightFile) {
@@ -133,7 +136,7 @@ TEST_F(Installed, ChangelogAndManPageNameTheProjectVersion) {
               std::string::npos)
         << changelog;
 
-    std::string page = gunzipped(at("share/man/man6/fletchwise.6.gz"), scratch);
+    std::string page = gunzipped(at("share/man/man1/fletchwise.1.gz"), scratch);
     EXPECT_NE(firstLine(page).find(std::string("\"fletchwise ") + FLETCHWISE_VERSION + "\""), std::string::npos)
         << firstLine(page);
 }
@@ -147,9 +150,9 @@ TEST_F(Installed, DesktopEntryValidates) {
 }
 
 TEST_F(Installed, ManPageNamesFilesAndEnvironment) {
-    std::string page = gunzipped(at("share/man/man6/fletchwise.6.gz"), scratch);
+    std::string page = gunzipped(at("share/man/man1/fletchwise.1.gz"), scratch);
     ASSERT_FALSE(page.empty());
-    EXPECT_EQ(page.rfind(".TH FLETCHWISE 6", 0), 0u);
+    EXPECT_EQ(page.rfind(".TH FLETCHWISE 1 ", 0), 0u);
     for (const char* name :
          {"fws.hlp", "SAVEFWS.DTA", "port.cfg", "fws.cfg", "*.FLI", "FLETCHWISE_VIDEO", "FLETCHWISE_ADAPTER",
           "FLETCHWISE_FONTS", "FLETCHWISE_KEYS", "FLETCHWISE_SHOTS", "FLETCHWISE_DOS_VERSION", "FLETCHWISE_LPT1",
@@ -158,16 +161,26 @@ TEST_F(Installed, ManPageNamesFilesAndEnvironment) {
     if (onPath("man")) {
         std::string log = scratch + "/man.log";
         // Only the warnings reach the log.
-        EXPECT_EQ(shell("{ MANWIDTH=80 man --warnings -l " + shellQuoted(at("share/man/man6/fletchwise.6.gz")) +
-                            " >/dev/null; }",
+        std::string text = scratch + "/page.txt";
+        EXPECT_EQ(shell("{ LC_ALL=C MANWIDTH=80 man --warnings -l " +
+                            shellQuoted(at("share/man/man1/fletchwise.1.gz")) + " >" + shellQuoted(text) + "; }",
                         log),
                   0);
         EXPECT_EQ(readFile(log), "") << "roff warnings";
+        // The window's own keys and the mouse, as the page reads, with
+        // the spaces of justified lines taken as one.
+        std::string read;
+        for (char c : readFile(text))
+            if (!std::isspace(static_cast<unsigned char>(c)) || read.empty() || read.back() != ' ')
+                read += std::isspace(static_cast<unsigned char>(c)) ? ' ' : c;
+        for (const char* words : {"THE WINDOW", "F11, Alt+Enter", "Switch full screen on and off", "Left mouse button",
+                                  "Middle mouse button", "Ctrl+V, Shift+Insert"})
+            EXPECT_NE(read.find(words), std::string::npos) << words << "\n" << read;
 
         // The launcher's page is the program's, found through the manual path.
         std::string shown = scratch + "/launch_page.txt";
         EXPECT_EQ(shell("{ LC_ALL=C MANWIDTH=80 man --warnings -M " + shellQuoted(at("share/man")) +
-                            " 6 fletchwise-launch >" + shellQuoted(shown) + "; }",
+                            " 1 fletchwise-launch >" + shellQuoted(shown) + "; }",
                         log),
                   0);
         EXPECT_EQ(readFile(log), "") << "roff warnings";
@@ -326,7 +339,7 @@ TEST_F(DebianPackage, HoldsTheInstalledTree) {
     std::string listing = readFile(contents);
     for (const char* file : {"./usr/bin/fletchwise\n", "./usr/bin/fletchwise-launch\n",
                              "./usr/share/fletchwise/fws.hlp\n", "./usr/share/applications/fletchwise.desktop\n",
-                             "./usr/share/man/man6/fletchwise.6.gz\n", "./usr/share/man/man6/fletchwise-launch.6.gz\n",
+                             "./usr/share/man/man1/fletchwise.1.gz\n", "./usr/share/man/man1/fletchwise-launch.1.gz\n",
                              "./usr/share/doc/fletchwise/copyright\n", "./usr/share/doc/fletchwise/changelog.gz\n"})
         EXPECT_NE(listing.find(file), std::string::npos) << file << listing;
 }
