@@ -96,18 +96,39 @@ int inkBands(const Grey& grey) {
     return bands;
 }
 
+// The dots a black-and-white printer would make of a grey picture.
 InkBitmap inkOfPicture(const Image& picture) {
     InkBitmap ink;
-    for (uint32_t rgb : picture.rgb) ink.push_back(rgb == 0x000000);
+    for (uint32_t rgb : picture.rgb) ink.push_back((rgb & 0xFF) < 128);
     return ink;
 }
 
-// Pixels of the picture that are neither pure black nor pure white.
-int greyPixels(const Image& picture) {
-    int grey = 0;
-    for (uint32_t rgb : picture.rgb) grey += rgb != 0x000000 && rgb != 0xFFFFFF;
-    return grey;
+// Pixels of the picture that are not one of the print screen's greys:
+// black, dark grey, light grey, white.
+int otherThanTheGreys(const Image& picture) {
+    int other = 0;
+    for (uint32_t rgb : picture.rgb) other += rgb != 0x000000 && rgb != 0x555555 && rgb != 0xAAAAAA && rgb != 0xFFFFFF;
+    return other;
 }
+
+// Places of the print screen (screen pixels) and the grey each is printed in.
+struct PrintedPlace {
+    const char* what;
+    int x, y;
+    uint32_t grey;
+};
+const PrintedPlace PRINTED_PLACES[] = {
+    {"upper vane", 501, 178, 0xAAAAAA},
+    {"lower vane", 501, 195, 0xAAAAAA},
+    {"marker of the point's balance", 63, 195, 0xAAAAAA},
+    {"its legend symbol", 37, 294, 0xAAAAAA},
+    {"marker of the F.O.C. balance", 279, 195, 0x555555},
+    {"its legend symbol", 37, 304, 0x555555},
+    {"marker of the balance without point", 340, 195, 0x000000},
+    {"its legend symbol", 37, 314, 0x000000},
+    {"title bar", 100, 6, 0x555555},
+    {"paper", 320, 300, 0xFFFFFF},
+};
 
 int inkDifferences(const InkBitmap& a, const InkBitmap& b) {
     if (a.size() != b.size()) return -1;
@@ -237,8 +258,11 @@ TEST_F(PrintQueueRun, GraphicPrintoutIsOnePngOfThePrintScreenWhateverThePrinterT
         Image picture = loadPng(keep(job, "picture.png"));
         ASSERT_EQ(picture.width, 640) << line;
         ASSERT_EQ(picture.height, 480) << line;
-        EXPECT_EQ(greyPixels(picture), 0) << line;
+        // The print screen's greys, its dark ones where the printer's dots are.
+        EXPECT_EQ(otherThanTheGreys(picture), 0) << line;
         EXPECT_EQ(inkDifferences(inkOfPicture(picture), printScreen), 0) << line;
+        for (const PrintedPlace& place : PRINTED_PLACES)
+            EXPECT_EQ(picture.at(place.x, place.y), place.grey) << line << ": " << place.what;
     }
     // fws.cfg keeps what the driver panel stored.
     EXPECT_EQ(readFile(dir + "/fws.cfg"), "graphics color4 /r");

@@ -22,8 +22,9 @@ inline constexpr int WAIT_FOR_INPUT = -1;
 struct PrintDialog {
     // A text printout: the bytes a port would get.
     void (*printText)(const char* bytes, size_t size);
-    // The print screen: width x height bytes, row after row, 1 where ink goes.
-    void (*printImage)(const uint8_t* ink, int width, int height);
+    // The print screen: width x height grey levels, row after row, 0 black
+    // ink to 255 white paper.
+    void (*printImage)(const uint8_t* grey, int width, int height);
 };
 
 // Takes FLETCHWISE_VIDEO and chooses the backend of that name, else the
