@@ -7,11 +7,13 @@
 #include <cstddef>
 #include <cstdint>
 
-enum InputKind : uint8_t { INPUT_KEY, INPUT_CLICK, INPUT_CLOSE };
+// INPUT_PASTED_KEY: a key of pasted text, typed only where the program reads
+// the console (its entry fields) and dropped by every other read.
+enum InputKind : uint8_t { INPUT_KEY, INPUT_CLICK, INPUT_CLOSE, INPUT_PASTED_KEY };
 
 struct InputEvent {
     InputKind kind;
-    uint16_t key;  // INPUT_KEY: (scan << 8) | ASCII, as the BIOS gives it
+    uint16_t key;  // INPUT_KEY, INPUT_PASTED_KEY: (scan << 8) | ASCII, as the BIOS gives it
     int x, y;      // INPUT_CLICK: pixel of the 640x480 screen
 };
 
