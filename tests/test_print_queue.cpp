@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 #include <functional>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -451,7 +453,10 @@ TEST_F(PrintQueueRun, AStuckServerEndsInThePanelWithinTheBound) {
         RunResult r = run(c.script, c.env);
         EXPECT_EQ(r.status, 1) << c.what << ": " << r.err;
         Image error = shot("error");
-        ASSERT_TRUE(error.valid()) << c.what;
+        if (!error.valid()) {
+            ADD_FAILURE() << c.what << ": no panel";
+            continue;
+        }
         EXPECT_EQ(
             textMismatches(error, "Print system not answering", areaX(320), areaY(204), H_CENTRE, V_CENTRE, vga(0)), 0)
             << c.what;
@@ -463,6 +468,97 @@ TEST_F(PrintQueueRun, AStuckServerEndsInThePanelWithinTheBound) {
     ASSERT_EQ(::kill(server.process.pid, SIGCONT), 0);
     // Nothing got through while it was stuck, and nothing half-sent prints after.
     EXPECT_TRUE(waitForJobs(server, "raw", 1, 1000).empty());
+}
+
+// The program under strace, each process's sendto calls failing with
+// ECONNRESET from the when-th on (empty when: only traced), the trace in
+// dir/strace.txt.
+RunResult runTraced(PrintQueueRun& t, const std::string& script, const std::string& when, const EnvList& extra) {
+    writeFile(t.dir + "/keys.txt", script);
+    ChildRun run;
+    run.program = "/usr/bin/strace";
+    run.args = {"-f", "-qq", "-s", "0", "-o", t.dir + "/strace.txt", "-e", "trace=sendto"};
+    if (!when.empty()) run.args.insert(run.args.end(), {"-e", "inject=sendto:error=ECONNRESET:when=" + when});
+    run.args.push_back(FLETCHWISE_BINARY);
+    run.dir = t.dir;
+    run.captureOut = run.captureErr = true;
+    run.timeoutMs = RUN_GUARD_MS;
+    run.env = {{"FLETCHWISE_VIDEO", "headless"}, {"FLETCHWISE_KEYS", t.dir + "/keys.txt"},
+               {"FLETCHWISE_SHOTS", t.dir},      {"FLETCHWISE_ADAPTER", ""},
+               {"FLETCHWISE_FONTS", ""},         {"FLETCHWISE_DOS_VERSION", ""},
+               {"FLETCHWISE_TEST_FAULT", ""}};
+    for (int n = 1; n <= 4; ++n) {
+        run.env.push_back({"FLETCHWISE_LPT" + std::to_string(n), ""});
+        run.env.push_back({"FLETCHWISE_LPT" + std::to_string(n) + "_STATUS", ""});
+    }
+    EnvList cups = privateCupsEnv(t.server);
+    run.env.insert(run.env.end(), cups.begin(), cups.end());
+    run.env.insert(run.env.end(), extra.begin(), extra.end());
+    ChildResult child = runChild(run);
+    return RunResult{child.status, child.out, child.err};
+}
+
+// Which send, counted in its own process, first carried more than a
+// kilobyte (a picture's bytes); 0 when none did.
+int firstLargeSend(const std::string& trace) {
+    std::map<long, int> sends;
+    std::istringstream lines(trace);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("sendto(") == std::string::npos) continue;
+        long pid = std::atol(line.c_str());
+        int count = ++sends[pid];
+        size_t equals = line.rfind(" = ");
+        if (equals != std::string::npos && std::atol(line.c_str() + equals + 3) > 1024) return count;
+    }
+    return 0;
+}
+
+// A server that takes the connection and then fails every send: each
+// print-queue call, the cancel of a job whose document did not get through
+// among them, ends by the deadline in the panel, and the program goes on.
+TEST_F(PrintQueueRun, SendsFailingAfterTheConnectionEndInThePanelWithinTheBound) {
+    ASSERT_TRUE(fileExists("/usr/bin/strace")) << "scripts/setup.sh installs strace";
+    addQueue("raw", QUEUE_RAW, true);
+    writeFile(dir + "/fws.cfg", "graphics laserjet /r");
+    const EnvList pastTheReadyTest = {{"FLETCHWISE_LPT1_STATUS", "0x90"}};
+    const char* const graphic = "<Space> P 2 P <shot error> <Space> <Esc> <Esc> <Esc>";
+    RunResult traced = runTraced(*this, graphic, "", pastTheReadyTest);
+    ASSERT_EQ(traced.status, 1) << traced.err;
+    ASSERT_EQ(waitForJobs(server, "raw", 1, JOB_WAIT_MS).size(), 1u) << privateCupsLog(server);
+    int document = firstLargeSend(readFile(dir + "/strace.txt"));
+    ASSERT_GT(document, 1) << readFile(dir + "/strace.txt");
+
+    struct Case {
+        const char* what;
+        std::string when;
+        const char* script;
+        EnvList env;
+        int pressY;
+    };
+    const Case cases[] = {
+        {"every send, from the ready test on", "1+", "<Space> P 1 P <shot error> <Space> <Esc> <Esc> <Esc>", {}, 214},
+        {"the document's sends on, then the job's cancel", std::to_string(document) + "+", graphic, pastTheReadyTest,
+         224},
+    };
+    for (const Case& c : cases) {
+        std::remove((dir + "/error.png").c_str());
+        RunResult r = runTraced(*this, c.script, c.when, c.env);
+        EXPECT_EQ(r.status, 1) << c.what << ": " << r.err;
+        Image error = shot("error");
+        if (!error.valid()) {
+            ADD_FAILURE() << c.what << ": no panel";
+            continue;
+        }
+        EXPECT_EQ(
+            textMismatches(error, "Print system not answering", areaX(320), areaY(204), H_CENTRE, V_CENTRE, vga(0)), 0)
+            << c.what;
+        EXPECT_EQ(
+            textMismatches(error, "press any key to continue", areaX(320), areaY(c.pressY), H_CENTRE, V_CENTRE, vga(4)),
+            0)
+            << c.what;
+    }
+    // Nothing half-sent printed.
+    EXPECT_EQ(waitForJobs(server, "raw", 2, 1000).size(), 1u);
 }
 
 TEST_F(PrintQueueRun, TheDefaultRuleNeverMakesFilesAmongTheDevices) {
