@@ -466,14 +466,26 @@ TEST_F(LibraryFileTest, AMissingFileIsReportedAndChangesNothing) {
     EXPECT_EQ(out, message + message + message + message);
 }
 
+// Run as a user for whom the file's rights hold (root may write anything),
+// in a copy of this process that reports what it found.
 TEST_F(LibraryFileTest, CountNeedsAWritableFile) {
     library(recordText("a", 1));
     ASSERT_EQ(chmod("SAVEFWS.DTA", 0444), 0);
-    if (access("SAVEFWS.DTA", W_OK) == 0) GTEST_SKIP() << "running as a user that writes anything";
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(count(), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "\n*** Cannot open file ***\n");
-    EXPECT_EQ(description(1), "a");  // input streams only need to read
+    ChildRun run;
+    run.userId = unprivilegedUser();
+    run.captureOut = run.captureErr = true;
+    run.timeoutMs = 60000;
+    ChildResult child = runFunction(run, [&] {
+        if (access("SAVEFWS.DTA", W_OK) == 0) return 2;
+        int records = count();
+        std::fflush(stdout);
+        // Input streams only need to read.
+        std::fprintf(stderr, "%d records, the first \"%s\"", records, description(1).c_str());
+        return 0;
+    });
+    EXPECT_EQ(child.status, 0) << "2: the user may write the file";
+    EXPECT_EQ(child.out, "\n*** Cannot open file ***\n");
+    EXPECT_EQ(child.err, "0 records, the first \"a\"");
 }
 
 TEST_F(LibraryFileTest, NamesMatchWithoutRegardToCase) {
