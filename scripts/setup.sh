@@ -14,15 +14,17 @@ set -eu
 # core drivers) and poppler-utils: the print-queue tests run a private CUPS
 # server that turns jobs into PDF, and read the PDF back. Installing the
 # daemon starts no server where there is no service manager; the tests start
-# their own. strace: tests inject faults into the print queue's system calls
-# and watch the launcher sync its files.
+# their own. strace: the crash-safety tests see the folder synced after a
+# rename, other tests inject faults into the print queue's system calls and
+# watch the launcher sync its files; util-linux's flock holds a file's lock
+# for them.
 PACKAGES="build-essential cmake ninja-build pkg-config git
 libsdl2-dev libpng-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
 hershey-fonts-data console-setup-linux gzip desktop-file-utils dpkg-dev man-db
 lintian clang libclang-rt-14-dev python3
 xvfb x11-xkb-utils openbox xdotool wmctrl imagemagick xclip emscripten chromium
 libcups2-dev cups-daemon cups-client cups-filters cups-filters-core-drivers poppler-utils
-strace"
+strace util-linux"
 # Node.js and npm drive the web tests; a machine that has them from
 # elsewhere keeps its own.
 command -v node >/dev/null 2>&1 || PACKAGES="$PACKAGES nodejs"

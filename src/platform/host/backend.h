@@ -3,7 +3,7 @@
 // backends: everything else goes through display.h.
 #pragma once
 
-#include "platform/host/display.h"
+#include "platform/host/host_types.h"
 
 struct DisplayBackend {
     const char* name;  // as FLETCHWISE_VIDEO names it
@@ -14,7 +14,8 @@ struct DisplayBackend {
     // The screen of the mode in force as shown: 0xRRGGBB a pixel, 640x480 or
     // 320x200. Null where nothing shows it (headless), so it is not made.
     void (*present)(const uint32_t* pixels, int width, int height);
-    // As pollDisplay.
+    // Waits up to waitMs for input (0 polls, yet still yields where the host
+    // needs it); true with one event. WAIT_FOR_INPUT: a key read.
     bool (*poll)(InputEvent* event, int waitMs);
     void (*beep)();
     void (*filesChanged)();  // a file was closed after writing, renamed or removed

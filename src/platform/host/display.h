@@ -4,30 +4,9 @@
 // backend runs. The backends' side of it is backend.h, private to host/.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
-// INPUT_PASTED_KEY: a key of pasted text, typed only where the program reads
-// the console (its entry fields) and dropped by every other read.
-enum InputKind : uint8_t { INPUT_KEY, INPUT_CLICK, INPUT_CLOSE, INPUT_PASTED_KEY };
-
-struct InputEvent {
-    InputKind kind;
-    uint16_t key;  // INPUT_KEY, INPUT_PASTED_KEY: (scan << 8) | ASCII, as the BIOS gives it
-    int x, y;      // INPUT_CLICK: pixel of the 640x480 screen
-};
-
-// pollDisplay's waitMs while the program reads a key and has none.
-inline constexpr int WAIT_FOR_INPUT = -1;
-
-// A host's own print dialog (the web page's), in place of printer ports.
-struct PrintDialog {
-    // A text printout: the bytes a port would get.
-    void (*printText)(const char* bytes, size_t size);
-    // The print screen: width x height grey levels, row after row, 0 black
-    // ink to 255 white paper.
-    void (*printImage)(const uint8_t* grey, int width, int height);
-};
+#include "platform/host/host_types.h"
 
 // Takes FLETCHWISE_VIDEO and chooses the backend of that name, else the
 // default; opening the display does it again, so a process that changes the

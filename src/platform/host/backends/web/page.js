@@ -420,6 +420,15 @@ var fwPage = (function () {
   $('add-intro').addEventListener('click', function () { $('intro-files').click(); });
   $('intro-files').addEventListener('change', function () { addIntro($('intro-files')); });
   $('intro-files').addEventListener('cancel', backToCanvas);
+  // The bow card is the program's B key.
+  $('bow-card').addEventListener('click', function () {
+    if (!ended) {
+      keys.push({name: 'b', alt: false, ctrl: false});
+      canvas.removeAttribute('data-waiting');
+      if (wakeWaiter) wakeWaiter();
+    }
+    backToCanvas();
+  });
   $('fullscreen').addEventListener('click', fullScreen);
   $('restart').addEventListener('click', function () { window.location.reload(); });
   fit();
