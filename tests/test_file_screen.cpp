@@ -160,7 +160,8 @@ TEST_F(FileScreen, KeysWithoutACharacterCodeTypeNothingInTheDescription) {
 // no-break space (255, which would end the library's listing).
 TEST_F(FileScreen, LettersOfCodePage437AreStoredAsItsBytes) {
     // The key script is UTF-8: "Über é€", a no-break space, "x".
-    run("f s \xc3\x9c"
+    runToQuit(
+        "f s \xc3\x9c"
         "ber<Space>\xc3\xa9\xe2\x82\xac\xc2\xa0x <shot typed> <Enter> <shot saved> <Esc> c <shot calc> x");
     const std::string stored =
         "\x9a"

@@ -492,6 +492,9 @@ RunResult runTraced(PrintQueueRun& t, const std::string& script, const std::stri
     }
     EnvList cups = privateCupsEnv(t.server);
     run.env.insert(run.env.end(), cups.begin(), cups.end());
+    // LeakSanitizer cannot run under a tracer.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    run.env.push_back({"ASAN_OPTIONS", std::string(asan ? asan : "") + ":detect_leaks=0"});
     run.env.insert(run.env.end(), extra.begin(), extra.end());
     ChildResult child = runChild(run);
     return RunResult{child.status, child.out, child.err};
