@@ -33,12 +33,24 @@ SOLVES = [
 ]
 
 
+class BrokenResults(Exception):
+    pass
+
+
 def load(directory):
     results = {}
     if directory is None:
         return results
     for path in sorted(pathlib.Path(directory).glob("*.json")):
-        for run in json.loads(path.read_text()).get("benchmarks", []):
+        text = path.read_text()
+        # A benchmark program whose filter matched nothing leaves its file empty.
+        if not text.strip():
+            continue
+        try:
+            runs = json.loads(text).get("benchmarks", [])
+        except (ValueError, AttributeError) as error:
+            raise BrokenResults("%s: not a benchmark result file (%s)" % (path, error))
+        for run in runs:
             if run.get("run_type", "iteration") != "iteration":
                 continue
             name = run["name"].split("/iterations:")[0].replace("/real_time", "")
@@ -61,9 +73,16 @@ def main(argv):
     if len(argv) not in (2, 3):
         print(__doc__, file=sys.stderr)
         return 2
-    native = load(argv[1])
-    web = load(argv[2] if len(argv) == 3 else None)
+    try:
+        native = load(argv[1])
+        web = load(argv[2] if len(argv) == 3 else None)
+    except BrokenResults as error:
+        print("bench_table: %s" % error, file=sys.stderr)
+        return 1
     names = list(native) + [n for n in web if n not in native]
+    if not names:
+        print("no benchmark ran")
+        return 0
     width = max([len(n) for n in names] + [9])
     header = "%-*s %12s" % (width, "benchmark", "native")
     if web:

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Builds and runs every test: once in the normal build, once with
-# AddressSanitizer and UndefinedBehaviorSanitizer. A build that finds no
+# AddressSanitizer and UndefinedBehaviorSanitizer; builds the Release
+# configuration with warnings as errors. A build that finds no
 # tests fails too. The install tests build the Debian package and run
 # lintian on it. The web page is built and its tests run in chromium, and
 # the calculations built for the page run under node.
@@ -26,6 +27,13 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFLETCHWISE_WERR
 cmake --build build
 ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs"
 [ "${1:-}" = quick ] && exit 0
+
+# The Release configuration, as scripts/bench.sh builds it (same folder),
+# with warnings as errors: -O3 finds warnings the other builds do not.
+# Built only; the tests above ran on the same sources.
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DFLETCHWISE_WERROR=ON \
+    -DFLETCHWISE_TESTS=OFF -DFLETCHWISE_BENCH=ON
+cmake --build build-release
 
 # The web page in headless chromium, against the headless build above.
 ./scripts/web.sh

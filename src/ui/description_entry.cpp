@@ -7,8 +7,10 @@
 
 namespace {
 
+// ASCII from space to '}', and the letters of code page 437 above it but
+// 255, which would end the library's listing where it is stored.
 bool printable(int c) {
-    return c >= ' ' && c <= '}';
+    return (c >= ' ' && c <= '}') || (c >= 0x80 && c < 0xFF);
 }
 
 }  // namespace

@@ -25,8 +25,8 @@ EM_ASYNC_JS(void, webKeepFiles, (), { await fwPage.keepFiles(); });
 EM_JS(void, webSetTitle, (const char* title), { document.title = UTF8ToString(title); });
 EM_JS(void, webShutdown, (), { fwPage.programEnded(); });
 EM_JS(void, webPrintText, (const char* bytes, size_t size), { fwPage.printText(HEAPU8.slice(bytes, bytes + size)); });
-EM_JS(void, webPrintImage, (const uint8_t* ink, int width, int height),
-      { fwPage.printImage(HEAPU8.slice(ink, ink + width * height), width, height); });
+EM_JS(void, webPrintImage, (const uint8_t* grey, int width, int height),
+      { fwPage.printImage(HEAPU8.slice(grey, grey + width * height), width, height); });
 
 namespace {
 
