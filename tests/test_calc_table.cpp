@@ -9,7 +9,7 @@
 
 #include "calc_cases.h"
 #include "e2e.h"
-#include "x87_reference.h"
+#include "reference_case.h"
 
 namespace {
 
@@ -83,38 +83,6 @@ TEST(CalcTable, CheckerReportsEveryDifference) {
     std::fclose(report);
 }
 
-CalcCase runX87(CalcKind kind, const float* inputs) {
-    CalcCase c;
-    c.kind = kind;
-    for (int i = 0; i < inputCount(kind); ++i) c.inputs[i] = inputs[i];
-    switch (kind) {
-        case CalcKind::BALANCE: {
-            ArrowSetup a;
-            for (int i = 0; i < ARROW_FIELD_COUNT; ++i) a.*ARROW_MEMBERS[i] = inputs[i];
-            BalanceResults r;
-            reference::computeBalance<long double>(a, r);
-            const float results[7] = {r.totalLength,   r.focDistance,      r.halfLength,        r.centreToBalance,
-                                      r.pointLeverArm, r.idealPointWeight, r.focBalancePosition};
-            for (int i = 0; i < 7; ++i) c.results[i] = results[i];
-            break;
-        }
-        case CalcKind::WEIGHT:
-            c.results[0] = reference::weightWithoutPoint<long double>(inputs[0], inputs[1], inputs[2], inputs[3]);
-            break;
-        case CalcKind::MAKE: {
-            MakeSetup m;
-            for (int k = 1; k <= MAKE_FIELD_COUNT; ++k) makeField(m, k) = inputs[k - 1];
-            MakeResults r;
-            c.iterations = reference::solveMakeBalance<long double>(m, r);
-            const float results[5] = {r.shaftBalance, r.makeTotalWeight, r.makeOverallLength, r.insertProtrusion,
-                                      reference::shownMakeBalance<long double>(r)};
-            for (int i = 0; i < 5; ++i) c.results[i] = results[i];
-            break;
-        }
-    }
-    return c;
-}
-
 struct FreshCase {
     const char* name;
     CalcKind kind;
@@ -141,7 +109,8 @@ TEST_P(FreshWildInputs, GiveTheX87Results) {
     for (int i = 0; i < fresh.count / SCALE; ++i) {
         float inputs[15];
         wildInputs(fresh.kind, random, inputs);
-        const std::string difference = caseDifference(runX87(fresh.kind, inputs), runCalculation(fresh.kind, inputs));
+        const std::string difference =
+            caseDifference(runReference<long double>(fresh.kind, inputs), runCalculation(fresh.kind, inputs));
         if (!difference.empty() && ++differing <= 5) ADD_FAILURE() << difference;
     }
     EXPECT_EQ(differing, 0);

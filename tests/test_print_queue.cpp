@@ -140,6 +140,17 @@ int inkDifferences(const InkBitmap& a, const InkBitmap& b) {
     return different;
 }
 
+// The I/O error panel of a print system that did not answer in time.
+::testing::AssertionResult showsNotAnswering(const Image& error, int pressY) {
+    if (!error.valid()) return ::testing::AssertionFailure() << "no panel";
+    int said = textMismatches(error, "Print system not answering", areaX(320), areaY(204), H_CENTRE, V_CENTRE, vga(0));
+    int press =
+        textMismatches(error, "press any key to continue", areaX(320), areaY(pressY), H_CENTRE, V_CENTRE, vga(4));
+    if (said != 0 || press != 0)
+        return ::testing::AssertionFailure() << said << " and " << press << " pixels differ in the panel's lines";
+    return ::testing::AssertionSuccess();
+}
+
 struct PrintQueueRun : ProgramRun {
     PrivateCups server;
 
@@ -451,18 +462,7 @@ TEST_F(PrintQueueRun, AStuckServerEndsInThePanelWithinTheBound) {
     for (const Case& c : cases) {
         RunResult r = run(c.script, c.env);
         EXPECT_EQ(r.status, 1) << c.what << ": " << r.err;
-        Image error = shot("error");
-        if (!error.valid()) {
-            ADD_FAILURE() << c.what << ": no panel";
-            continue;
-        }
-        EXPECT_EQ(
-            textMismatches(error, "Print system not answering", areaX(320), areaY(204), H_CENTRE, V_CENTRE, vga(0)), 0)
-            << c.what;
-        EXPECT_EQ(
-            textMismatches(error, "press any key to continue", areaX(320), areaY(c.pressY), H_CENTRE, V_CENTRE, vga(4)),
-            0)
-            << c.what;
+        EXPECT_TRUE(showsNotAnswering(shot("error"), c.pressY)) << c.what;
     }
     ASSERT_EQ(::kill(server.process.pid, SIGCONT), 0);
     // Nothing got through while it was stuck, and nothing half-sent prints after.
@@ -546,18 +546,7 @@ TEST_F(PrintQueueRun, SendsFailingAfterTheConnectionEndInThePanelWithinTheBound)
         std::remove((dir + "/error.png").c_str());
         RunResult r = runTraced(*this, c.script, c.when, c.env);
         EXPECT_EQ(r.status, 1) << c.what << ": " << r.err;
-        Image error = shot("error");
-        if (!error.valid()) {
-            ADD_FAILURE() << c.what << ": no panel";
-            continue;
-        }
-        EXPECT_EQ(
-            textMismatches(error, "Print system not answering", areaX(320), areaY(204), H_CENTRE, V_CENTRE, vga(0)), 0)
-            << c.what;
-        EXPECT_EQ(
-            textMismatches(error, "press any key to continue", areaX(320), areaY(c.pressY), H_CENTRE, V_CENTRE, vga(4)),
-            0)
-            << c.what;
+        EXPECT_TRUE(showsNotAnswering(shot("error"), c.pressY)) << c.what;
     }
     // Nothing half-sent printed.
     EXPECT_EQ(waitForJobs(server, "raw", 2, 1000).size(), 1u);

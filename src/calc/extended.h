@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 struct Extended {
     uint64_t mantissa = 0;      // bit 63 is the integer bit
@@ -142,15 +143,9 @@ constexpr bool addNearby(Extended a, Extended b, bool negateB, Extended& result)
     uint64_t mantissaA = a.mantissa;
     uint64_t mantissaB = b.mantissa;
     if (exponentA < exponentB) {
-        const int e = exponentA;
-        exponentA = exponentB;
-        exponentB = e;
-        const uint64_t m = mantissaA;
-        mantissaA = mantissaB;
-        mantissaB = m;
-        const bool n = negativeA;
-        negativeA = negativeB;
-        negativeB = n;
+        std::swap(exponentA, exponentB);
+        std::swap(mantissaA, mantissaB);
+        std::swap(negativeA, negativeB);
     }
     const int shift = exponentA - exponentB;
     if (shift < 2 || shift > 63 || exponentA < 3) return false;
@@ -206,15 +201,9 @@ constexpr Extended add(Extended a, Extended b, bool negateB) {
     uint64_t mantissaA = a.mantissa;
     uint64_t mantissaB = b.mantissa;
     if (exponentA < exponentB || (exponentA == exponentB && mantissaA < mantissaB)) {
-        const int e = exponentA;
-        exponentA = exponentB;
-        exponentB = e;
-        const uint64_t m = mantissaA;
-        mantissaA = mantissaB;
-        mantissaB = m;
-        const bool n = negativeA;
-        negativeA = negativeB;
-        negativeB = n;
+        std::swap(exponentA, exponentB);
+        std::swap(mantissaA, mantissaB);
+        std::swap(negativeA, negativeB);
     }
     // The smaller operand lined up under the larger one's bits.
     uint64_t hiB = mantissaB;
