@@ -4,19 +4,13 @@
 #include <climits>
 #include <cstdlib>
 
-#include "platform/graphics.h"
+#include "headless_screen.h"
+#include "platform/screen/graphics.h"
 
 namespace {
 
-void openHeadless() {
-    setenv("FLETCHWISE_VIDEO", "headless", 1);
-    unsetenv("FLETCHWISE_ADAPTER");
-    int driver = GR_DETECT, mode = 0;
-    initgraph(&driver, &mode, "");
-}
-
 void BM_Cleardevice(benchmark::State& state) {
-    openHeadless();
+    openHeadlessScreen();
     for (auto _ : state) {
         cleardevice();
         benchmark::DoNotOptimize(screenPixel(320, 240));
@@ -25,7 +19,7 @@ void BM_Cleardevice(benchmark::State& state) {
 BENCHMARK(BM_Cleardevice);
 
 void BM_FullScreenBar(benchmark::State& state) {
-    openHeadless();
+    openHeadlessScreen();
     setfillstyle(SOLID_FILL, 7);
     for (auto _ : state) {
         bar(0, 0, 639, 479);
@@ -36,7 +30,7 @@ BENCHMARK(BM_FullScreenBar);
 
 // 1000 lines in all directions across a clipped drawing area.
 void BM_ThousandLines(benchmark::State& state) {
-    openHeadless();
+    openHeadlessScreen();
     setviewport(1, 13, 638, 466, 1);
     setcolor(10);
     for (auto _ : state) {
@@ -53,7 +47,7 @@ BENCHMARK(BM_ThousandLines);
 // A line across the whole screen, beside lines whose end points are far
 // outside it: clipped first, they cost their visible length, not their own.
 void BM_Line(benchmark::State& state, int x1, int y1, int x2, int y2) {
-    openHeadless();
+    openHeadlessScreen();
     setviewport(0, 0, 639, 479, 1);
     setcolor(15);
     for (auto _ : state) {
@@ -67,7 +61,7 @@ BENCHMARK_CAPTURE(BM_Line, int_min_to_int_max_flat, INT_MIN, 240, INT_MAX, 241);
 BENCHMARK_CAPTURE(BM_Line, int_corners_offscreen, INT_MIN, INT_MAX, INT_MAX, INT_MIN);
 
 void BM_BitmapText40(benchmark::State& state) {
-    openHeadless();
+    openHeadlessScreen();
     settextjustify(CENTER_TEXT, CENTER_TEXT);
     setcolor(14);
     const char* text = "Balance position without point 14.562 in";  // 40 characters

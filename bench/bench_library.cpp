@@ -17,7 +17,7 @@
 #include "floor.h"
 #include "headless_screen.h"
 #include "library/library_file.h"
-#include "platform/graphics.h"
+#include "platform/screen/graphics.h"
 #include "screens/file/file_screen.h"
 #include "state/state.h"
 
@@ -92,7 +92,7 @@ BENCHMARK(BM_countLibraryRecords)->Unit(benchmark::kMillisecond);
 
 void BM_drawLibraryList(benchmark::State& state) {
     prepareLibrary();
-    openHeadless();
+    openHeadlessScreen();
     floorbench::runAgainstFloor(
         state,
         [] {

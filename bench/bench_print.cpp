@@ -10,9 +10,10 @@
 #include <thread>
 
 #include "headless_screen.h"
-#include "platform/dos.h"
-#include "platform/graphics.h"
-#include "platform/screen_print.h"
+#include "platform/dos/command.h"
+#include "platform/dos/dos.h"
+#include "platform/print/screen_print.h"
+#include "platform/screen/graphics.h"
 #include "private_cups.h"
 #include "screens/print/print_panels.h"
 #include "screens/print/print_screen.h"
@@ -81,7 +82,7 @@ BENCHMARK(BM_TextPrintoutToPrintQueue)->Unit(benchmark::kMillisecond)->UseRealTi
 
 void BM_GraphicPrintoutToPrintQueue(benchmark::State& state) {
     if (!usePrintQueue(state)) return;
-    openHeadless();
+    openHeadlessScreen();
     resetScreenPrintService();
     dosRunCommand("graphics");
     dosRunCommand("graphics laserjet /r");

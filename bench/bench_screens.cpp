@@ -9,7 +9,7 @@
 #include "calc/balance.h"
 #include "floor.h"
 #include "headless_screen.h"
-#include "platform/graphics.h"
+#include "platform/screen/graphics.h"
 #include "screens/main/main_screen.h"
 #include "screens/quit/quit.h"
 #include "screens/title/title.h"
@@ -28,7 +28,7 @@ BENCHMARK(BM_computeBalance);
 
 // The floor: clearing the framebuffer alone.
 void BM_cleardevice(benchmark::State& state) {
-    openHeadless();
+    openHeadlessScreen();
     setviewport(0, 0, 639, 479, 1);
     for (auto _ : state) {
         cleardevice();
@@ -39,7 +39,7 @@ BENCHMARK(BM_cleardevice);
 
 // x_floor: how many clears of the framebuffer the main screen takes.
 void BM_drawMainScreen(benchmark::State& state) {
-    openHeadless();
+    openHeadlessScreen();
     floorbench::runAgainstFloor(
         state,
         [] {
@@ -55,7 +55,7 @@ void BM_drawMainScreen(benchmark::State& state) {
 BENCHMARK(BM_drawMainScreen);
 
 void BM_drawTitlePanel(benchmark::State& state) {
-    openHeadless();
+    openHeadlessScreen();
     setviewport(0, 0, 639, 479, 1);
     for (auto _ : state) {
         drawTitlePanel();
@@ -65,7 +65,7 @@ void BM_drawTitlePanel(benchmark::State& state) {
 BENCHMARK(BM_drawTitlePanel);
 
 void BM_drawQuitPanel(benchmark::State& state) {
-    openHeadless();
+    openHeadlessScreen();
     drawMainScreen();
     for (auto _ : state) {
         drawQuitPanel();

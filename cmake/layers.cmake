@@ -36,80 +36,104 @@ function(fletchwise_sources out)
 endfunction()
 
 set(SRC ${CMAKE_SOURCE_DIR}/src)
+set(PLATFORM ${SRC}/platform)
 
-# Platform: the headers, the key table, PNG files, the display backends, the
-# print queue and the rest of the platform services. Only the sdl backend
-# uses SDL2 and only the CUPS port libcups (their headers: each library is
-# loaded when first wanted), and only the PNG writer links libpng.
-fletchwise_layer(fletchwise_platform_headers platform)
-fletchwise_layer(fletchwise_keys platform SOURCES ${SRC}/platform/keys.cpp LINKS fletchwise_platform_headers)
+# The platform, a room a target, each linking only the rooms below it:
+#   platform (start-up) -> dos -> print, input -> screen -> host -> base,
+#   with host/backends over host. Only the sdl backend uses SDL2 and only the
+# CUPS port libcups (their headers: each library is loaded when first
+# wanted), and only the PNG writer links libpng.
+set(PLATFORM_SYSTEM_LIBS m)
+if(NOT EMSCRIPTEN)
+  list(APPEND PLATFORM_SYSTEM_LIBS Threads::Threads)
+endif()
+fletchwise_layer(fletchwise_platform_base platform/base
+  SOURCES ${PLATFORM}/base/files.cpp ${PLATFORM}/base/keys.cpp ${PLATFORM}/base/program_end.cpp
+  ${PLATFORM}/base/cp437.cpp LINKS ${PLATFORM_SYSTEM_LIBS})
 if(FLETCHWISE_LIBPNG)
-  fletchwise_layer(fletchwise_png platform SOURCES ${SRC}/platform/screenshot.cpp LINKS fletchwise_platform_headers)
+  fletchwise_layer(fletchwise_png platform/base SOURCES ${PLATFORM}/base/png_libpng.cpp LINKS fletchwise_platform_base)
   target_link_libraries(fletchwise_png PRIVATE PNG::PNG)
 else()
-  fletchwise_layer(fletchwise_png platform SOURCES ${SRC}/platform/screenshot_stored.cpp
-    LINKS fletchwise_platform_headers)
+  fletchwise_layer(fletchwise_png platform/base SOURCES ${PLATFORM}/base/png_stored.cpp LINKS fletchwise_platform_base)
 endif()
 if(NOT EMSCRIPTEN)
   # Loads the window's and the print queue's libraries when first wanted.
-  fletchwise_layer(fletchwise_shared_library platform SOURCES ${SRC}/platform/shared_library.cpp
-    LINKS fletchwise_platform_headers)
+  fletchwise_layer(fletchwise_shared_library platform/base SOURCES ${PLATFORM}/base/shared_library.cpp
+    LINKS fletchwise_platform_base)
   target_link_libraries(fletchwise_shared_library PRIVATE ${CMAKE_DL_LIBS})
 endif()
-fletchwise_layer(fletchwise_backend_headless platform SOURCES ${SRC}/platform/backends/headless_backend.cpp
-  LINKS fletchwise_platform_headers)
+
+# The display host and its backends.
+fletchwise_layer(fletchwise_host platform/host SOURCES ${PLATFORM}/host/display.cpp LINKS fletchwise_platform_base)
+set(BACKENDS ${PLATFORM}/host/backends)
+fletchwise_layer(fletchwise_backend_headless platform/host/backends SOURCES ${BACKENDS}/headless_backend.cpp
+  LINKS fletchwise_host)
 if(FLETCHWISE_SDL)
-  fletchwise_layer(fletchwise_backend_sdl platform SOURCES ${SRC}/platform/backends/sdl_backend.cpp
-    LINKS fletchwise_platform_headers fletchwise_keys fletchwise_shared_library)
+  fletchwise_layer(fletchwise_backend_sdl platform/host/backends SOURCES ${BACKENDS}/sdl_backend.cpp
+    LINKS fletchwise_host fletchwise_shared_library)
   target_include_directories(fletchwise_backend_sdl PRIVATE
     $<TARGET_PROPERTY:PkgConfig::SDL2,INTERFACE_INCLUDE_DIRECTORIES>)
   target_compile_options(fletchwise_backend_sdl PRIVATE $<TARGET_PROPERTY:PkgConfig::SDL2,INTERFACE_COMPILE_OPTIONS>)
   target_link_libraries(fletchwise_backend_sdl PRIVATE ${CMAKE_DL_LIBS})
 endif()
 if(EMSCRIPTEN)
-  fletchwise_layer(fletchwise_backend_web platform SOURCES ${SRC}/platform/backends/web_backend.cpp
-    LINKS fletchwise_platform_headers fletchwise_keys)
-else()
+  fletchwise_layer(fletchwise_backend_web platform/host/backends SOURCES ${BACKENDS}/web_backend.cpp
+    LINKS fletchwise_host)
+endif()
+
+# The screen: framebuffer and graphics, the gothic font, mode 0x13, the
+# console and the shown screen, with the bitmap fonts.
+file(GLOB SCREEN_ROOM_SOURCES CONFIGURE_DEPENDS ${PLATFORM}/screen/*.cpp)
+fletchwise_layer(fletchwise_screen platform/screen SOURCES ${SCREEN_ROOM_SOURCES} ${FLETCHWISE_FONT_SOURCE}
+  LINKS fletchwise_host fletchwise_png)
+target_compile_definitions(fletchwise_screen PRIVATE FLETCHWISE_DATADIR="${FLETCHWISE_DATADIR}")
+
+# Keys and the key script; printer ports and the screen print.
+file(GLOB INPUT_ROOM_SOURCES CONFIGURE_DEPENDS ${PLATFORM}/input/*.cpp)
+fletchwise_layer(fletchwise_input platform/input SOURCES ${INPUT_ROOM_SOURCES} LINKS fletchwise_screen)
+fletchwise_layer(fletchwise_print platform/print
+  SOURCES ${PLATFORM}/print/printer.cpp ${PLATFORM}/print/command_port.cpp ${PLATFORM}/print/screen_print.cpp
+  LINKS fletchwise_screen)
+if(NOT EMSCRIPTEN)
   # The system print queue; the web page has the browser's print dialog.
-  fletchwise_layer(fletchwise_cups platform SOURCES ${SRC}/platform/cups_port.cpp
-    LINKS fletchwise_platform_headers fletchwise_shared_library)
+  fletchwise_layer(fletchwise_cups platform/print SOURCES ${PLATFORM}/print/cups_port.cpp
+    LINKS fletchwise_print fletchwise_shared_library)
   # Its headers; libcups is loaded when the print queue is first asked.
   target_compile_options(fletchwise_cups PRIVATE $<TARGET_PROPERTY:Cups::Cups,INTERFACE_COMPILE_OPTIONS>)
 endif()
+
+# DOS files, locked changes and the command interpreter; start-up on top.
+file(GLOB DOS_ROOM_SOURCES CONFIGURE_DEPENDS ${PLATFORM}/dos/*.cpp)
+fletchwise_layer(fletchwise_dos platform/dos SOURCES ${DOS_ROOM_SOURCES} LINKS fletchwise_print)
+fletchwise_layer(fletchwise_platform platform SOURCES ${PLATFORM}/platform.cpp
+  LINKS fletchwise_dos fletchwise_input)
+
 # The backends a program is linked with, and its print queue: the desktop
 # program's (the window when built, and headless), the web page's, and the
 # headless one of in-process tests and tools. Object libraries, so the list
 # is in the program whatever the order the linker meets the archives in.
 if(EMSCRIPTEN)
-  fletchwise_layer(fletchwise_backends_program platform OBJECT SOURCES ${SRC}/platform/backends/web_backends.cpp
-    LINKS fletchwise_backend_web)
+  fletchwise_layer(fletchwise_backends_program platform/host/backends OBJECT
+    SOURCES ${BACKENDS}/web_backends.cpp ${PLATFORM}/print/queue_none.cpp LINKS fletchwise_backend_web fletchwise_print)
 elseif(FLETCHWISE_SDL)
-  fletchwise_layer(fletchwise_backends_desktop platform OBJECT SOURCES ${SRC}/platform/backends/desktop_backends.cpp
+  fletchwise_layer(fletchwise_backends_desktop platform/host/backends OBJECT
+    SOURCES ${BACKENDS}/desktop_backends.cpp ${PLATFORM}/print/queue_cups.cpp
     LINKS fletchwise_backend_sdl fletchwise_backend_headless fletchwise_cups)
   add_library(fletchwise_backends_program ALIAS fletchwise_backends_desktop)
 endif()
 if(NOT EMSCRIPTEN)
-  fletchwise_layer(fletchwise_backends_headless platform OBJECT SOURCES ${SRC}/platform/backends/headless_backends.cpp
+  fletchwise_layer(fletchwise_backends_headless platform/host/backends OBJECT
+    SOURCES ${BACKENDS}/headless_backends.cpp ${PLATFORM}/print/queue_cups.cpp
     LINKS fletchwise_backend_headless fletchwise_cups)
 elseif(FLETCHWISE_WEB_BENCH)
   # The benchmarks under node: headless, with no print queue.
-  fletchwise_layer(fletchwise_backends_headless platform OBJECT SOURCES ${SRC}/platform/backends/node_backends.cpp
-    LINKS fletchwise_backend_headless)
+  fletchwise_layer(fletchwise_backends_headless platform/host/backends OBJECT
+    SOURCES ${BACKENDS}/headless_backends.cpp ${PLATFORM}/print/queue_none.cpp
+    LINKS fletchwise_backend_headless fletchwise_print)
 endif()
 if(NOT TARGET fletchwise_backends_program)
   add_library(fletchwise_backends_program ALIAS fletchwise_backends_headless)
 endif()
-
-fletchwise_sources(PLATFORM_SOURCES platform)
-list(REMOVE_ITEM PLATFORM_SOURCES ${SRC}/platform/keys.cpp ${SRC}/platform/screenshot.cpp
-  ${SRC}/platform/screenshot_stored.cpp ${SRC}/platform/cups_port.cpp ${SRC}/platform/shared_library.cpp)
-set(PLATFORM_SYSTEM_LIBS m)
-if(NOT EMSCRIPTEN)
-  list(APPEND PLATFORM_SYSTEM_LIBS Threads::Threads)
-endif()
-fletchwise_layer(fletchwise_platform platform SOURCES ${PLATFORM_SOURCES} ${FLETCHWISE_FONT_SOURCE}
-  LINKS fletchwise_platform_headers fletchwise_keys fletchwise_png ${PLATFORM_SYSTEM_LIBS})
-target_compile_definitions(fletchwise_platform PRIVATE FLETCHWISE_DATADIR="${FLETCHWISE_DATADIR}")
 
 # The program state: records and their definitions.
 fletchwise_sources(STATE_SOURCES state)

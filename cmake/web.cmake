@@ -16,7 +16,7 @@ if(NOT EXISTS ${FLETCHWISE_GOTHIC_FONT})
 endif()
 
 function(fletchwise_web_site target)
-  set(page ${CMAKE_SOURCE_DIR}/src/platform/backends/web)
+  set(page ${CMAKE_SOURCE_DIR}/src/platform/host/backends/web)
   set_target_properties(${target} PROPERTIES
     OUTPUT_NAME index
     SUFFIX .html

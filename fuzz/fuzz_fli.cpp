@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "fli/fli_player.h"
-#include "platform/video.h"
+#include "platform/screen/video.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     setenv("FLETCHWISE_VIDEO", "headless", 1);

@@ -9,8 +9,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "headless_screen.h"
 #include "library/library_file.h"
-#include "platform/graphics.h"
+#include "platform/screen/graphics.h"
 #include "screens/file/file_screen.h"
 #include "state/state.h"
 
@@ -26,14 +27,11 @@ void writeLibrary(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    setenv("FLETCHWISE_VIDEO", "headless", 1);
     char dir[] = "/tmp/fletchwise-fuzz-library-XXXXXX";
     if (mkdtemp(dir) == nullptr || chdir(dir) != 0) std::abort();
     // The "Cannot open file" messages are not findings.
     if (std::freopen("/dev/null", "w", stdout) == nullptr) std::abort();
-    int driver = GR_DETECT, mode = 0;
-    initgraph(&driver, &mode, "");
-    if (graphresult() != GR_OK) std::abort();
+    if (!openHeadlessScreen()) std::abort();
     return 0;
 }
 

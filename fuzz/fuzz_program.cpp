@@ -13,7 +13,7 @@
 #include <string>
 
 #include "child.h"
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 
 namespace {
 

@@ -15,13 +15,32 @@ CHECK = os.path.join(ROOT, "scripts", "check_layers.py")
 # (what is planted, file to add a line to, the line, a word the report must hold)
 PLANTS = [
     ("state includes the screen kit", "state/state.h", '#include "ui/screen_kit.h"', "layer above"),
-    ("platform includes the state", "platform/graphics.h", '#include "state/state.h"', "layer above"),
+    ("platform includes the state", "platform/screen/graphics.h", '#include "state/state.h"', "layer above"),
     ("a relative include reaches up", "calc/balance.h", '#include "../screens/main/main_screen.h"', "layer above"),
-    ("SDL outside the platform", "ui/screen_kit.cpp", "#include <SDL2/SDL.h>", "outside src/platform"),
-    ("libcups outside the platform", "screens/print/print_command.cpp", "#include <cups/cups.h>", "outside src/platform"),
-    ("emscripten outside the platform", "app/main.cpp", "#include <emscripten.h>", "outside src/platform"),
+    ("SDL outside the platform", "ui/screen_kit.cpp", "#include <SDL2/SDL.h>", "SDL only in"),
+    ("SDL in another platform file", "platform/host/display.cpp", "#include <SDL.h>", "SDL only in"),
+    ("libcups outside the platform", "screens/print/print_command.cpp", "#include <cups/cups.h>", "libcups only in"),
+    ("libcups beside the print queue", "platform/print/printer.cpp", "#include <cups/cups.h>", "libcups only in"),
+    ("libpng beside the PNG writer", "platform/screen/shown.cpp", "#include <png.h>", "libpng only in"),
+    ("emscripten outside the platform", "app/main.cpp", "#include <emscripten.h>", "emscripten only in"),
+    ("a room includes the room above", "platform/screen/graphics.h", '#include "platform/input/keyboard.h"',
+     "room above"),
+    ("the base includes DOS files", "platform/base/files.cpp", '#include "platform/dos/dos.h"', "room above"),
+    ("the host's backend record outside the host", "platform/screen/shown.cpp", '#include "platform/host/backend.h"',
+     "private to"),
+    ("the display host outside the platform", "ui/screen_kit.cpp", '#include "platform/host/display.h"',
+     "private to"),
+    ("the print queue outside printing", "platform/dos/dos.cpp", '#include "platform/print/print_queue.h"',
+     "private to"),
+    ("the loader outside its users", "platform/screen/hershey.cpp", '#include "platform/base/shared_library.h"',
+     "private to"),
     ("two screens include each other", "screens/help/help.h", '#include "screens/about/about.h"', "circle"),
+    ("two files of one folder include each other", "ui/click_map.h", '#include "ui/screen_kit.h"', "file circle"),
 ]
+# Plants that need a second line elsewhere to close a circle.
+PARTNERS = {
+    "two screens include each other": ("screens/about/about.h", '#include "screens/help/help.h"'),
+}
 
 
 def run_check(src):
@@ -47,19 +66,22 @@ class CheckLayers(unittest.TestCase):
         result = run_check(self.src)
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
         self.assertIn("no circle", result.stdout)
+        self.assertIn("no file circle", result.stdout)
+        self.assertIn("platform rooms base < host", result.stdout)
 
     def test_each_planted_fault_fails(self):
         for what, rel, line, word in PLANTS:
             with self.subTest(what):
                 shutil.rmtree(self.src)
                 shutil.copytree(os.path.join(ROOT, "src"), self.src)
-                if what == "two screens include each other":
-                    self.plant("screens/about/about.h", '#include "screens/help/help.h"')
+                if what in PARTNERS:
+                    self.plant(*PARTNERS[what])
                 self.plant(rel, line)
                 result = run_check(self.src)
                 self.assertEqual(result.returncode, 1, what + ": " + result.stdout)
                 self.assertIn(word, result.stdout)
-                self.assertIn(rel if word != "circle" else "screens/", result.stdout)
+                named = os.path.splitext(rel)[0] if "circle" in word else rel
+                self.assertIn(named if word != "circle" else "screens/", result.stdout)
 
     def test_a_folder_without_a_layer_fails(self):
         os.makedirs(os.path.join(self.src, "extras"))

@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "headless.h"
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
-#include "platform/video.h"
+#include "headless_screen.h"
+#include "platform/input/keyboard.h"
+#include "platform/screen/graphics.h"
+#include "platform/screen/video.h"
 #include "ui/click_map.h"
 #include "ui/screen_kit.h"
 
@@ -17,7 +17,7 @@ namespace {
 class ClickMap : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(openHeadlessGraphics());
+        ASSERT_TRUE(openHeadlessScreen());
         cleardevice();
         forgetClickPlaces();
         setviewport(0, 0, getmaxx(), getmaxy(), 1);

@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "e2e.h"
-#include "platform/dos.h"
-#include "platform/printer.h"
-#include "platform/screen_print.h"
+#include "platform/dos/command.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_io.h"
+#include "platform/print/printer.h"
+#include "platform/print/screen_print.h"
 
 namespace {
 

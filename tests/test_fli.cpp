@@ -12,8 +12,9 @@
 #include "fli/fli_decode.h"
 #include "fli/fli_player.h"
 #include "fli_writer.h"
-#include "platform/keyboard.h"
-#include "platform/video.h"
+#include "platform/input/keyboard.h"
+#include "platform/screen/mcga.h"
+#include "platform/screen/video.h"
 
 namespace {
 

@@ -11,10 +11,13 @@
 #include <vector>
 
 #include "e2e.h"
-#include "headless.h"
-#include "platform/console.h"
-#include "platform/graphics.h"
-#include "platform/video.h"
+#include "headless_screen.h"
+#include "platform/platform.h"
+#include "platform/screen/console.h"
+#include "platform/screen/graphics.h"
+#include "platform/screen/mcga.h"
+#include "platform/screen/shown.h"
+#include "platform/screen/video.h"
 
 namespace {
 
@@ -28,7 +31,7 @@ class Graphics : public ::testing::Test {
 protected:
     void SetUp() override {
         unsetenv("FLETCHWISE_FONTS");
-        ASSERT_TRUE(openHeadlessGraphics());
+        ASSERT_TRUE(openHeadlessScreen());
         ASSERT_TRUE(graphicsOpen());
     }
     void TearDown() override {
@@ -424,7 +427,7 @@ TEST_F(Graphics, ConsoleMessagesShowOverTheGraphicsScreen) {
 
     // Graphics opened again start the cursor at the top left.
     closegraph();
-    ASSERT_TRUE(openHeadlessGraphics());
+    ASSERT_TRUE(openHeadlessScreen());
     testing::internal::CaptureStdout();
     consoleWrite("top");
     testing::internal::GetCapturedStdout();
@@ -456,6 +459,7 @@ TEST_P(Adapter, ReportsItsDriverModeAndSize) {
         setenv("FLETCHWISE_ADAPTER", c.adapter, 1);
     else
         unsetenv("FLETCHWISE_ADAPTER");
+    connectPlatform();
     int driver = GR_DETECT, mode = -1;
     initgraph(&driver, &mode, "");
     ASSERT_EQ(graphresult(), GR_OK);
@@ -482,6 +486,7 @@ TEST(GraphicsBackend, SdlWithoutADisplayIsNotDetected) {
     if ((display && *display) || (wayland && *wayland)) GTEST_SKIP() << "a display is there";
     setenv("FLETCHWISE_VIDEO", "sdl", 1);
     unsetenv("SDL_VIDEODRIVER");
+    connectPlatform();
     int driver = GR_DETECT, mode = 0;
     initgraph(&driver, &mode, "");
     EXPECT_EQ(graphresult(), GR_NOT_DETECTED);

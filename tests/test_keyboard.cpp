@@ -6,16 +6,16 @@
 #include <string>
 
 #include "e2e.h"
-#include "headless.h"
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
-#include "platform/platform.h"
+#include "headless_screen.h"
+#include "platform/base/program_end.h"
+#include "platform/input/keyboard.h"
+#include "platform/screen/graphics.h"
 
 namespace {
 
 class Keys : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(openHeadlessGraphics()); }
+    void SetUp() override { ASSERT_TRUE(openHeadlessScreen()); }
     void TearDown() override { closegraph(); }
 
     void script(const char* text) {

@@ -17,8 +17,8 @@
 #include "e2e.h"
 #include "library/library_file.h"
 #include "library_fixtures.h"
-#include "platform/dos.h"
-#include "platform/platform.h"
+#include "platform/base/program_end.h"
+#include "platform/dos/dos_io.h"
 #include "state/state.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "e2e.h"
-#include "headless.h"
-#include "platform/graphics.h"
+#include "headless_screen.h"
+#include "platform/screen/graphics.h"
 #include "screen_checks.h"
 #include "screens/main/main_screen.h"
 #include "state/state.h"
@@ -217,9 +217,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, CalculateClosingKey, ::testing::Values("<Esc>", "
 // In-process: the state drawMainScreen leaves behind, which the field cursor
 // and the commands drawing over the screen start from.
 TEST(MainScreenState, DrawLeavesTheDrawingAreaAndItsStyles) {
-    ASSERT_TRUE(openHeadlessGraphics());
-    screenMaxX = static_cast<int16_t>(getmaxx());
-    screenMaxY = static_cast<int16_t>(getmaxy());
+    ASSERT_TRUE(openHeadlessScreen());
 
     programFlags.currentField = 4;
     programFlags.hideMenuBar = 0;

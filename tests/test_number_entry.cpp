@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "headless.h"
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
+#include "headless_screen.h"
+#include "platform/input/keyboard.h"
+#include "platform/screen/graphics.h"
 #include "state/state.h"
 #include "ui/number_entry.h"
 #include "ui/screen_kit.h"
@@ -23,7 +23,7 @@ constexpr int CHAR_LINE = 379;
 
 class NumberEntry : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(openHeadlessGraphics()); }
+    static void SetUpTestSuite() { ASSERT_TRUE(openHeadlessScreen()); }
 
     // Draws the box as Edit does and runs one entry on the script.
     void enter(const char* script) {

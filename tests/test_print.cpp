@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "e2e.h"
-#include "headless.h"
-#include "platform/graphics.h"
+#include "headless_screen.h"
+#include "platform/screen/graphics.h"
 #include "printer_decode.h"
 #include "screens/print/graphic_report.h"
 #include "screens/print/print_screen.h"
@@ -338,7 +338,7 @@ TEST_F(PrintRun, ContinuationNeedsAReadyPort) {
 
 // The print copy as this process draws it, in ink.
 std::vector<bool> expectedPrintCopy() {
-    EXPECT_TRUE(openHeadlessGraphics());
+    EXPECT_TRUE(openHeadlessScreen());
     screenMaxX = 639;
     screenMaxY = 479;
     drawPrintCopy();

@@ -17,11 +17,13 @@
 #include <thread>
 
 #include "e2e.h"
-#include "headless.h"
-#include "platform/dos.h"
-#include "platform/graphics.h"
-#include "platform/printer.h"
-#include "platform/screen_print.h"
+#include "headless_screen.h"
+#include "platform/dos/command.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_io.h"
+#include "platform/print/printer.h"
+#include "platform/print/screen_print.h"
+#include "platform/screen/graphics.h"
 #include "printer_decode.h"
 
 namespace {
@@ -332,7 +334,7 @@ class ScreenPrintTest : public PrinterTest {
 protected:
     void SetUp() override {
         PrinterTest::SetUp();
-        ASSERT_TRUE(openHeadlessGraphics());
+        ASSERT_TRUE(openHeadlessScreen());
         resetScreenPrintService();
         drawKnownScreen();
         out = dir + "/lpt1.out";

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "headless.h"
-#include "platform/graphics.h"
-#include "platform/video.h"
+#include "headless_screen.h"
+#include "platform/screen/graphics.h"
+#include "platform/screen/video.h"
 #include "state/state.h"
 #include "ui/screen_kit.h"
 
@@ -18,7 +18,7 @@ namespace {
 class ScreenKit : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(openHeadlessGraphics());
+        ASSERT_TRUE(openHeadlessScreen());
         setviewport(0, 0, getmaxx(), getmaxy(), 1);
         setTextStyleChecked(DEFAULT_FONT, HORIZ_DIR, 1);
     }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "e2e.h"
-#include "platform/screenshot.h"
+#include "platform/base/png.h"
 
 namespace {
 

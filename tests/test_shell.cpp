@@ -6,9 +6,9 @@
 #include <string>
 
 #include "e2e.h"
-#include "headless.h"
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
+#include "headless_screen.h"
+#include "platform/input/keyboard.h"
+#include "platform/screen/graphics.h"
 #include "screens/main/main_screen.h"
 #include "state/state.h"
 #include "ui/screen_kit.h"
@@ -208,11 +208,7 @@ TEST_F(ShellRun, ScriptRunningOutEndsWithStatusTwo) {
 
 // In-process: the key reader, the text writer and the description pause.
 struct ScreenKit : ::testing::Test {
-    static void SetUpTestSuite() {
-        ASSERT_TRUE(openHeadlessGraphics());
-        screenMaxX = static_cast<int16_t>(getmaxx());
-        screenMaxY = static_cast<int16_t>(getmaxy());
-    }
+    static void SetUpTestSuite() { ASSERT_TRUE(openHeadlessScreen()); }
     void script(const char* keys) {
         char error[128];
         ASSERT_TRUE(useKeyScript(keys, error, sizeof error)) << error;

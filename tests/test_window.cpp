@@ -16,7 +16,7 @@
 #include "e2e.h"
 #include "fli_writer.h"
 #include "library_fixtures.h"
-#include "platform/display.h"
+#include "platform/host/backends/window_fit.h"
 #include "xsession.h"
 
 namespace {

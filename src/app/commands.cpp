@@ -4,10 +4,11 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/console.h"
-#include "platform/dos.h"
-#include "platform/graphics.h"
+#include "platform/base/program_end.h"
+#include "platform/dos/command.h"
 #include "platform/platform.h"
+#include "platform/screen/console.h"
+#include "platform/screen/graphics.h"
 #include "screens/about/about.h"
 #include "screens/calculate/calculate.h"
 #include "screens/edit/edit_mode.h"
@@ -71,15 +72,8 @@ void checkScreen() {
 }  // namespace
 
 void initGraphics() {
-    detectedDriver = GR_DETECT;
-    int driver = detectedDriver, mode = detectedMode;
-    initgraph(&driver, &mode, "");
-    detectedDriver = static_cast<int16_t>(driver);
-    detectedMode = static_cast<int16_t>(mode);
-    int code = graphresult();
+    int code = startGraphics();
     if (code != GR_OK) fatalGraphicsError(code);
-    screenMaxX = static_cast<int16_t>(getmaxx());
-    screenMaxY = static_cast<int16_t>(getmaxy());
 }
 
 void runProgram() {

@@ -11,8 +11,6 @@
 
 #include <cstring>
 
-#include "fli/fli_player.h"
-
 namespace {
 
 // A bounded view of the bytes [pos, end).

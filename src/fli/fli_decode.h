@@ -1,14 +1,22 @@
 // Decoder for Autodesk's FLI animations over a memory buffer the caller owns.
 //
 // Every read is bounded by the buffer, every write by the 320x200 screen and
-// the 256-entry palette, every loop by its input. Results are the codes of
-// fli_player.h; file data never stops the program.
+// the 256-entry palette, every loop by its input. Results are the codes
+// below; file data never stops the program.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/video.h"
+#include "platform/screen/mcga.h"
+
+// Result codes (the player's too).
+inline constexpr int FLI_OK = 0;
+inline constexpr int FLI_NO_MEMORY = -2;
+inline constexpr int FLI_CANNOT_OPEN = -3;
+inline constexpr int FLI_BAD_TYPE = -5;
+inline constexpr int FLI_DAMAGED = -6;
+inline constexpr int FLI_TOO_SHORT = -8;
 
 // The picture is the mode-0x13 screen.
 inline constexpr int FLI_SCREEN_BYTES = MCGA_WIDTH * MCGA_HEIGHT;

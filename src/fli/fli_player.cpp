@@ -5,9 +5,10 @@
 #include <string>
 
 #include "fli/fli_decode.h"
-#include "platform/dos.h"
-#include "platform/keyboard.h"
-#include "platform/video.h"
+#include "platform/dos/dos.h"
+#include "platform/input/keyboard.h"
+#include "platform/screen/mcga.h"
+#include "platform/screen/video.h"
 
 const char* const FLI_ERROR_TEXTS[11] = {
     "Everything seems ok",

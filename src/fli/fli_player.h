@@ -4,13 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-// Result codes.
-inline constexpr int FLI_OK = 0;
-inline constexpr int FLI_NO_MEMORY = -2;
-inline constexpr int FLI_CANNOT_OPEN = -3;
-inline constexpr int FLI_BAD_TYPE = -5;
-inline constexpr int FLI_DAMAGED = -6;
-inline constexpr int FLI_TOO_SHORT = -8;
+#include "fli/fli_decode.h"  // the result codes
 
 extern const char* const FLI_ERROR_TEXTS[11];
 

@@ -11,8 +11,9 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_change.h"
+#include "platform/screen/console.h"
 #include "state/state.h"
 
 namespace {

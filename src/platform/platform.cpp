@@ -1,5 +1,5 @@
-// Start and end of the platform layer: settings check, key script, the
-// floating-point environment, exit and the bell.
+// Start and end of the platform: the rooms joined up, the settings checked,
+// the key script read; the floating-point environment; the end and the bell.
 #include "platform/platform.h"
 
 #include <strings.h>
@@ -9,9 +9,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/display.h"
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
+#include "platform/base/program_end.h"
+#include "platform/host/display.h"
+#include "platform/input/keyboard.h"
+#include "platform/screen/console.h"
+#include "platform/screen/graphics.h"
+#include "platform/screen/mcga.h"
+#include "platform/screen/shown.h"
 
 namespace {
 
@@ -27,10 +31,26 @@ bool oneOf(const char* value, std::initializer_list<const char*> allowed) {
     endProgram(2);
 }
 
+// Graphics are shown on the display: a cleared screen homes the console
+// cursor and is shown at once; mode 0x13 keeps the display open.
+void graphicsCleared() {
+    homeConsoleCursor();
+    presentScreen();
+}
+void graphicsClosed() {
+    if (!mcgaActive()) closeDisplay();
+}
+const GraphicsOutput DISPLAY_OUTPUT = {openDisplay, graphicsCleared, graphicsClosed};
+
 }  // namespace
+
+void connectPlatform() {
+    setGraphicsOutput(DISPLAY_OUTPUT);
+}
 
 void startPlatform() {
     chooseDisplay();
+    connectPlatform();
     const char* video = std::getenv("FLETCHWISE_VIDEO");
     if (video && *video && !oneOf(video, {"sdl", "headless"}))
         refuse(std::string("FLETCHWISE_VIDEO must be sdl or headless, not \"") + video + "\"");
@@ -53,10 +73,6 @@ void maskFloatingPointExceptions() {
 #endif
 }
 
-void endProgram(int status) {
-    throw ProgramEnd{status};
-}
-
 int finishProgram(int status) {
     closegraph();
     std::fflush(stdout);
@@ -68,5 +84,5 @@ int finishProgram(int status) {
 void ringBell() {
     std::fputc(7, stdout);
     std::fflush(stdout);
-    display().beep();
+    beepDisplay();
 }

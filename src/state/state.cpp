@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/platform.h"
+#include "platform/base/program_end.h"
 
 ArrowSetup arrowSetup;
 MakeSetup makeSetup;

@@ -1,8 +1,8 @@
 // The key loop the numeric and the description entry fields share.
 #include "ui/entry_field.h"
 
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
+#include "platform/input/keyboard.h"
+#include "platform/screen/graphics.h"
 #include "state/state.h"
 #include "ui/screen_kit.h"
 

@@ -10,11 +10,11 @@
 #include <cstring>
 #include <string>
 
-#include "platform/console.h"
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
-#include "platform/platform.h"
-#include "platform/video.h"
+#include "platform/base/program_end.h"
+#include "platform/input/keyboard.h"
+#include "platform/screen/console.h"
+#include "platform/screen/graphics.h"
+#include "platform/screen/shown.h"
 #include "state/state.h"
 #include "ui/click_map.h"
 
@@ -177,6 +177,19 @@ void drawTextLine(TextCursor& cursor, const char* format, ...) {
 
     outtextxy(cursor.x, cursor.y, line);
     cursor.y = static_cast<int16_t>(cursor.y + letterHeight() + 2);
+}
+
+int startGraphics() {
+    detectedDriver = GR_DETECT;
+    int driver = detectedDriver, mode = detectedMode;
+    initgraph(&driver, &mode, "");
+    detectedDriver = static_cast<int16_t>(driver);
+    detectedMode = static_cast<int16_t>(mode);
+    int code = graphresult();
+    if (code != GR_OK) return code;
+    screenMaxX = static_cast<int16_t>(getmaxx());
+    screenMaxY = static_cast<int16_t>(getmaxy());
+    return GR_OK;
 }
 
 void fatalGraphicsError(int code) {

@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "platform/keys.h"
+#include "platform/base/keys.h"
 #include "state/text_state.h"
 
 // The key code readKey gives for a BIOS key: its ASCII code, or 0x100 + its
@@ -80,6 +80,11 @@ std::string formatFigure(double value, int decimals, const char* suffix = "");
 // settextstyle with its error check: a rejected style closes graphics,
 // writes " Graphics System Error: ..." and ends with status 1.
 void setTextStyleChecked(int font, int direction, int size);
+
+// Opens graphics as start-up does: initgraph detects the adapter, and the
+// driver, mode and screen size are kept in the program state. The
+// graphresult code.
+int startGraphics();
 
 // The one fatal-error funnel for graphics errors.
 [[noreturn]] void fatalGraphicsError(int code);

@@ -13,8 +13,8 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/console.h"
-#include "platform/graphics.h"
+#include "platform/screen/console.h"
+#include "platform/screen/graphics.h"
 
 namespace fs = std::filesystem;
 

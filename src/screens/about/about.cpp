@@ -1,7 +1,7 @@
 // The About screen: the program's title and where it is kept.
 #include "screens/about/about.h"
 
-#include "platform/graphics.h"
+#include "platform/screen/graphics.h"
 #include "screens/main/main_screen.h"
 #include "state/state.h"
 #include "ui/screen_kit.h"

@@ -1,7 +1,7 @@
 // Calculate: the ideal point weight for the set-up on the main screen.
 #include "screens/calculate/calculate.h"
 
-#include "platform/graphics.h"
+#include "platform/screen/graphics.h"
 #include "screens/main/main_screen.h"
 #include "state/state.h"
 #include "ui/screen_kit.h"

@@ -2,7 +2,7 @@
 // the marked quantity in place, without a full redraw.
 #include "screens/edit/edit_mode.h"
 
-#include "platform/graphics.h"
+#include "platform/screen/graphics.h"
 #include "screens/main/main_screen.h"
 #include "state/state.h"
 #include "ui/number_entry.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "library/library_file.h"
-#include "platform/graphics.h"
 #include "platform/platform.h"
+#include "platform/screen/graphics.h"
 #include "screens/calculate/calculate.h"
 #include "screens/main/main_screen.h"
 #include "state/state.h"

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/console.h"
-#include "platform/dos.h"
-#include "platform/graphics.h"
+#include "platform/dos/dos.h"
 #include "platform/platform.h"
+#include "platform/screen/console.h"
+#include "platform/screen/graphics.h"
 #include "screens/main/main_screen.h"
 #include "state/state.h"
 #include "ui/screen_kit.h"

@@ -4,9 +4,10 @@
 #include <string>
 
 #include "fli/fli_player.h"
-#include "platform/dos.h"
-#include "platform/keyboard.h"
-#include "platform/video.h"
+#include "platform/dos/dos.h"
+#include "platform/input/keyboard.h"
+#include "platform/screen/console.h"
+#include "platform/screen/video.h"
 #include "state/program_flags.h"
 
 void playIntro() {

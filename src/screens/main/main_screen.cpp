@@ -4,7 +4,7 @@
 #include "screens/main/main_screen.h"
 
 #include "calc/balance.h"
-#include "platform/graphics.h"
+#include "platform/screen/graphics.h"
 #include "state/state.h"
 #include "ui/click_map.h"
 #include "ui/screen_kit.h"

@@ -6,7 +6,7 @@
 #include <initializer_list>
 
 #include "calc/solver.h"
-#include "platform/graphics.h"
+#include "platform/screen/graphics.h"
 #include "screens/main/main_screen.h"
 #include "state/state.h"
 #include "ui/number_entry.h"

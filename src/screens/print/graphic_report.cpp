@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/dos.h"
-#include "platform/graphics.h"
-#include "platform/screen_print.h"
+#include "platform/dos/dos.h"
+#include "platform/print/screen_print.h"
+#include "platform/screen/graphics.h"
 #include "screens/main/main_screen.h"
 #include "screens/print/print_panels.h"
 #include "screens/print/print_screen.h"

@@ -3,10 +3,10 @@
 
 #include <cstring>
 
-#include "platform/console.h"
-#include "platform/dos.h"
-#include "platform/graphics.h"
-#include "platform/printer.h"
+#include "platform/dos/dos.h"
+#include "platform/print/printer.h"
+#include "platform/screen/console.h"
+#include "platform/screen/graphics.h"
 #include "state/state.h"
 #include "ui/screen_kit.h"
 

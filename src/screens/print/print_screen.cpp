@@ -3,7 +3,7 @@
 // background, under its own title bar, strip and frame.
 #include "screens/print/print_screen.h"
 
-#include "platform/graphics.h"
+#include "platform/screen/graphics.h"
 #include "screens/calculate/calculate.h"
 #include "screens/main/main_screen.h"
 #include "state/state.h"

@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "calc/balance.h"
-#include "platform/dos.h"
-#include "platform/graphics.h"
-#include "platform/printer.h"
+#include "platform/dos/dos.h"
+#include "platform/print/printer.h"
+#include "platform/screen/graphics.h"
 #include "screens/print/print_panels.h"
 #include "state/state.h"
 #include "ui/screen_kit.h"

@@ -1,8 +1,8 @@
 // The Quit command.
 #include "screens/quit/quit.h"
 
-#include "platform/graphics.h"
-#include "platform/platform.h"
+#include "platform/base/program_end.h"
+#include "platform/screen/graphics.h"
 #include "screens/main/main_screen.h"
 #include "state/state.h"
 #include "ui/screen_kit.h"

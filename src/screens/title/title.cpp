@@ -1,7 +1,7 @@
 // The title panel of start-up.
 #include "screens/title/title.h"
 
-#include "platform/graphics.h"
+#include "platform/screen/graphics.h"
 #include "state/state.h"
 #include "ui/screen_kit.h"
 

@@ -5,7 +5,7 @@
 #include <initializer_list>
 
 #include "calc/weight.h"
-#include "platform/graphics.h"
+#include "platform/screen/graphics.h"
 #include "screens/main/main_screen.h"
 #include "state/state.h"
 #include "ui/click_map.h"

@@ -1,0 +1,176 @@
+// Changes of a file under its lock: appends and rewrites.
+#include "platform/dos/dos_change.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/base/files.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_io.h"
+#include "platform/dos/write_beside.h"
+#include "platform/host/display.h"
+#include "platform/print/printer.h"
+
+namespace {
+
+// The file the name names now, opened with flags and locked. One that another
+// program renamed a new file over while this one waited is let go and the
+// new one opened. -1 with errno set when it cannot be opened, or with busy
+// when the lock was not had in time.
+int openLocked(const std::string& path, int flags, bool& busy) {
+    busy = false;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(DOS_LOCK_WAIT_MS);
+    for (;;) {
+        int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+        if (fd < 0) return -1;
+        bool locked = false;
+        for (;;) {
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+                locked = true;
+                break;
+            }
+            // A file system without locks is changed unlocked rather than not at all.
+            if (errno != EWOULDBLOCK && errno != EINTR) {
+                locked = true;
+                break;
+            }
+            if (std::chrono::steady_clock::now() >= deadline) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        struct stat opened, named;
+        if (locked && ::fstat(fd, &opened) == 0 && ::stat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+            opened.st_ino == named.st_ino) {
+            return fd;
+        }
+        ::close(fd);
+        if (std::chrono::steady_clock::now() >= deadline) {
+            busy = true;
+            return -1;
+        }
+    }
+}
+
+bool readDescriptor(int fd, std::string& contents, size_t expected = 0) {
+    contents.clear();
+    contents.reserve(expected);
+    char buffer[65536];
+    for (off_t at = 0;;) {
+        ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        contents.append(buffer, static_cast<size_t>(n));
+        at += n;
+    }
+}
+
+// The new text over the old in the locked file itself, from the first byte
+// that differs.
+DosChange writeInPlace(int fd, const std::string& old, const std::string& bytes) {
+    size_t same = 0;
+    while (same < old.size() && same < bytes.size() && old[same] == bytes[same]) ++same;
+    off_t at = static_cast<off_t>(same);
+    if (writeAt(fd, bytes.data() + same, bytes.size() - same, at, true) &&
+        ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0) {
+        return DOS_CHANGED;
+    }
+    // The old text goes back over its own places, which needs no new room.
+    writeAt(fd, old.data() + same, old.size() - same, at, false);
+    if (::ftruncate(fd, static_cast<off_t>(old.size())) != 0 || ::fsync(fd) != 0) {
+        // Nothing more can be done than what was written back.
+    }
+    return DOS_NOT_WRITTEN;
+}
+
+}  // namespace
+
+DosChange dosAppendFile(const char* name, const std::string& contents, bool textMode, bool ownLine) {
+    if (name == nullptr || name[0] == '\0' || printerPortOfName(name) >= 0) return DOS_NOT_OPENED;
+    std::string path = dosResolveName(name);
+    if (dosFault() == DOS_FAULT_CREATE && !pathExists(path)) return DOS_READ_ONLY;
+    // Read access too, for the look at the last byte; a file that may be
+    // written but not read is appended to without it.
+    bool busy = false;
+    int fd = openLocked(path, O_RDWR | O_APPEND | O_CREAT, busy);
+    bool readable = fd >= 0;
+    if (fd < 0 && !busy && errno == EACCES) fd = openLocked(path, O_WRONLY | O_APPEND | O_CREAT, busy);
+    if (busy) return DOS_BUSY;
+    if (fd < 0) return cannotWrite(errno) ? DOS_READ_ONLY : DOS_NOT_OPENED;
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return DOS_NOT_OPENED;
+    }
+    off_t oldLength = info.st_size;
+    std::string bytes = textMode ? toTextLineEnds(contents.data(), contents.size()) : contents;
+    bool ok = true;
+    if (ownLine && readable && oldLength > 0) {
+        char last = '\n';
+        if (::pread(fd, &last, 1, oldLength - 1) != 1) ok = false;
+        // After a lone CR the LF alone completes the CR LF.
+        if (last == '\r')
+            bytes.insert(0, "\n");
+        else if (last != '\n')
+            bytes.insert(0, textMode ? "\r\n" : "\n");
+    }
+    // Under the lock the end stays where it was.
+    if (ok) ok = writeAt(fd, bytes.data(), bytes.size(), oldLength, true);
+    // A half-written record would shift every record appended after it.
+    if (!ok && ::ftruncate(fd, oldLength) != 0) ok = false;
+    if (::close(fd) != 0) ok = false;
+    displayFilesChanged();
+    return ok ? DOS_CHANGED : DOS_NOT_WRITTEN;
+}
+
+DosChange dosRewriteFile(const char* name, bool textMode, const std::function<bool(std::string&)>& edit) {
+    if (name == nullptr || name[0] == '\0' || printerPortOfName(name) >= 0) return DOS_NOT_OPENED;
+    char* real = ::realpath(dosResolveName(name).c_str(), nullptr);
+    if (real == nullptr) return DOS_NOT_OPENED;
+    std::string target = real;
+    std::free(real);
+    bool busy = false;
+    int fd = openLocked(target, O_RDWR, busy);
+    if (busy) return DOS_BUSY;
+    if (fd < 0) {
+        if (!cannotWrite(errno)) return DOS_NOT_OPENED;
+        int reader = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+        if (reader < 0) return DOS_NOT_OPENED;
+        ::close(reader);
+        return DOS_READ_ONLY;
+    }
+    struct stat info;
+    std::string old;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        !readDescriptor(fd, old, static_cast<size_t>(info.st_size))) {
+        ::close(fd);
+        return DOS_NOT_OPENED;
+    }
+    std::string contents = textMode ? fromTextLineEnds(old) : old;
+    DosChange result = DOS_CHANGED;
+    bool written = edit(contents);
+    if (written) {
+        // In binary mode the edited text is the bytes, not copied again.
+        std::string converted = textMode ? toTextLineEnds(contents.data(), contents.size()) : std::string();
+        const std::string& bytes = textMode ? converted : contents;
+        switch (writeBeside(target, bytes, info.st_mode, &info)) {
+            case BESIDE_WRITTEN:
+                break;
+            case BESIDE_NO_ROOM:
+                result = writeInPlace(fd, old, bytes);
+                break;
+            case BESIDE_FAILED:
+                result = DOS_NOT_WRITTEN;
+                break;
+        }
+    }
+    ::close(fd);  // and the lock with it
+    if (written) displayFilesChanged();
+    return result;
+}

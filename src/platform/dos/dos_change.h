@@ -1,0 +1,33 @@
+// Changes of a file that run under an exclusive advisory lock (flock) on it,
+// so programs changing one file take turns and none loses another's change.
+#pragma once
+
+#include <functional>
+#include <string>
+
+// What a change of a file under its lock came to.
+enum DosChange {
+    DOS_CHANGED = 0,  // done; for a rewrite also: nothing to change
+    DOS_NOT_OPENED,   // missing, a folder, or not readable
+    DOS_READ_ONLY,    // it cannot be written (nor, for an append, created)
+    DOS_BUSY,         // another program held its lock for DOS_LOCK_WAIT_MS
+    DOS_NOT_WRITTEN,  // the write failed; the old contents are kept
+};
+inline constexpr int DOS_LOCK_WAIT_MS = 2000;
+
+// The two changes below run under an exclusive advisory lock (flock) on the
+// file, so programs changing one file take turns and none loses another's
+// change; a program that waits too long gets DOS_BUSY and changes nothing.
+// A symbolic link is followed: its target changes, the link stays a link.
+
+// Appends to the file (created when missing) in one piece: when not all of it
+// can be written, the file is cut back to its old length. With ownLine, a
+// file whose last line has no line end (a hand edit) gets one first, so the
+// contents start on a line of their own.
+DosChange dosAppendFile(const char* name, const std::string& contents, bool textMode, bool ownLine = false);
+
+// Reads the whole file, lets edit change the text (false: leave the file as
+// it is) and writes it back: to a new file beside the target, with its mode
+// (and, where allowed, its owner), renamed over it; in a folder that cannot
+// be written, over the old text in place, which is put back when that fails.
+DosChange dosRewriteFile(const char* name, bool textMode, const std::function<bool(std::string&)>& edit);

@@ -1,0 +1,34 @@
+// What a display backend gives the host: one record of functions a backend,
+// and the list the program was linked with. Private to host/ and its
+// backends: everything else goes through display.h.
+#pragma once
+
+#include "platform/host/host_types.h"
+
+struct DisplayBackend {
+    const char* name;  // as FLETCHWISE_VIDEO names it
+    bool realInput;    // false: the key script is the only source (headless)
+    bool realClock;    // false: the program clock is virtual
+    bool (*open)();    // false when no display can be had
+    void (*close)();
+    // The screen of the mode in force as shown: 0xRRGGBB a pixel, 640x480 or
+    // 320x200. Null where nothing shows it (headless), so it is not made.
+    void (*present)(const uint32_t* pixels, int width, int height);
+    // Waits up to waitMs for input (0 polls, yet still yields where the host
+    // needs it); true with one event. WAIT_FOR_INPUT: a key read.
+    bool (*poll)(InputEvent* event, int waitMs);
+    void (*beep)();
+    void (*filesChanged)();  // a file was closed after writing, renamed or removed
+    void (*setTitle)(const char* title);
+    void (*shutdown)();
+    const PrintDialog* printDialog;  // null: LPT1..LPT4 are the printer ports
+};
+
+extern const DisplayBackend SDL_BACKEND;
+extern const DisplayBackend HEADLESS_BACKEND;
+extern const DisplayBackend WEB_BACKEND;
+
+// The backends linked in, the default first: one small list a build
+// (the desktop program's, the web page's, the in-process tests').
+extern const DisplayBackend* const DISPLAY_BACKENDS[];
+extern const int DISPLAY_BACKEND_COUNT;

@@ -1,0 +1,149 @@
+// The web backend: the screen in the page's canvas, the page's keys as BIOS
+// key codes, the bell through WebAudio, and the program's folder kept in the
+// browser's storage. The page side (web/page.js, loaded before the program)
+// holds the key queue, the canvas and the storage; this file turns its key
+// names into BIOS codes and makes every wait give the browser its turn.
+#include <emscripten.h>
+
+#include <cstdint>
+#include <cstring>
+
+#include "platform/base/keys.h"
+#include "platform/base/screen_size.h"
+#include "platform/host/backend.h"
+
+// The page's half, defined in web/page.js. Waits resolve early when a key
+// arrives, so a key reaches the program without waiting out a time slice.
+EM_JS(int, webOpen, (), { return fwPage.open() ? 1 : 0; });
+EM_JS(void, webClose, (), { fwPage.close(); });
+EM_JS(void, webPaint, (const uint8_t* rgba, int width, int height), { fwPage.paint(rgba, width, height); });
+EM_JS(int, webNextInput, (char* name, int size, int* point), { return fwPage.nextInput(name, size, point); });
+EM_JS(void, webSetWaiting, (int waiting), { fwPage.setWaiting(waiting != 0); });
+EM_ASYNC_JS(void, webWait, (int ms), { await fwPage.wait(ms); });
+EM_JS(void, webBeep, (), { fwPage.beep(); });
+EM_ASYNC_JS(void, webKeepFiles, (), { await fwPage.keepFiles(); });
+EM_JS(void, webSetTitle, (const char* title), { document.title = UTF8ToString(title); });
+EM_JS(void, webShutdown, (), { fwPage.programEnded(); });
+EM_JS(void, webPrintText, (const char* bytes, size_t size), { fwPage.printText(HEAPU8.slice(bytes, bytes + size)); });
+EM_JS(void, webPrintImage, (const uint8_t* ink, int width, int height),
+      { fwPage.printImage(HEAPU8.slice(ink, ink + width * height), width, height); });
+
+namespace {
+
+const int KEY_NAME_SIZE = 16;
+// webNextInput's result: bit 0 an event was taken, then a key's modifiers,
+// or a click (at point[0], point[1] of the 640x480 screen).
+const int INPUT_TAKEN = 1, KEY_ALT = 2, KEY_CTRL = 4, INPUT_IS_CLICK = 8;
+
+struct WebKeyName {
+    const char* name;  // the browser's KeyboardEvent.key
+    uint16_t key;
+};
+
+const WebKeyName WEB_KEYS[] = {
+    {"Escape", BIOS_ESC},  {"Enter", BIOS_ENTER},    {"Tab", BIOS_TAB},        {"Backspace", BIOS_BACKSPACE},
+    {"ArrowUp", BIOS_UP},  {"ArrowDown", BIOS_DOWN}, {"ArrowLeft", BIOS_LEFT}, {"ArrowRight", BIOS_RIGHT},
+    {"PageUp", BIOS_PGUP}, {"PageDown", BIOS_PGDN},  {"Home", BIOS_HOME},      {"End", BIOS_END},
+    {"Insert", BIOS_INS},  {"Delete", BIOS_DEL},
+};
+
+uint8_t rgba[SCREEN_WIDTH * SCREEN_HEIGHT * 4];
+
+// The BIOS key of a browser key with its modifiers; 0 when it has none.
+uint16_t biosKeyOf(const char* name, int modifiers) {
+    for (const WebKeyName& k : WEB_KEYS)
+        if (std::strcmp(name, k.name) == 0) return k.key;
+    if (name[0] == 'F' && name[1] >= '1' && name[1] <= '9') {
+        int n = name[1] - '0';
+        if (name[2] >= '0' && name[2] <= '9' && name[3] == '\0')
+            n = n * 10 + (name[2] - '0');
+        else if (name[2] != '\0')
+            return 0;
+        return n >= 1 && n <= 12 ? biosFunctionKey(n) : 0;
+    }
+    if (name[0] == '\0' || name[1] != '\0') return 0;  // other named keys, or not one character
+    unsigned char c = static_cast<unsigned char>(name[0]);
+    if (c < 32 || c > 126) return 0;
+    unsigned char lower = (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : c;
+    if (modifiers & KEY_ALT) return altKeyCode(lower);
+    if (modifiers & KEY_CTRL) return lower >= 'a' && lower <= 'z' ? controlKeyCode(lower) : 0;
+    return keyCodeForCharacter(c);
+}
+
+// The oldest queued event the program knows; keys it does not are dropped.
+bool takeInput(InputEvent* event) {
+    char name[KEY_NAME_SIZE];
+    int point[2];
+    for (;;) {
+        int taken = webNextInput(name, sizeof name, point);
+        if (!(taken & INPUT_TAKEN)) return false;
+        if (taken & INPUT_IS_CLICK) {
+            *event = InputEvent{INPUT_CLICK, 0, point[0], point[1]};
+            return true;
+        }
+        uint16_t key = biosKeyOf(name, taken);
+        if (key == 0) continue;
+        *event = InputEvent{INPUT_KEY, key, 0, 0};
+        return true;
+    }
+}
+
+bool webBackendOpen() {
+    return webOpen() != 0;
+}
+
+void webBackendClose() {
+    webClose();
+}
+
+void webPresent(const uint32_t* pixels, int width, int height) {
+    if (width * height > SCREEN_WIDTH * SCREEN_HEIGHT) return;
+    for (int i = 0; i < width * height; ++i) {
+        uint32_t p = pixels[i];
+        rgba[i * 4] = static_cast<uint8_t>(p >> 16);
+        rgba[i * 4 + 1] = static_cast<uint8_t>(p >> 8);
+        rgba[i * 4 + 2] = static_cast<uint8_t>(p);
+        rgba[i * 4 + 3] = 255;
+    }
+    webPaint(rgba, width, height);
+}
+
+// Every wait gives the browser its turn, even with a key queued, so the
+// canvas shows and the tab answers. A key read waits until a key comes, and
+// the canvas says so meanwhile.
+// The one poll that does not wait is the look for more events right after
+// one was delivered: the program is about to act on that one, and the
+// canvas shows its answer a turn sooner.
+bool justDelivered = false;
+
+bool webPoll(InputEvent* event, int waitMs) {
+    if (waitMs == 0 && justDelivered) {
+        justDelivered = takeInput(event);
+        if (justDelivered) return true;
+    } else if (waitMs == WAIT_FOR_INPUT) {
+        webSetWaiting(1);
+        webWait(-1);  // without limit
+        webSetWaiting(0);
+    } else {
+        webWait(waitMs);
+    }
+    justDelivered = takeInput(event);
+    return justDelivered;
+}
+
+void webFilesChanged() {
+    webKeepFiles();
+}
+
+void webTitle(const char* title) {
+    webSetTitle(title);
+}
+
+const PrintDialog WEB_PRINT_DIALOG = {webPrintText, webPrintImage};
+
+}  // namespace
+
+const DisplayBackend WEB_BACKEND = {
+    "web",           true,     true,        webBackendOpen,    webBackendClose, webPresent, webPoll, webBeep,
+    webFilesChanged, webTitle, webShutdown, &WEB_PRINT_DIALOG,
+};

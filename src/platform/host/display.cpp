@@ -1,0 +1,94 @@
+// The backend in force and what is handed to it.
+#include "platform/host/display.h"
+
+#include <strings.h>
+
+#include <chrono>
+#include <cstdlib>
+
+#include "platform/host/backend.h"
+
+namespace {
+
+const auto CLOCK_START = std::chrono::steady_clock::now();
+
+const DisplayBackend* chosen = nullptr;
+bool displayOpen = false;
+
+const DisplayBackend& backend() {
+    if (!chosen) chooseDisplay();
+    return *chosen;
+}
+
+}  // namespace
+
+void chooseDisplay() {
+    const char* video = std::getenv("FLETCHWISE_VIDEO");
+    chosen = DISPLAY_BACKENDS[0];
+    for (int i = 0; video && i < DISPLAY_BACKEND_COUNT; ++i)
+        if (strcasecmp(video, DISPLAY_BACKENDS[i]->name) == 0) chosen = DISPLAY_BACKENDS[i];
+}
+
+const char* displayName() {
+    return backend().name;
+}
+
+bool displayHasRealInput() {
+    return backend().realInput;
+}
+
+bool displayHasRealClock() {
+    return backend().realClock;
+}
+
+bool openDisplay() {
+    if (displayOpen) return true;
+    chooseDisplay();
+    displayOpen = chosen->open();
+    return displayOpen;
+}
+
+void closeDisplay() {
+    if (!displayOpen) return;
+    chosen->close();
+    displayOpen = false;
+}
+
+void showPixels(const uint32_t* pixels, int width, int height) {
+    if (displayOpen && chosen->present) chosen->present(pixels, width, height);
+}
+
+bool displayShowsPixels() {
+    return displayOpen && chosen->present;
+}
+
+bool pollDisplay(InputEvent* event, int waitMs) {
+    return backend().poll(event, waitMs);
+}
+
+void beepDisplay() {
+    backend().beep();
+}
+
+void displayFilesChanged() {
+    backend().filesChanged();
+}
+
+void setDisplayTitle(const char* title) {
+    backend().setTitle(title ? title : "");
+}
+
+const PrintDialog* displayPrintDialog() {
+    return backend().printDialog;
+}
+
+void shutdownDisplay() {
+    if (!chosen) return;
+    chosen->shutdown();
+    displayOpen = false;
+}
+
+uint32_t realMillis() {
+    auto elapsed = std::chrono::steady_clock::now() - CLOCK_START;
+    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+}

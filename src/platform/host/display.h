@@ -1,0 +1,47 @@
+// The display host: where the screen is shown and input comes from. One
+// display backend is chosen at start-up (FLETCHWISE_VIDEO) among those the
+// program was linked with; callers see only these functions, never which
+// backend runs. The backends' side of it is backend.h, private to host/.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/host/host_types.h"
+
+// Takes FLETCHWISE_VIDEO and chooses the backend of that name, else the
+// default; opening the display does it again, so a process that changes the
+// setting (a test) gets what it asked.
+void chooseDisplay();
+// The chosen backend's name, as FLETCHWISE_VIDEO names it.
+const char* displayName();
+// False: the key script is the only input (headless).
+bool displayHasRealInput();
+// False: the program clock is virtual (headless).
+bool displayHasRealClock();
+
+// Opens the display once; false when there is none.
+bool openDisplay();
+// Closes it; a later openDisplay opens it again.
+void closeDisplay();
+// Shows width x height pixels, 0xRRGGBB each, row after row (640x480 or
+// 320x200), where something shows them; nothing while the display is closed.
+void showPixels(const uint32_t* pixels, int width, int height);
+// True where showPixels shows anything, so a caller need not make them.
+bool displayShowsPixels();
+// Waits up to waitMs for input (0 polls, yet still yields where the host
+// needs it); true with one event. WAIT_FOR_INPUT: a key read, which waits
+// for input (the host may come back sooner without any).
+bool pollDisplay(InputEvent* event, int waitMs);
+// The host's own sound or sign for the bell.
+void beepDisplay();
+// A file was closed after writing, renamed or removed.
+void displayFilesChanged();
+// The title the host shows for the program (the window's).
+void setDisplayTitle(const char* title);
+// The host's print dialog; null where LPT1..LPT4 are the printer ports.
+const PrintDialog* displayPrintDialog();
+// Ends the backend before the program ends.
+void shutdownDisplay();
+
+// ms since the real clock started.
+uint32_t realMillis();

@@ -1,0 +1,222 @@
+// The system print queue through libcups: the ready test and job submission,
+// each on a connection of its own with a deadline.
+//
+// The server is the one libcups finds (CUPS_SERVER, ~/.cups/client.conf, the
+// local socket). The default destination is the one cupsGetDest(NULL, NULL)
+// picks from cupsGetDests2 (LPDEST, PRINTER, lpoptions, the server's
+// default), none when that one does not exist. "QUEUE/INSTANCE" names an
+// instance.
+//
+// libcups is loaded when the print queue is first asked, not linked: a run
+// that never prints maps neither it nor the libraries it brings.
+#include <cups/cups.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/base/shared_library.h"
+#include "platform/print/print_queue.h"
+
+namespace {
+
+// Every libcups function the port calls, taken from the library once loaded.
+// clang-format off
+#define FLETCHWISE_CUPS_FUNCTIONS(X) \
+    X(cupsAddOption) \
+    X(cupsCancelJob2) \
+    X(cupsCreateJob) \
+    X(cupsEncryption) \
+    X(cupsFinishDocument) \
+    X(cupsFreeDests) \
+    X(cupsFreeOptions) \
+    X(cupsGetDest) \
+    X(cupsGetDests2) \
+    X(cupsGetOption) \
+    X(cupsLastError) \
+    X(cupsServer) \
+    X(cupsSetServer) \
+    X(cupsStartDocument) \
+    X(cupsWriteRequestData) \
+    X(httpClose) \
+    X(httpConnect2) \
+    X(httpSetTimeout) \
+    X(ippPort)
+// clang-format on
+
+// libcups by the soname the program would have linked, loaded on the first
+// call; not there or lacking a function, it is no print system.
+FLETCHWISE_SHARED_LIBRARY(loadCups, "libcups.so.2", "no print queue", FLETCHWISE_CUPS_FUNCTIONS)
+
+using Clock = std::chrono::steady_clock;
+
+// libcups waits a second before it first asks whether to go on waiting, and
+// a request after a given-up one may wait that second again: the deadline
+// leaves room for it within PRINTER_WAIT_MS.
+constexpr int CONVERSATION_MS = PRINTER_WAIT_MS - 1500;
+// A server that let a deadline pass is not asked again for this long, so a
+// ready test of four ports waits once, not four times.
+constexpr int SILENT_MEMORY_MS = 2000;
+
+// The ready test of all four ports asks about one destination four times
+// in a row: an answer is kept this long for the same question.
+constexpr int CHECK_MEMORY_MS = 300;
+
+struct Silence {
+    std::string server;
+    Clock::time_point until;
+};
+Silence lastSilence;
+
+struct Check {
+    std::string server;
+    std::string destination;
+    PrinterProblem answer;
+    Clock::time_point until;
+};
+Check lastCheck;
+
+bool past(Clock::time_point deadline) {
+    return Clock::now() >= deadline;
+}
+
+// libcups asks this while a read or write waits: go on until the deadline.
+int keepWaiting(http_t*, void* data) {
+    return past(*static_cast<const Clock::time_point*>(data)) ? 0 : 1;
+}
+
+// One conversation with the server.
+struct Session {
+    Clock::time_point deadline;
+    std::string server;
+    http_t* http = nullptr;
+    cups_dest_t* dests = nullptr;
+    int destCount = 0;
+    cups_dest_t* dest = nullptr;
+
+    Session() = default;
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+    ~Session() {
+        if (dests != nullptr) cupsFreeDests(destCount, dests);
+        if (http != nullptr) httpClose(http);
+    }
+};
+
+bool failed(ipp_status_t status) {
+    return status > IPP_STATUS_OK_EVENTS_COMPLETE;
+}
+
+PrinterProblem serverTrouble(const Session& session) {
+    if (!past(session.deadline)) return {PRINT_SYSTEM_DOWN, ""};
+    lastSilence = {session.server, Clock::now() + std::chrono::milliseconds(SILENT_MEMORY_MS)};
+    return {PRINT_SYSTEM_SILENT, ""};
+}
+
+PrinterProblem destinationState(const cups_dest_t& dest) {
+    const char* accepting = cupsGetOption("printer-is-accepting-jobs", dest.num_options, dest.options);
+    const char* state = cupsGetOption("printer-state", dest.num_options, dest.options);
+    if (accepting != nullptr && std::strcmp(accepting, "true") != 0) return {PRINT_QUEUE_REJECTING, dest.name};
+    if (state != nullptr && std::atoi(state) == IPP_PSTATE_STOPPED) return {PRINT_QUEUE_STOPPED, dest.name};
+    return {};
+}
+
+// Connects, finds the destination and tells whether it takes jobs now.
+PrinterProblem openSession(Session& session, const std::string& destination) {
+    session.deadline = Clock::now() + std::chrono::milliseconds(CONVERSATION_MS);
+    // CUPS_SERVER and client.conf count as they are now, not as first read.
+    cupsSetServer(nullptr);
+    session.server = cupsServer();
+    if (session.server == lastSilence.server && !past(lastSilence.until)) return {PRINT_SYSTEM_SILENT, ""};
+    session.http = httpConnect2(session.server.c_str(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                                CONVERSATION_MS, nullptr);
+    if (session.http == nullptr) return serverTrouble(session);
+    httpSetTimeout(session.http, 0.1, keepWaiting, &session.deadline);
+
+    session.destCount = cupsGetDests2(session.http, &session.dests);
+    // A server without printers answers "not found"; anything worse is the server's.
+    ipp_status_t status = cupsLastError();
+    if (past(session.deadline) || (session.destCount == 0 && failed(status) && status != IPP_STATUS_ERROR_NOT_FOUND))
+        return serverTrouble(session);
+    if (destination.empty()) {
+        session.dest = cupsGetDest(nullptr, nullptr, session.destCount, session.dests);
+        if (session.dest == nullptr) return {PRINT_NO_DEFAULT, ""};
+    } else {
+        size_t slash = destination.find('/');
+        std::string name = destination.substr(0, slash);
+        std::string instance = slash == std::string::npos ? "" : destination.substr(slash + 1);
+        session.dest =
+            cupsGetDest(name.c_str(), instance.empty() ? nullptr : instance.c_str(), session.destCount, session.dests);
+        if (session.dest == nullptr) return {PRINT_QUEUE_UNKNOWN, destination};
+    }
+    return destinationState(*session.dest);
+}
+
+PrinterProblem jobTrouble(const Session& session, const char* name) {
+    if (past(session.deadline)) return serverTrouble(session);
+    switch (cupsLastError()) {
+        case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
+            return {PRINT_QUEUE_REJECTING, name};
+        case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
+        case IPP_STATUS_ERROR_INTERNAL:
+            return {PRINT_SYSTEM_DOWN, ""};
+        default:
+            return {PRINT_JOB_REFUSED, name};
+    }
+}
+
+// Job names travel as UTF-8 text; the program's own text may hold any byte.
+std::string plainTitle(const std::string& title) {
+    std::string out = title;
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) c = '?';
+    return out;
+}
+
+PrinterProblem checkDestination(const std::string& destination) {
+    if (!loadCups()) return {PRINT_SYSTEM_MISSING, ""};
+    cupsSetServer(nullptr);
+    std::string server = cupsServer();
+    if (lastCheck.server == server && lastCheck.destination == destination && !past(lastCheck.until))
+        return lastCheck.answer;
+    Session session;
+    PrinterProblem answer = openSession(session, destination);
+    lastCheck = {server, destination, answer, Clock::now() + std::chrono::milliseconds(CHECK_MEMORY_MS)};
+    return answer;
+}
+
+PrinterProblem submitJob(const std::string& destination, const std::string& title, PrinterDocument document,
+                         const std::string& bytes) {
+    if (!loadCups()) return {PRINT_SYSTEM_MISSING, ""};
+    Session session;
+    PrinterProblem ready = openSession(session, destination);
+    if (ready.trouble != PRINTER_TROUBLE_NONE) return ready;
+    const char* name = session.dest->name;
+    const char* format = document == PRINTER_PICTURE ? "image/png" : CUPS_FORMAT_TEXT;
+    cups_option_t* options = nullptr;
+    int optionCount = 0;
+    if (document == PRINTER_PICTURE) {
+        // Otherwise CUPS turns the picture to fit portrait paper its own way.
+        optionCount = cupsAddOption("orientation-requested", "4", optionCount, &options);
+        optionCount = cupsAddOption("fit-to-page", "true", optionCount, &options);
+    }
+    std::string jobTitle = plainTitle(title);
+    int job = cupsCreateJob(session.http, name, jobTitle.c_str(), optionCount, options);
+    cupsFreeOptions(optionCount, options);
+    if (job == 0) return jobTrouble(session, name);
+    bool sent = cupsStartDocument(session.http, name, job, jobTitle.c_str(), format, 1) == HTTP_STATUS_CONTINUE &&
+                cupsWriteRequestData(session.http, bytes.data(), bytes.size()) == HTTP_STATUS_CONTINUE &&
+                !failed(cupsFinishDocument(session.http, name));
+    if (sent) return {};
+    PrinterProblem trouble = jobTrouble(session, name);
+    // A job without its document would wait in the queue for ever; a server
+    // that stopped answering drops it itself.
+    if (trouble.trouble != PRINT_SYSTEM_SILENT) cupsCancelJob2(session.http, name, job, 0);
+    return trouble;
+}
+
+}  // namespace
+
+const PrintQueue CUPS_PRINT_QUEUE = {checkDestination, submitJob};
