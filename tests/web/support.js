@@ -37,7 +37,8 @@ function scratchDir(name) {
 
 // --- The site, served as any static file server would.
 
-const TYPES = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm'};
+const TYPES = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+               '.png': 'image/png', '.webmanifest': 'application/manifest+json'};
 
 async function serveSite() {
   const server = http.createServer((request, response) => {
