@@ -5,12 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 
-enum InputKind : uint8_t { INPUT_KEY, INPUT_CLICK, INPUT_CLOSE };
+enum InputKind : uint8_t { INPUT_KEY, INPUT_CLICK, INPUT_WHEEL, INPUT_CLOSE };
 
 struct InputEvent {
     InputKind kind;
-    uint16_t key;  // INPUT_KEY: (scan << 8) | ASCII, as the BIOS gives it
-    int x, y;      // INPUT_CLICK: pixel of the 640x480 screen
+    uint16_t key;  // INPUT_KEY: (scan << 8) | ASCII, as the BIOS gives it; INPUT_WHEEL: BIOS_UP or BIOS_DOWN
+    int x, y;      // INPUT_CLICK, INPUT_WHEEL: pixel of the 640x480 screen
 };
 
 // pollDisplay's waitMs while the program reads a key and has none.

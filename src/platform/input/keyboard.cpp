@@ -118,16 +118,17 @@ InputEvent readInput() {
 uint16_t biosReadKey() {
     for (;;) {
         InputEvent input = readInput();
-        // A click where only keys are read does nothing.
+        // A click or a turn of the wheel where only keys are read does nothing.
         if (input.kind == INPUT_KEY) return input.key;
     }
 }
 
 bool readKeyOrClick(uint16_t* key, ScreenClick* click) {
     InputEvent input = readInput();
-    if (input.kind == INPUT_CLICK) {
+    if (input.kind == INPUT_CLICK || input.kind == INPUT_WHEEL) {
         click->x = input.x;
         click->y = input.y;
+        click->wheel = input.kind == INPUT_WHEEL ? input.key : 0;
         return true;
     }
     *key = input.key;
@@ -155,7 +156,10 @@ int consoleReadChar() {
         kb.pendingScan = -1;
         return scan;
     }
+    // The host knows a field is open, for text pasted into it.
+    displayTextEntry(true);
     uint16_t key = biosReadKey();
+    displayTextEntry(false);
     int ascii = key & 0xFF;
     if (ascii == 0) kb.pendingScan = key >> 8;
     return ascii;

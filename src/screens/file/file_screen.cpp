@@ -205,7 +205,11 @@ void drawLibraryList() {
     int64_t last = first;
     while (rowVisible(rowY(last + 1))) ++last;
     std::vector<std::string> descriptions;
-    if (!readLibraryDescriptions(first, last - first + 1, descriptions)) return;
+    // The wheel scrolls the list as Up and Down do, once it is drawn.
+    if (!readLibraryDescriptions(first, last - first + 1, descriptions)) {
+        addWheelPlace(2, 1, 436, 301);
+        return;
+    }
     for (size_t i = 0; i < descriptions.size(); ++i) {
         const std::string& description = descriptions[i];
         int64_t record = first + static_cast<int64_t>(i);
@@ -225,6 +229,7 @@ void drawLibraryList() {
         // The row between its neighbours, 15 pixels apart.
         if (record <= INT32_MAX) addChoicePlace(LIBRARY_ROW_CHOICES, static_cast<int>(record), 2, y - 7, 436, y + 7);
     }
+    addWheelPlace(2, 1, 436, 301);
 }
 
 namespace {
