@@ -126,8 +126,9 @@ var fwInput = (function () {
     if (point) push({click: true, x: point.x, y: point.y});
   });
 
-  // One step a line, three lines a notch as browsers scroll.
-  var WHEEL_STEP_PIXELS = 100 / 3;
+  // One step a line, three lines a notch (100 pixels) as browsers scroll;
+  // counted in thirds of a pixel, so a notch is three steps exactly.
+  var WHEEL_STEP = 100;
   var wheelTravel = 0;
   canvas.addEventListener('wheel', function (event) {
     if (event.ctrlKey) return;  // the browser's zoom
@@ -135,11 +136,11 @@ var fwInput = (function () {
     if (closed) return;
     var point = screenPoint(event);
     if (!point) return;
-    var scale = event.deltaMode === 1 ? WHEEL_STEP_PIXELS : event.deltaMode === 2 ? 480 : 1;
-    wheelTravel += event.deltaY * scale;
-    while (Math.abs(wheelTravel) >= WHEEL_STEP_PIXELS) {
+    var thirds = event.deltaMode === 1 ? WHEEL_STEP : event.deltaMode === 2 ? 3 * 480 : 3;
+    wheelTravel += event.deltaY * thirds;
+    while (Math.abs(wheelTravel) >= WHEEL_STEP) {
       var down = wheelTravel > 0;
-      wheelTravel += down ? -WHEEL_STEP_PIXELS : WHEEL_STEP_PIXELS;
+      wheelTravel += down ? -WHEEL_STEP : WHEEL_STEP;
       push({wheel: true, x: point.x, y: point.y, name: down ? 'ArrowDown' : 'ArrowUp'});
     }
   }, {passive: false});
