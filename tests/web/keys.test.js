@@ -237,7 +237,10 @@ test('the bell\'s audio sleeps between beeps', async () => {
       };
     });
     await support.typeScript(page, '<Space>');
+    // Made at the first key, it does not run idle.
     await page.waitForFunction(() => window.fwAudio && window.fwAudio.state === 'suspended');
+    await sleep(500);
+    assert.equal(await page.evaluate(() => window.fwAudio.state), 'suspended');
     for (let i = 0; i < 2; ++i) {
       await page.evaluate(() => {
         window.fwStates = [];

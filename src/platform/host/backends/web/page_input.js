@@ -155,7 +155,6 @@ var fwInput = (function () {
   return {
     push: push,
     typeText: typeText,
-    keyFor: keyFor,
     // Nothing reaches the program after it ended.
     close: function () {
       closed = true;
@@ -190,7 +189,6 @@ var fwInput = (function () {
     },
     // The program reads a field's characters (on) or keys (off).
     setTextEntry: function (on) { textEntry = on; },
-    textEntry: function () { return textEntry; },
     onTextEntryEnd: function (listener) { textEntryEnded.push(listener); },
     // Up to ms (without limit when negative), ended early by input. A wait
     // of 0 still gives the browser its turn.

@@ -19,6 +19,8 @@ var fwSound = (function () {
         audio = null;
         return;
       }
+      // A new context starts running on its own: it goes to sleep at once.
+      audio.onstatechange = rest;
       rest();
     },
     beep: function () {

@@ -58,7 +58,8 @@ var fwStorage = (function () {
   function transaction(mode, work) {
     return openDatabase().then(function (db) {
       return new Promise(function (resolve, reject) {
-        var tx = db.transaction(STORE, mode);
+        // A change is on disk when it is reported kept.
+        var tx = db.transaction(STORE, mode, {durability: mode === 'readwrite' ? 'strict' : 'default'});
         var result, failure = null;
         var step = function (fn) {
           return function () {
@@ -77,16 +78,17 @@ var fwStorage = (function () {
     });
   }
 
-  // path -> stamp of every file in storage, then each(stamps) in the same
-  // transaction.
+  // path -> stamp of every file of the folder in storage, then
+  // each(stamps) in the same transaction.
   function readStamps(store, step, each) {
     var stamps = {};
+    var prefix = FW_FOLDER + '/';
     var cursor = store.index('timestamp').openKeyCursor();
     cursor.onsuccess = step(function () {
       var at = cursor.result;
       if (!at) { each(stamps); return; }
       var path = String(at.primaryKey);
-      if (path.indexOf(FW_FOLDER + '/') === 0) stamps[path] = +at.key;
+      if (path.indexOf(prefix) === 0 && path.indexOf('/', prefix.length) < 0) stamps[path] = +at.key;
       at.continue();
     });
   }
@@ -254,6 +256,10 @@ var fwStorage = (function () {
             releaseChange = release;
             refreshed(refresh()).then(entered);
           });
+        }).catch(function (error) {
+          // No lock to be had: the change goes on alone rather than not at all.
+          note('The other tabs of this page could not be held back (' + describe(error) + ').', true);
+          entered();
         });
       });
     },

@@ -131,10 +131,12 @@ var fwStrip = (function () {
   });
   // The phone's keyboard goes away when the field it typed into is done.
   fwInput.onTextEntryEnd(function () { if (document.activeElement === typeHere) typeHere.blur(); });
-  // A touch screen shows the strip: a coarse pointer, or the first touch.
+  // A touch screen shows the strip: a coarse pointer, or the first touch
+  // (once that touch has been taken where it landed).
   if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) useTouch();
-  window.addEventListener('touchstart', useTouch, {capture: true, passive: true});
-  window.addEventListener('pointerdown', function (event) { if (event.pointerType === 'touch') useTouch(); }, true);
+  var touched = function () { setTimeout(useTouch, 0); };
+  window.addEventListener('touchstart', touched, {capture: true, passive: true});
+  window.addEventListener('pointerdown', function (event) { if (event.pointerType === 'touch') touched(); }, true);
 
   return {useTouch: useTouch};
 })();
