@@ -173,15 +173,22 @@ var fwPage = (function () {
   buildControls();
   fwScreen.fit();
   backToCanvas();
-  if (document.readyState === 'complete') keepOffline();
-  else window.addEventListener('load', keepOffline);
+  // Once the program waits for its first key, so the copy does not slow its start.
+  var offlineKept = false;
+  function setWaiting(waiting) {
+    fwInput.setWaiting(waiting);
+    if (waiting && !offlineKept) {
+      offlineKept = true;
+      setTimeout(keepOffline, 0);
+    }
+  }
 
   return {
     open: fwScreen.open,
     close: fwScreen.clear,
     paint: fwScreen.paint,
     nextInput: fwInput.nextInput,
-    setWaiting: fwInput.setWaiting,
+    setWaiting: setWaiting,
     setTextEntry: fwInput.setTextEntry,
     wait: fwInput.wait,
     beep: fwSound.beep,
