@@ -78,14 +78,15 @@ auto floor = [] { benchmark::DoNotOptimize(memchrFloor()); };
 
 void BM_countLibraryRecords(benchmark::State& state) {
     prepareLibrary();
+    int64_t count = 0;
     floorbench::runAgainstFloor(
         state,
-        [] {
-            countLibraryRecords();
-            benchmark::DoNotOptimize(libraryRecordCount);
+        [&count] {
+            countLibraryRecords(count);
+            benchmark::DoNotOptimize(count);
         },
         floor);
-    if (libraryRecordCount != RECORDS) state.SkipWithError("miscounted");
+    if (count != RECORDS) state.SkipWithError("miscounted");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(libraryBytes.size()));
 }
 BENCHMARK(BM_countLibraryRecords)->Unit(benchmark::kMillisecond);
@@ -108,10 +109,11 @@ void BM_openLastRecord(benchmark::State& state) {
     floorbench::runAgainstFloor(
         state,
         [] {
-            readLibraryRecord(RECORDS);
-            libraryRecordNumber = RECORDS;
-            readLibraryDescription();
+            readLibraryRecord(RECORDS, arrowSetup, makeSetup);
+            std::string description;
+            readLibraryDescription(RECORDS, description);
             benchmark::DoNotOptimize(arrowSetup);
+            benchmark::DoNotOptimize(description.data());
         },
         floor);
 }

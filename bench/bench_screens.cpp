@@ -14,7 +14,6 @@
 #include "screens/quit/quit.h"
 #include "screens/title/title.h"
 #include "state/state.h"
-#include "ui/screen_kit.h"
 
 namespace {
 

@@ -37,15 +37,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     writeLibrary(data, size);
-    countLibraryRecords();
-    int64_t count = libraryRecordCount;
-    if (count < 0) std::abort();
+    int64_t count = -1;
+    if (countLibraryRecords(count) != LIBRARY_DONE || count < 0) std::abort();
     const int64_t numbers[] = {-1, 0, 1, 2, count, count + 1, 200, 32767, 32768};
     for (int64_t n : numbers) {
-        libraryRecordNumber = n;
-        readLibraryDescription();
-        if (arrowDescription[DESCRIPTION_SIZE - 1] != '\0') std::abort();  // always terminated
-        readLibraryRecord(n);
+        std::string description;
+        readLibraryDescription(n, description);
+        if (description.size() > DESCRIPTION_SIZE - 1) std::abort();  // fits the set-up's name
+        readLibraryRecord(n, arrowSetup, makeSetup);
     }
     drawLibraryList();
     // A delete only ever removes bytes.
@@ -56,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     long after = std::ftell(file);
     std::fclose(file);
     if (after < 0 || static_cast<size_t>(after) > size) std::abort();
-    countLibraryRecords();
+    countLibraryRecords(count);
     drawLibraryList();
     return 0;
 }

@@ -25,7 +25,7 @@ const char* const TOKENS[] = {
     "<Space>", "<Home>",  "<End>", "<Del>",  "<Ins>", "<F1>",   "h",      "e",       "c",      "w",      "m",
     "f",       "p",       "a",     "q",      "H",     "E",      "C",      "W",       "M",      "F",      "P",
     "A",       "Q",       "s",     "o",      "d",     "S",      "O",      "D",       "y",      "n",      "r",
-    "x",       "<lt>",    "}",     "~",      "/",     "<F2>",   "<F10>",  "<Alt-X>", "z",
+    "x",       "<lt>",    "}",     "~",      "/",     "<F2>",   "<F10>",  "<Alt-X>", "z",      "b",      "B",
 };
 constexpr size_t TOKEN_COUNT = sizeof TOKENS / sizeof TOKENS[0];
 constexpr int RUN_LIMIT_MS = 20000;
@@ -53,6 +53,7 @@ void resetScratch() {
     writeFile(scratch + "/fws.hlp", helpText);
     writeFile(scratch + "/port.cfg", "LPT1");
     std::remove((scratch + "/fws.cfg").c_str());
+    std::remove((scratch + "/bow.cfg").c_str());
     writeFile(scratch + "/lpt1.out", "");
 }
 

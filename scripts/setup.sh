@@ -14,13 +14,15 @@ set -eu
 # core drivers) and poppler-utils: the print-queue tests run a private CUPS
 # server that turns jobs into PDF, and read the PDF back. Installing the
 # daemon starts no server where there is no service manager; the tests start
-# their own.
+# their own. strace: the crash-safety tests see the folder synced after a
+# rename; util-linux's flock holds a file's lock for them.
 PACKAGES="build-essential cmake ninja-build pkg-config git
 libsdl2-dev libpng-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
 hershey-fonts-data console-setup-linux gzip desktop-file-utils dpkg-dev man-db
 lintian clang libclang-rt-14-dev python3
 xvfb openbox xdotool wmctrl imagemagick emscripten chromium librsvg2-bin
-libcups2-dev cups-daemon cups-client cups-filters cups-filters-core-drivers poppler-utils"
+libcups2-dev cups-daemon cups-client cups-filters cups-filters-core-drivers poppler-utils
+strace util-linux"
 # Node.js and npm drive the web tests; a machine that has them from
 # elsewhere keeps its own.
 command -v node >/dev/null 2>&1 || PACKAGES="$PACKAGES nodejs"

@@ -3,9 +3,18 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer. A build that finds no
 # tests fails too. The install tests build the Debian package and run
 # lintian on it. The web page is built and its tests run in chromium.
+#   ./scripts/test.sh          everything
+#   ./scripts/test.sh quick    the checks and the normal build's tests alone
 set -eu
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
+case "${1:-}" in
+"" | quick) ;;
+*)
+    echo "usage: $0 [quick]" >&2
+    exit 2
+    ;;
+esac
 
 # Includes go down the layers only, with no circle.
 python3 scripts/check_layers.py
@@ -15,6 +24,7 @@ python3 scripts/check_layers.py
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFLETCHWISE_WERROR=ON
 cmake --build build
 ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs"
+[ "${1:-}" = quick ] && exit 0
 
 # The web page in headless chromium, against the headless build above.
 ./scripts/web.sh

@@ -10,6 +10,7 @@
 #include "platform/screen/graphics.h"
 #include "platform/screen/video.h"
 #include "ui/click_map.h"
+#include "ui/key_reader.h"
 #include "ui/screen_kit.h"
 
 namespace {

@@ -14,28 +14,12 @@
 #include "platform/dos/dos_io.h"
 #include "platform/print/printer.h"
 #include "platform/print/screen_print.h"
+#include "program_run.h"
 
 namespace {
 
 // Runs each test inside its own scratch directory.
-class DosTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char buffer[4096];
-        ASSERT_NE(getcwd(buffer, sizeof buffer), nullptr);
-        oldDir = buffer;
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = makeScratchDir(std::string("dos_") + info->name());
-        ASSERT_EQ(chdir(dir.c_str()), 0);
-        setDosFault(DOS_FAULT_NONE);
-    }
-    void TearDown() override {
-        setDosFault(DOS_FAULT_NONE);
-        ASSERT_EQ(chdir(oldDir.c_str()), 0);
-    }
-    std::string oldDir;
-    std::string dir;
-};
+using DosTest = InScratchFolder;
 
 std::string readAll(const char* name, const char* mode) {
     DosFile* file = dosOpen(name, mode);

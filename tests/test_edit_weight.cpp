@@ -6,25 +6,12 @@
 #include <string>
 
 #include "e2e.h"
+#include "program_run.h"
 #include "screen_checks.h"
 
 namespace {
 
-struct Session : ::testing::Test {
-    std::string dir;
-    RunResult result;
-    // Runs the script after the title panel's key; it should end with a quit.
-    void run(const std::string& script) {
-        dir = makeScratchDir(std::string("edit_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        result = runFletchwise(dir, "<Space> " + script + " <Esc> <Esc>");
-        EXPECT_EQ(result.status, 1) << result.err;
-    }
-    Image shot(const std::string& name) {
-        Image image = loadPng(dir + "/" + name + ".png");
-        EXPECT_TRUE(image.valid()) << name;
-        return image;
-    }
-};
+using Session = ProgramRun;
 
 // Pixels that differ in the rows above `bottom`.
 int differentAbove(const Image& a, const Image& b, int bottom) {
@@ -57,7 +44,7 @@ int labelMismatches(const Image& image) {
 }
 
 TEST_F(Session, EnterEditsFieldOneAndKeepsDerivedFiguresUntilCalculate) {
-    run("<shot before> <Enter> <shot panel> 8.5 <shot typed> <Enter> <shot after> c <shot calc> x");
+    runToQuit("<shot before> <Enter> <shot panel> 8.5 <shot typed> <Enter> <shot after> c <shot calc> x");
     Image before = shot("before"), panel = shot("panel"), typed = shot("typed"), after = shot("after"),
           calc = shot("calc");
 
@@ -102,7 +89,7 @@ class EditFormats : public Session, public ::testing::WithParamInterface<FormatC
 
 TEST_P(EditFormats, ShowsTheFieldsFormat) {
     const FormatCase& c = GetParam();
-    run(std::string(c.keys) + " <Enter> " + c.typed + " <Enter> <shot after>");
+    runToQuit(std::string(c.keys) + " <Enter> " + c.typed + " <Enter> <shot after>");
     Image after = shot("after");
     EXPECT_EQ(fieldFigureMismatches(after, c.field, c.shown), 0);
     EXPECT_EQ(markedField(after), c.field) << "the marker stays";
@@ -117,13 +104,13 @@ INSTANTIATE_TEST_SUITE_P(Fields, EditFormats,
                          [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Session, EditPromptUsesTheCurrentLabel) {
-    run("<Up> <Enter> <shot panel> <Esc>");
+    runToQuit("<Up> <Enter> <shot panel> <Esc>");
     Image panel = shot("panel");
     EXPECT_EQ(textMismatches(panel, MAIN_FIELD_LABELS[5], areaX(147), areaY(360), H_CENTRE, V_CENTRE, vga(0)), 0);
 }
 
 TEST_F(Session, EscInEditChangesNothing) {
-    run("<shot before> <Enter> 12 <Esc> <shot after>");
+    runToQuit("<shot before> <Enter> 12 <Esc> <shot after>");
     Image before = shot("before"), after = shot("after");
     // The status bar's last row stays below the restored menu bar.
     EXPECT_EQ(differentAbove(before, after, 467), 0);
@@ -131,7 +118,8 @@ TEST_F(Session, EscInEditChangesNothing) {
 }
 
 TEST_F(Session, FieldCursorWrapsAndRepaintsBothBars) {
-    run("<shot start> <Up> <shot up> <Down> <shot down> <Tab><Space><Down><Tab><Space> "
+    runToQuit(
+        "<shot start> <Up> <shot up> <Down> <shot down> <Tab><Space><Down><Tab><Space> "
         "<shot six> <Space> <shot wrapped>");
     struct Step {
         const char* shot;
@@ -147,7 +135,8 @@ TEST_F(Session, FieldCursorWrapsAndRepaintsBothBars) {
 }
 
 TEST_F(Session, WeightComputesAndYStores) {
-    run("w <shot ask> 100<Enter> 15<Enter> 12<Enter> 0.5<Enter> <shot result> Y <shot main> c "
+    runToQuit(
+        "w <shot ask> 100<Enter> 15<Enter> 12<Enter> 0.5<Enter> <shot result> Y <shot main> c "
         "<shot calc> x");
     Image ask = shot("ask"), resultShot = shot("result"), main = shot("main"), calc = shot("calc");
 
@@ -204,7 +193,7 @@ void PrintTo(const RefusalCase& c, std::ostream* out) {
 class WeightRefused : public Session, public ::testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(WeightRefused, LeavesTheMainScreenUnchanged) {
-    run(std::string("<shot before> w ") + GetParam().keys + " <shot after>");
+    runToQuit(std::string("<shot before> w ") + GetParam().keys + " <shot after>");
     EXPECT_EQ(countDifferent(shot("before"), shot("after")), 0);
 }
 
@@ -262,7 +251,7 @@ void PrintTo(const PanelCase& c, std::ostream* out) {
 class ResultBox : public Session, public ::testing::WithParamInterface<PanelCase> {};
 
 TEST_P(ResultBox, EdgesAreDrawnInOrder) {
-    run(std::string(GetParam().key) + " <shot panel> <Esc>");
+    runToQuit(std::string(GetParam().key) + " <shot panel> <Esc>");
     Image panel = shot("panel");
     EXPECT_EQ(pixelMismatches(panel, RESULT_BOX, std::size(RESULT_BOX), "panel"), 0);
     if (GetParam().entryBox) {
@@ -276,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, ResultBox,
 
 TEST_F(Session, EditRepaintsTheWholeFigureArea) {
     // "394.00 g" is wider than "1.00 g": none of it may stay left of the new figure.
-    run("<Tab><Tab><Tab> <Enter> 1 <Enter> <shot after>");
+    runToQuit("<Tab><Tab><Tab> <Enter> 1 <Enter> <shot after>");
     Image after = shot("after");
     EXPECT_EQ(fieldFigureMismatches(after, 4, "1.00 g"), 0);
     EXPECT_EQ(countNot(after, areaX(270), areaY(373), areaX(355 - 6 * 8 - 1), areaY(383), vga(1)), 0);
@@ -316,13 +305,13 @@ const PixelSample WEIGHT_PANEL[] = {
 };
 
 TEST_F(Session, WeightPanelAndBoxHaveTheirEdgesInDrawingOrder) {
-    run("w <shot ask> <Esc>");
+    runToQuit("w <shot ask> <Esc>");
     Image ask = shot("ask");
     EXPECT_EQ(pixelMismatches(ask, WEIGHT_PANEL, std::size(WEIGHT_PANEL), "ask"), 0);
 }
 
 TEST_F(Session, EqualBalancePositionsGiveAnInfiniteWeight) {
-    run("w 100<Enter>12<Enter>12<Enter>0.5<Enter> <shot result> y <shot main>");
+    runToQuit("w 100<Enter>12<Enter>12<Enter>0.5<Enter> <shot result> y <shot main>");
     EXPECT_EQ(textMismatches(shot("result"), "inf Grains", areaX(320), areaY(326), H_CENTRE, V_CENTRE, vga(14)), 0);
     EXPECT_EQ(fieldFigureMismatches(shot("main"), 4, "inf g"), 0);
 }
@@ -333,7 +322,7 @@ namespace {
 
 TEST_F(Session, AFunctionKeyAtTheQuestionIsOneKeystroke) {
     // F1's scan code (';') must not reach the next entry field.
-    run("w 100<Enter>15<Enter>12<Enter>0.5<Enter> <F1> f s x <Enter> <Esc>");
+    runToQuit("w 100<Enter>15<Enter>12<Enter>0.5<Enter> <F1> f s x <Enter> <Esc>");
     std::string library = readFile(dir + "/SAVEFWS.DTA");
     EXPECT_EQ(library.substr(0, 3), "x\r\n") << library.substr(0, 10);
 }

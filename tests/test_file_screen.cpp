@@ -7,6 +7,7 @@
 
 #include "e2e.h"
 #include "library_fixtures.h"
+#include "program_run.h"
 
 namespace {
 
@@ -56,26 +57,9 @@ std::string threeRecords() {
            record("third arrow", third);
 }
 
-struct FileScreen : ::testing::Test {
-    std::string dir;
-    RunResult result;
-    void SetUp() override {
-        dir = makeScratchDir(std::string("file_screen_") +
-                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    }
-    void library(const std::string& contents) { writeFile(dir + "/SAVEFWS.DTA", contents); }
-    std::string library() { return readFile(dir + "/SAVEFWS.DTA"); }
-    // Runs the script after the title panel's key; it ends at the main screen
-    // with the quit confirmation.
-    void run(const std::string& script) {
-        result = runFletchwise(dir, "<Space> " + script + " <Esc> <Esc>");
-        EXPECT_EQ(result.status, 1) << result.err;
-    }
-    Image shot(const std::string& name) {
-        Image image = loadPng(dir + "/" + name + ".png");
-        EXPECT_TRUE(image.valid()) << name;
-        return image;
-    }
+struct FileScreen : ProgramRun {
+    void library(const std::string& contents) { put("SAVEFWS.DTA", contents); }
+    std::string library() { return file("SAVEFWS.DTA"); }
 };
 
 // Description of a list row, black from window x 38, and nothing after it.
@@ -114,9 +98,9 @@ int differentBelow(const Image& a, const Image& b, int top) {
 }
 
 TEST_F(FileScreen, SaveOnAnEmptyLibraryListsAndNamesTheSetUp) {
-    run("f <shot empty> s " + typed("Hunter 2216") +
-        "<shot typing> <Enter> <shot saved> <Esc> "
-        "c <shot calc> x");
+    runToQuit("f <shot empty> s " + typed("Hunter 2216") +
+              "<shot typing> <Enter> <shot saved> <Esc> "
+              "c <shot calc> x");
     EXPECT_EQ(library(), record("Hunter 2216", DEFAULT_LIBRARY_VALUES));
 
     Image empty = shot("empty"), typing = shot("typing"), saved = shot("saved"), calc = shot("calc");
@@ -149,9 +133,9 @@ TEST_F(FileScreen, DescriptionsAreStoredAndShownAsTyped) {
     // 48 characters with a '%', quotes and '<'; the 49th and a '~' are ignored.
     const std::string text = "50% \"carbon\" 'easton' <x>, shaft_A 100%d %s %n!}";
     ASSERT_EQ(text.size(), 48u);
-    run("f s " + typed(text.substr(0, 10)) + "~ " + typed(text.substr(10)) +
-        "Z <shot typed> "
-        "<Enter> <shot saved> <Esc> c <shot calc> x");
+    runToQuit("f s " + typed(text.substr(0, 10)) + "~ " + typed(text.substr(10)) +
+              "Z <shot typed> "
+              "<Enter> <shot saved> <Esc> c <shot calc> x");
     EXPECT_EQ(library(), record(text, DEFAULT_LIBRARY_VALUES));
     Image typedShot = shot("typed"), saved = shot("saved"), calc = shot("calc");
     EXPECT_EQ(textMismatches(typedShot, text, areaX(135), areaY(364), H_LEFT, V_CENTRE, vga(15)), 0);
@@ -163,7 +147,7 @@ TEST_F(FileScreen, DescriptionsAreStoredAndShownAsTyped) {
 TEST_F(FileScreen, KeysWithoutACharacterCodeTypeNothingInTheDescription) {
     // Each comes as 0 and a scan code: Up 'H', Down 'P', F1 ';', Alt-D ' ',
     // Del 'S', PgUp 'I'.
-    run("f s a <Up> <Down> <F1> <Alt-D> <Del> <PgUp> b <shot typed> <Enter> <shot saved> <Esc>");
+    runToQuit("f s a <Up> <Down> <F1> <Alt-D> <Del> <PgUp> b <shot typed> <Enter> <shot saved> <Esc>");
     EXPECT_EQ(library(), record("ab", DEFAULT_LIBRARY_VALUES));
     Image typedShot = shot("typed");
     EXPECT_EQ(textMismatches(typedShot, "ab", areaX(135), areaY(364), H_LEFT, V_CENTRE, vga(15)), 0);
@@ -174,14 +158,14 @@ TEST_F(FileScreen, KeysWithoutACharacterCodeTypeNothingInTheDescription) {
 TEST_F(FileScreen, BackspaceAndEscInTheDescription) {
     // Esc stores nothing; Backspace on an empty field does nothing.
     library(threeRecords());
-    run("f s abc <Esc> s <Bksp> <Bksp> ab <Bksp> d <Enter> <shot saved> <Esc>");
+    runToQuit("f s abc <Esc> s <Bksp> <Bksp> ab <Bksp> d <Enter> <shot saved> <Esc>");
     EXPECT_EQ(library(), threeRecords() + record("ad", DEFAULT_LIBRARY_VALUES));
     EXPECT_EQ(rowTextMismatches(shot("saved"), 4, "ad"), 0);
 }
 
 TEST_F(FileScreen, OpenLoadsTheRecordShowsItsWeightAndLeaves) {
     library(threeRecords());
-    run("f o 2 <Enter> <shot panel> x <shot after> f s copy <Enter> <Esc>");
+    runToQuit("f o 2 <Enter> <shot panel> x <shot after> f s copy <Enter> <Esc>");
     // Saving the opened set-up again gives back all 21 values of record 2.
     EXPECT_EQ(library(), threeRecords() + record("copy", SECOND_VALUES));
 
@@ -204,7 +188,8 @@ TEST_F(FileScreen, ALibraryWithoutItsLastLineEndOpensAndTakesNewRecords) {
     std::string edited = record("first arrow", DEFAULT_LIBRARY_VALUES) + record("second arrow", SECOND_VALUES);
     edited.resize(edited.size() - 2);
     library(edited);
-    run("f o 2 <Enter> <shot opened> x f s new <Enter> <shot saved> o 3 <Enter> <shot reopened> x "
+    runToQuit(
+        "f o 2 <Enter> <shot opened> x f s new <Enter> <shot saved> o 3 <Enter> <shot reopened> x "
         "f s copy <Enter> <Esc>");
     // The new record starts on a line of its own and reads back whole.
     EXPECT_EQ(library(), edited + "\r\n" + record("new", SECOND_VALUES) + record("copy", SECOND_VALUES));
@@ -218,7 +203,8 @@ TEST_F(FileScreen, ALibraryWithoutItsLastLineEndOpensAndTakesNewRecords) {
 
 TEST_F(FileScreen, OpenRepromptsOnNumbersOutsideTheLibrary) {
     library(threeRecords());
-    run("f o 0 <Enter> <shot zero> -1 <Enter> 4 <Enter> 3.5 <Enter> <shot reprompt> <Esc> "
+    runToQuit(
+        "f o 0 <Enter> <shot zero> -1 <Enter> 4 <Enter> 3.5 <Enter> <shot reprompt> <Esc> "
         "<shot back> <Esc> <shot main> c <shot calc> x");
     EXPECT_EQ(library(), threeRecords());
     Image zero = shot("zero"), reprompt = shot("reprompt"), back = shot("back"), main = shot("main"),
@@ -241,7 +227,7 @@ TEST_F(FileScreen, OpenRepromptsOnNumbersOutsideTheLibrary) {
 
 TEST_F(FileScreen, DeleteTakesTheRecordOnlyWhenConfirmed) {
     library(threeRecords());
-    run("f d 2 <Esc> <shot kept> d 2 <Enter> <shot deleted> <Esc>");
+    runToQuit("f d 2 <Esc> <shot kept> d 2 <Enter> <shot deleted> <Esc>");
     std::vector<std::string> third = DEFAULT_LIBRARY_VALUES;
     third[3] = "420";
     EXPECT_EQ(library(), record("first arrow", DEFAULT_LIBRARY_VALUES) + record("third arrow", third));
@@ -257,7 +243,8 @@ TEST_F(FileScreen, ScrollingMovesRowsAndStopsAtTheTop) {
     std::string forty;
     for (int k = 1; k <= 40; ++k) forty += record("arrow " + std::to_string(k), DEFAULT_LIBRARY_VALUES);
     library(forty);
-    run("f <shot start> <PgUp> <Up> <shot top> <PgDn> <shot page> <Down> <shot down> <PgUp> <PgUp> "
+    runToQuit(
+        "f <shot start> <PgUp> <Up> <shot top> <PgDn> <shot page> <Down> <shot down> <PgUp> <PgUp> "
         "<Down> <Down> <Down> <Up> <Up> <Up> <shot back> x <shot bell> <Esc>");
     Image start = shot("start"), top = shot("top"), page = shot("page"), down = shot("down"), back = shot("back"),
           bell = shot("bell");
@@ -285,7 +272,7 @@ TEST_F(FileScreen, NumbersEndAt200AndFurtherRecordsHaveNoNumber) {
     std::string keys = "f ";
     for (int i = 0; i < 11; ++i) keys += "<PgDn> ";
     for (int i = 0; i < 11; ++i) keys += "<Down> ";
-    run(keys + "<shot end> <Esc>");
+    runToQuit(keys + "<shot end> <Esc>");
     Image end = shot("end");
     EXPECT_EQ(rowNumberMismatches(end, 1, "199"), 0);
     EXPECT_EQ(rowNumberMismatches(end, 2, "200"), 0);
@@ -303,7 +290,8 @@ TEST_F(FileScreen, OpenDeleteAndSaveAgreeBeyond32767Records) {
     std::string text;
     for (const std::string& r : all) text += r;
     library(text);
-    run("f o 40001 <Enter> <shot opened> x f d 32768 <Enter> s new <Enter> <Esc> c <shot calc> x "
+    runToQuit(
+        "f o 40001 <Enter> <shot opened> x f d 32768 <Enter> s new <Enter> <Esc> c <shot calc> x "
         "f o 40001 <Enter> <shot reopened> x");
     // Record 32,768 is gone, and the new one, with the opened values, is the last.
     std::string expected;
@@ -320,9 +308,9 @@ TEST_F(FileScreen, OpenDeleteAndSaveAgreeBeyond32767Records) {
 }
 
 TEST_F(FileScreen, AConfirmedEditMakesTheSetUpUntitled) {
-    run("f s " + typed("Named one") +
-        "<Enter> <Esc> c <shot named> x <Enter> 9 <Enter> c "
-        "<shot untitled> x");
+    runToQuit("f s " + typed("Named one") +
+              "<Enter> <Esc> c <shot named> x <Enter> 9 <Enter> c "
+              "<shot untitled> x");
     EXPECT_EQ(statusNameMismatches(shot("named"), "Named one"), 0);
     EXPECT_EQ(statusNameMismatches(shot("untitled"), "*** Untitled ***"), 0);
 }
@@ -342,7 +330,7 @@ TEST_F(FileScreen, OnlyConfirmedValuesMakeASavedSetUpUntitled) {
     };
     for (const Case& c : cases) {
         dir = makeScratchDir("file_title_" + std::to_string(&c - cases));
-        run("f s " + typed("Named one") + "<Enter> <Esc> " + c.keys + " c <shot calc> x");
+        runToQuit("f s " + typed("Named one") + "<Enter> <Esc> " + c.keys + " c <shot calc> x");
         EXPECT_EQ(statusNameMismatches(shot("calc"), c.name), 0) << c.keys;
     }
 }

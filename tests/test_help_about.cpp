@@ -7,6 +7,7 @@
 #include <string>
 
 #include "e2e.h"
+#include "program_run.h"
 
 namespace {
 
@@ -36,18 +37,8 @@ std::string pressed(const char* key, int times) {
     return keys;
 }
 
-struct HelpViewer : ::testing::Test {
-    std::string dir;
-    void SetUp() override {
-        dir = makeScratchDir(std::string("help_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    }
-    RunResult run(const std::string& script) { return runFletchwise(dir, script); }
-    void help(const std::string& contents) { writeFile(dir + "/fws.hlp", contents); }
-    Image shot(const std::string& name) {
-        Image image = loadPng(dir + "/" + name + ".png");
-        EXPECT_TRUE(image.valid()) << name;
-        return image;
-    }
+struct HelpViewer : ProgramRun {
+    void help(const std::string& contents) { put("fws.hlp", contents); }
 };
 
 // Mismatching pixels of a help line drawn with its centre at window y.

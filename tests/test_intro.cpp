@@ -8,6 +8,7 @@
 
 #include "e2e.h"
 #include "fli_writer.h"
+#include "program_run.h"
 
 namespace {
 
@@ -35,15 +36,7 @@ std::string countingFli(int frames, int speed, int red, int green) {
 
 const std::string NOT_AN_ANIMATION = "This is a text file, not an animation.\r\n";
 
-struct IntroRun : ::testing::Test {
-    std::string dir;
-    void SetUp() override {
-        dir = makeScratchDir(std::string("intro_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    }
-    void put(const std::string& name, const std::string& bytes) { writeFile(dir + "/" + name, bytes); }
-    RunResult run(const std::string& script) { return runFletchwise(dir, script); }
-    Image shot(const std::string& name) { return loadPng(dir + "/" + name + ".png"); }
-
+struct IntroRun : ProgramRun {
     // The main screen as it is after the title panel has taken its key, in a
     // directory without animations.
     Image mainScreenAfterTitle() {

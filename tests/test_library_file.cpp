@@ -19,6 +19,7 @@
 #include "library_fixtures.h"
 #include "platform/base/program_end.h"
 #include "platform/dos/dos_io.h"
+#include "program_run.h"
 #include "state/state.h"
 
 namespace {
@@ -195,45 +196,30 @@ float quantity(int index) {
     return index < 6 ? *arrow[index] : *make[index - 6];
 }
 
-class LibraryFileTest : public ::testing::Test {
+class LibraryFileTest : public InScratchFolder {
 protected:
     void SetUp() override {
-        char here[4096];
-        ASSERT_NE(getcwd(here, sizeof here), nullptr);
-        previousDir = here;
-        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = makeScratchDir(std::string("library_") + info->name());
-        ASSERT_EQ(chdir(dir.c_str()), 0);
+        InScratchFolder::SetUp();
         arrowSetup = ArrowSetup{};
         makeSetup = MakeSetup{};
-        libraryRecordCount = 0;
-        libraryRecordNumber = 0;
-        setDosFault(DOS_FAULT_NONE);
-    }
-    void TearDown() override {
-        setDosFault(DOS_FAULT_NONE);
-        ASSERT_EQ(chdir(previousDir.c_str()), 0);
     }
     void library(const std::string& contents) { writeFile("SAVEFWS.DTA", contents); }
     std::string library() { return readFile("SAVEFWS.DTA"); }
     int count() {
-        countLibraryRecords();
-        return libraryRecordCount;
+        int64_t n = -1;
+        EXPECT_EQ(countLibraryRecords(n), LIBRARY_DONE);
+        return static_cast<int>(n);
     }
     std::string description(int n) {
-        libraryRecordNumber = n;
-        readLibraryDescription();
-        return arrowDescription;
+        std::string text = "not read";
+        readLibraryDescription(n, text);
+        return text;
     }
-    void saveAs(const char* text) {
-        std::snprintf(descriptionText, sizeof descriptionText, "%s", text);
-        appendLibraryRecord();
-    }
-    std::string dir, previousDir;
+    LibraryResult saveAs(const char* text) { return appendLibraryRecord(text, arrowSetup, makeSetup); }
 };
 
 TEST_F(LibraryFileTest, AppendToAMissingFileWritesOneCrLfRecord) {
-    saveAs("Easton 2312");
+    EXPECT_EQ(saveAs("Easton 2312"), LIBRARY_DONE);
     EXPECT_EQ(library(), withCrLf(libraryRecord("Easton 2312", DEFAULT_LIBRARY_VALUES)));
     EXPECT_EQ(count(), 1);
     EXPECT_EQ(description(1), "Easton 2312");
@@ -256,12 +242,12 @@ TEST_F(LibraryFileTest, ThreeRecordsCountAndReadBack) {
 
     arrowSetup = ArrowSetup{};
     makeSetup = MakeSetup{};
-    readLibraryRecord(2);
+    readLibraryRecord(2, arrowSetup, makeSetup);
     EXPECT_EQ(arrowSetup.focPercent, 10.5f);
     EXPECT_EQ(arrowSetup.lengthWithoutPoint, 28.75f);
     EXPECT_EQ(arrowSetup.weightWithoutPoint, 394.0f);
     EXPECT_EQ(makeSetup.nockPlacement, -0.3f);
-    readLibraryRecord(3);
+    readLibraryRecord(3, arrowSetup, makeSetup);
     EXPECT_EQ(arrowSetup.weightWithoutPoint, 1e-05f);
 }
 
@@ -272,7 +258,7 @@ TEST_F(LibraryFileTest, RecordValuesStartAfterTheRightLineEnd) {
         library(ends == "lf" ? text : withCrLf(text));
         EXPECT_EQ(count(), 3);
         for (int n = 1; n <= 3; ++n) {
-            readLibraryRecord(n);
+            readLibraryRecord(n, arrowSetup, makeSetup);
             for (int i = 0; i < 21; ++i) {
                 ASSERT_EQ(quantity(i), static_cast<float>(100 * n + i)) << ends << " record " << n;
             }
@@ -291,7 +277,7 @@ TEST_F(LibraryFileTest, NonFiniteValuesKeepTheRestOfTheRecord) {
     saveAs("odd");
     arrowSetup = ArrowSetup{};
     makeSetup = MakeSetup{};
-    readLibraryRecord(1);
+    readLibraryRecord(1, arrowSetup, makeSetup);
     EXPECT_EQ(arrowSetup.weightWithoutPoint, INFINITY);
     EXPECT_TRUE(std::isnan(arrowSetup.pointLength));
     EXPECT_EQ(arrowSetup.pointBalance, -INFINITY);
@@ -302,7 +288,7 @@ TEST_F(LibraryFileTest, AFailedExtractionStopsTheRead) {
     std::string text = "bad\n1\n2\nxyz\n4\n";
     for (int i = 5; i <= 21; ++i) text += std::to_string(i) + "\n";
     library(text);
-    readLibraryRecord(1);
+    readLibraryRecord(1, arrowSetup, makeSetup);
     EXPECT_EQ(arrowSetup.focPercent, 1.0f);
     EXPECT_EQ(arrowSetup.balanceWithoutPoint, 2.0f);
     EXPECT_EQ(arrowSetup.lengthWithoutPoint, 27.45f);  // kept
@@ -316,7 +302,7 @@ TEST_F(LibraryFileTest, DescriptionsAreCutAt49Characters) {
     library(recordText(longLine, 1) + recordText("second", 50));
     EXPECT_EQ(description(1), longLine.substr(0, 49));
     EXPECT_EQ(count(), 2);
-    readLibraryRecord(2);
+    readLibraryRecord(2, arrowSetup, makeSetup);
     EXPECT_EQ(arrowSetup.focPercent, 50.0f);
     // Past the end nothing is read.
     EXPECT_EQ(description(5), "");
@@ -344,7 +330,7 @@ TEST_F(LibraryFileTest, ALastLineWithoutItsLineEndIsStillALine) {
     for (const Case& c : cases) {
         library(first + second + c.lastEnd);
         EXPECT_EQ(count(), 2) << c.name;
-        readLibraryRecord(2);
+        readLibraryRecord(2, arrowSetup, makeSetup);
         EXPECT_EQ(makeSetup.nockPlacement, 120.0f) << c.name;
         saveAs("third");
         EXPECT_EQ(library(), first + second + c.lastEnd + c.added + withCrLf(recordText("third", 100))) << c.name;
@@ -425,11 +411,11 @@ TEST_F(LibraryFileTest, BlockReadingAgreesWithReadingACharacterAtATime) {
         LibraryModel model(*raw);
         EXPECT_EQ(count(), model.records());
         std::string listing;
-        ASSERT_TRUE(readLibraryListing(listing));
+        ASSERT_EQ(readLibraryListing(listing), LIBRARY_DONE);
         EXPECT_EQ(listing, model.listing);
         for (int64_t first : {int64_t{1}, int64_t{2}, int64_t{297}, int64_t{590}, int64_t{1495}, int64_t{5000}}) {
             std::vector<std::string> listed;
-            ASSERT_TRUE(readLibraryDescriptions(first, 20, listed));
+            ASSERT_EQ(readLibraryDescriptions(first, 20, listed), LIBRARY_DONE);
             EXPECT_EQ(listed, model.descriptions(first, 20)) << "from record " << first;
         }
         for (int n : {1, 2, 300, 301, 599, 1500}) {
@@ -442,37 +428,37 @@ TEST_F(LibraryFileTest, BlockReadingAgreesWithReadingACharacterAtATime) {
     library(split);
     for (int n : {1, 298, 299, 300, 1500}) {
         makeSetup = MakeSetup{};
-        readLibraryRecord(n);
+        readLibraryRecord(n, arrowSetup, makeSetup);
         EXPECT_EQ(arrowSetup.focPercent, static_cast<float>(n)) << "record " << n;
         EXPECT_EQ(makeSetup.nockPlacement, static_cast<float>(n + 20)) << "record " << n;
     }
 }
 
 TEST_F(LibraryFileTest, AMissingFileIsReportedAndChangesNothing) {
-    libraryRecordCount = 5;
-    std::strcpy(arrowDescription, "kept");
-    testing::internal::CaptureStdout();
-    countLibraryRecords();
-    readLibraryRecord(1);
-    libraryRecordNumber = 1;
-    readLibraryDescription();
-    deleteLibraryRecord(1);
-    std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(libraryRecordCount, 0);
-    EXPECT_STREQ(arrowDescription, "kept");
+    int64_t count = 5;
+    std::string kept = "kept";
+    std::string listing = "old";
+    std::vector<std::string> listed{"old"};
+    EXPECT_EQ(countLibraryRecords(count), LIBRARY_NOT_OPENED);
+    EXPECT_EQ(readLibraryRecord(1, arrowSetup, makeSetup), LIBRARY_NOT_OPENED);
+    EXPECT_EQ(readLibraryDescription(1, kept), LIBRARY_NOT_OPENED);
+    EXPECT_EQ(readLibraryListing(listing), LIBRARY_NOT_OPENED);
+    EXPECT_EQ(readLibraryDescriptions(1, 5, listed), LIBRARY_NOT_OPENED);
+    EXPECT_EQ(deleteLibraryRecord(1), LIBRARY_NOT_OPENED);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(kept, "kept");
+    EXPECT_TRUE(listed.empty());
     EXPECT_EQ(arrowSetup.focPercent, 8.0f);
     EXPECT_FALSE(fileExists("SAVEFWS.DTA"));
-    std::string message = "\n*** Cannot open file ***\n";
-    EXPECT_EQ(out, message + message + message + message);
 }
 
 TEST_F(LibraryFileTest, CountNeedsAWritableFile) {
     library(recordText("a", 1));
     ASSERT_EQ(chmod("SAVEFWS.DTA", 0444), 0);
     if (access("SAVEFWS.DTA", W_OK) == 0) GTEST_SKIP() << "running as a user that writes anything";
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(count(), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "\n*** Cannot open file ***\n");
+    int64_t n = -1;
+    EXPECT_EQ(countLibraryRecords(n), LIBRARY_NOT_OPENED);
+    EXPECT_EQ(n, 0);
     EXPECT_EQ(description(1), "a");  // input streams only need to read
 }
 
@@ -544,7 +530,7 @@ TEST_F(LibraryFileTest, DeleteInALargeLibrary) {
     }
     EXPECT_EQ(library(), expected);
     EXPECT_EQ(count(), 999);
-    readLibraryRecord(999);
+    readLibraryRecord(999, arrowSetup, makeSetup);
     EXPECT_EQ(arrowSetup.focPercent, 1000.0f);
 }
 
@@ -553,7 +539,7 @@ TEST_F(LibraryFileTest, AFailedRewriteKeepsTheOldFile) {
     for (DosFault fault : {DOS_FAULT_WRITE_HALF, DOS_FAULT_CREATE}) {
         library(all);
         setDosFault(fault);
-        deleteLibraryRecord(2);
+        EXPECT_EQ(deleteLibraryRecord(2), LIBRARY_NOT_WRITTEN) << "fault " << fault;
         setDosFault(DOS_FAULT_NONE);
         EXPECT_EQ(library(), all) << "fault " << fault;
     }
@@ -573,7 +559,7 @@ TEST_F(LibraryFileTest, AFailedAppendLeavesNoPartRecord) {
     std::string all = withCrLf(recordText("a", 1) + recordText("b", 2));
     library(all);
     setDosFault(DOS_FAULT_WRITE_HALF);
-    saveAs("half");
+    EXPECT_EQ(saveAs("half"), LIBRARY_NOT_WRITTEN);
     setDosFault(DOS_FAULT_NONE);
     EXPECT_EQ(library(), all);
     // The next save still lands on a record boundary.

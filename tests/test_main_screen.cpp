@@ -11,10 +11,11 @@
 #include "e2e.h"
 #include "headless_screen.h"
 #include "platform/screen/graphics.h"
+#include "program_run.h"
 #include "screen_checks.h"
 #include "screens/main/main_screen.h"
 #include "state/state.h"
-#include "ui/screen_kit.h"
+#include "ui/figures.h"
 
 namespace {
 
@@ -106,14 +107,7 @@ const Sample FRAME_SAMPLES[] = {
     {"below the menu bar", 320, 479, 1},
 };
 
-struct MainScreen : ::testing::Test {
-    std::string dir;
-    RunResult run(const std::string& script) {
-        dir = makeScratchDir(std::string("main_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        return runFletchwise(dir, script);
-    }
-    Image shot(const std::string& name) { return loadPng(dir + "/" + name + ".png"); }
-};
+using MainScreen = ProgramRun;
 
 TEST_F(MainScreen, DefaultSetUpIsDrawn) {
     RunResult r = run("<Space> <shot main> <Esc> <Esc>");

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "e2e.h"
+#include "program_run.h"
 #include "screen_checks.h"
 
 namespace {
@@ -47,22 +48,7 @@ std::string typeFields(const char* const (&values)[15]) {
     return keys;
 }
 
-struct Make : ::testing::Test {
-    std::string dir;
-    RunResult result;
-    // After the title panel's key; the script should end back on the main
-    // screen, where the two Esc quit.
-    void run(const std::string& script, int timeoutMs = 60000) {
-        dir = makeScratchDir(std::string("make_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        result = runFletchwise(dir, "<Space> " + script + " <Esc> <Esc>", {}, timeoutMs);
-        EXPECT_EQ(result.status, 1) << result.err;
-    }
-    Image shot(const std::string& name) {
-        Image image = loadPng(dir + "/" + name + ".png");
-        EXPECT_TRUE(image.valid()) << name;
-        return image;
-    }
-};
+using Make = ProgramRun;
 
 int highlighted(const Image& image) {
     int found = 0;
@@ -91,7 +77,7 @@ int centred(const Image& image, const std::string& text, int y, int colour) {
 }
 
 TEST_F(Make, OpensWithLabelsValuesAndHighlight) {
-    run("m <shot open> <Esc>");
+    runToQuit("m <shot open> <Esc>");
     Image open = shot("open");
     EXPECT_EQ(labelMismatches(open), 0);
     for (int k = 1; k <= 15; ++k) EXPECT_EQ(valueMismatches(open, k, "0.0000"), 0) << k;
@@ -107,7 +93,7 @@ TEST_F(Make, OpensWithLabelsValuesAndHighlight) {
 }
 
 TEST_F(Make, WorkedExampleIsSolvedAndPlaced) {
-    run("m " + typeFields(WORKED) + " <shot typed> c <shot result> p <shot main>");
+    runToQuit("m " + typeFields(WORKED) + " <shot typed> c <shot result> p <shot main>");
     Image typed = shot("typed"), res = shot("result"), main = shot("main");
     for (int k = 1; k <= 15; ++k) EXPECT_EQ(valueMismatches(typed, k, WORKED_SHOWN[k - 1]), 0) << k;
     EXPECT_EQ(highlighted(typed), 1) << "fifteen Downs wrap round";
@@ -129,9 +115,9 @@ TEST_F(Make, WorkedExampleIsSolvedAndPlaced) {
 
 TEST_F(Make, ProtrudingInsertMovesTheBalanceShown) {
     // Field 4, the length of insert, 1.25 against a placement of 1.
-    run("m " + typeFields(WORKED) +
-        " <Down><Down><Down> <Enter>1.25<Enter> c <shot result> p "
-        "<shot main>");
+    runToQuit("m " + typeFields(WORKED) +
+              " <Down><Down><Down> <Enter>1.25<Enter> c <shot result> p "
+              "<shot main>");
     Image res = shot("result"), main = shot("main");
     EXPECT_EQ(centred(res, "15.4903", 367, 14), 0);
     EXPECT_EQ(centred(res, "304.0000", 397, 14), 0);
@@ -141,7 +127,7 @@ TEST_F(Make, ProtrudingInsertMovesTheBalanceShown) {
 }
 
 TEST_F(Make, HighlightWrapsBothWays) {
-    run("m <Up> <shot up> <Down> <shot down> <Up><Tab> <shot tab> <Up><Space> <shot space> <Esc>");
+    runToQuit("m <Up> <shot up> <Down> <shot down> <Up><Tab> <shot tab> <Up><Space> <shot space> <Esc>");
     Image up = shot("up"), down = shot("down");
     EXPECT_EQ(highlighted(up), 15);
     EXPECT_EQ(highlighted(down), 1);
@@ -152,7 +138,7 @@ TEST_F(Make, HighlightWrapsBothWays) {
 }
 
 TEST_F(Make, EscAtTheResultsReturnsToTheList) {
-    run("m <shot list> c <shot result> <Esc> <shot back> <Esc> <shot main>");
+    runToQuit("m <shot list> c <shot result> <Esc> <shot back> <Esc> <shot main>");
     Image list = shot("list"), res = shot("result"), back = shot("back"), main = shot("main");
     EXPECT_EQ(centred(res, "0.0000", 367, 14), 0);
     EXPECT_EQ(centred(res, "0.0000", 397, 14), 0);
@@ -162,13 +148,13 @@ TEST_F(Make, EscAtTheResultsReturnsToTheList) {
 }
 
 TEST_F(Make, OtherKeysDoNothing) {
-    run("m <shot before> q <F1> x 7 <PgDn> <Left> <shot after> <Esc>");
+    runToQuit("m <shot before> q <F1> x 7 <PgDn> <Left> <shot after> <Esc>");
     EXPECT_EQ(countDifferent(shot("before"), shot("after")), 0);
     EXPECT_EQ(result.out.find('\a'), std::string::npos) << "ignored silently";
 }
 
 TEST_F(Make, EscInAnEntryKeepsTheValue) {
-    run("m <Down> <Enter>5<Enter> <Enter>7<Esc> <shot list> <Esc>");
+    runToQuit("m <Down> <Enter>5<Enter> <Enter>7<Esc> <shot list> <Esc>");
     Image list = shot("list");
     EXPECT_EQ(valueMismatches(list, 2, "5.0000"), 0);
     EXPECT_EQ(highlighted(list), 2) << "the highlight stays on the edited field";
@@ -177,7 +163,7 @@ TEST_F(Make, EscInAnEntryKeepsTheValue) {
 }
 
 TEST_F(Make, ValuesStayBetweenCommandsAndZerosPlaceZeros) {
-    run("m <Enter>5<Enter> <Down> <Esc> m <shot again> <Esc> m <Enter>0<Enter> c p <shot main>");
+    runToQuit("m <Enter>5<Enter> <Down> <Esc> m <shot again> <Esc> m <Enter>0<Enter> c p <shot main>");
     Image again = shot("again"), main = shot("main");
     EXPECT_EQ(valueMismatches(again, 1, "5.0000"), 0);
     EXPECT_EQ(highlighted(again), 1);
@@ -250,7 +236,7 @@ const PixelSample EDIT_BOX_EDGES[] = {
 };
 
 TEST_F(Make, PanelAndBoxesHaveTheirEdgesInDrawingOrder) {
-    run("m <shot open> <Enter> <shot edit> <Esc> c <shot result> <Esc> <Esc>");
+    runToQuit("m <shot open> <Enter> <shot edit> <Esc> c <shot result> <Esc> <Esc>");
     Image open = shot("open"), edit = shot("edit"), res = shot("result");
     EXPECT_EQ(pixelMismatches(open, PANEL_EDGES, std::size(PANEL_EDGES), "open"), 0);
     EXPECT_EQ(pixelMismatches(edit, EDIT_BOX_EDGES, std::size(EDIT_BOX_EDGES), "edit"), 0);
@@ -260,7 +246,7 @@ TEST_F(Make, PanelAndBoxesHaveTheirEdgesInDrawingOrder) {
 }
 
 TEST_F(Make, EditPromptAndTypedDigitsStandUnderTheList) {
-    run("m <Down> <Enter> 92 <shot typing> <Esc> <Esc>");
+    runToQuit("m <Down> <Enter> 92 <shot typing> <Esc> <Esc>");
     Image typing = shot("typing");
     EXPECT_EQ(centred(typing, "Enter", 350, 14), 0);
     EXPECT_EQ(centred(typing, "length of shaft", 360, 14), 0);
@@ -271,7 +257,7 @@ TEST_F(Make, EditPromptAndTypedDigitsStandUnderTheList) {
 
 TEST_F(Make, ConfirmedEditRepaintsTheWholeValue) {
     // A long value first, then a short one: nothing of the long one may stay.
-    run("m <Enter>12345678<Enter> <shot long> <Enter>1<Enter> <shot short> <Esc>");
+    runToQuit("m <Enter>12345678<Enter> <shot long> <Enter>1<Enter> <shot short> <Esc>");
     Image longShot = shot("long"), shortShot = shot("short");
     EXPECT_EQ(valueMismatches(longShot, 1, "12345678.0000"), 0);
     EXPECT_EQ(valueMismatches(shortShot, 1, "1.0000"), 0);
@@ -280,7 +266,7 @@ TEST_F(Make, ConfirmedEditRepaintsTheWholeValue) {
 }
 
 TEST_F(Make, HugeShaftEndsPromptly) {
-    run("m <Enter>9<Enter> <Down> <Enter>99999999<Enter> c <shot result> <Esc> <Esc>", 20000);
+    runToQuit("m <Enter>9<Enter> <Down> <Enter>99999999<Enter> c <shot result> <Esc> <Esc>", {}, 20000);
     Image res = shot("result");
     EXPECT_EQ(centred(res, "50000000.0000", 367, 14), 0);
     EXPECT_EQ(centred(res, "900000000.0000", 397, 14), 0);

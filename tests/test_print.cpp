@@ -12,6 +12,7 @@
 #include "headless_screen.h"
 #include "platform/screen/graphics.h"
 #include "printer_decode.h"
+#include "program_run.h"
 #include "screens/print/graphic_report.h"
 #include "screens/print/print_screen.h"
 #include "screens/print/text_report.h"
@@ -52,13 +53,7 @@ std::string defaultReport() {
     return r;
 }
 
-struct PrintRun : ::testing::Test {
-    std::string dir;
-    void SetUp() override {
-        dir = makeScratchDir(std::string("print_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    }
-    RunResult run(const std::string& script, const EnvList& env = {}) { return runFletchwise(dir, script, env); }
-    Image shot(const std::string& name) { return loadPng(dir + "/" + name + ".png"); }
+struct PrintRun : ProgramRun {
     std::string lpt(int n) {
         std::string path = dir + "/lpt" + std::to_string(n) + ".out";
         return fileExists(path) ? readFile(path) : std::string();

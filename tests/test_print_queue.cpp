@@ -14,6 +14,7 @@
 #include "e2e.h"
 #include "printer_decode.h"
 #include "private_cups.h"
+#include "program_run.h"
 
 namespace {
 
@@ -116,12 +117,11 @@ int inkDifferences(const InkBitmap& a, const InkBitmap& b) {
     return different;
 }
 
-struct PrintQueueRun : ::testing::Test {
+struct PrintQueueRun : ProgramRun {
     PrivateCups server;
-    std::string dir;
 
     void SetUp() override {
-        dir = makeScratchDir(std::string("queue_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        ProgramRun::SetUp();
         std::string error;
         ASSERT_TRUE(startPrivateCups(server, error)) << error;
     }
@@ -143,7 +143,7 @@ struct PrintQueueRun : ::testing::Test {
         EnvList env = privateCupsEnv(server);
         for (int n = 1; n <= 4; ++n) env.push_back({"FLETCHWISE_LPT" + std::to_string(n), ""});
         env.insert(env.end(), extra.begin(), extra.end());
-        return runFletchwise(dir, script, env, RUN_GUARD_MS);
+        return ProgramRun::run(script, env, RUN_GUARD_MS);
     }
     // What a file port gets from the same script.
     std::string filePrintout(const std::string& script) {
@@ -158,7 +158,6 @@ struct PrintQueueRun : ::testing::Test {
         writeFile(path, job.document);
         return path;
     }
-    Image shot(const std::string& name) { return loadPng(dir + "/" + name + ".png"); }
 };
 
 // --- Printouts that arrive ---

@@ -1,5 +1,6 @@
 // Screen kit drawing helpers on the headless framebuffer: panel edges over
-// what is there, key hints with their labels, centred line blocks.
+// what is there, key hints with their labels, centred line blocks; the key
+// reader, text lines and the description pause.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,9 +9,12 @@
 #include <vector>
 
 #include "headless_screen.h"
+#include "platform/input/keyboard.h"
 #include "platform/screen/graphics.h"
 #include "platform/screen/video.h"
 #include "state/state.h"
+#include "ui/figures.h"
+#include "ui/key_reader.h"
 #include "ui/screen_kit.h"
 
 namespace {
@@ -25,6 +29,10 @@ protected:
     void TearDown() override {
         setVideoMode(VIDEO_MODE_TEXT);
         closegraph();
+    }
+    void script(const char* keys) {
+        char error[128];
+        ASSERT_TRUE(useKeyScript(keys, error, sizeof error)) << error;
     }
     // How many pixels of the rectangle have the colour.
     int countColour(int left, int top, int right, int bottom, int colour) {
@@ -90,6 +98,45 @@ TEST_F(ScreenKit, CentredLinesMoveTheCursorDownALineEach) {
     // Centred on x: nothing drawn well to either side.
     EXPECT_EQ(countColour(0, 90, 300, 130, COLOUR_YELLOW), 0);
     EXPECT_EQ(countColour(340, 90, 639, 130, COLOUR_YELLOW), 0);
+}
+
+// The key reader, the text writer and the description pause.
+TEST_F(ScreenKit, ReadKeyGivesAsciiOrScanCodes) {
+    script("<F1> <Up> <Down> <PgUp> <PgDn> a A <Enter> <KpEnter> <Esc> <Tab>");
+    const uint16_t expected[] = {0x13B, 0x148, 0x150, 0x149, 0x151, 97, 65, 13, 13, 27, 9};
+    for (uint16_t code : expected) EXPECT_EQ(readKey(), code);
+}
+
+TEST_F(ScreenKit, DescriptionPauseTakesExactlyOneKeystroke) {
+    // A key without a character code arrives as 0 and its scan; both go.
+    script("<F1> x <Up> y Q z");
+    showDescriptionAndWait();
+    EXPECT_EQ(consoleReadChar(), 'x');
+    showDescriptionAndWait();
+    EXPECT_EQ(consoleReadChar(), 'y');
+    showDescriptionAndWait();
+    EXPECT_EQ(consoleReadChar(), 'z');
+}
+
+TEST_F(ScreenKit, TextLinesAdvanceTenPixelsAndKeepTrailingPercent) {
+    setviewport(0, 0, 639, 479, 1);
+    setcolor(14);
+    settextjustify(LEFT_TEXT, TOP_TEXT);
+    setfillstyle(SOLID_FILL, 0);
+    bar(0, 0, 639, 479);
+    TextCursor cursor{10, 20};
+    drawTextLine(cursor, "%s", formatFigure(8.0, 1, "%").c_str());  // "8.0%"
+    EXPECT_EQ(cursor.y, 30);
+    drawTextLine(cursor, " ");
+    EXPECT_EQ(cursor.y, 40);
+    EXPECT_EQ(cursor.x, 10);
+    // The fourth cell holds the percent sign's glyph.
+    const uint8_t* percent = bitmapGlyph('%');
+    int bad = 0;
+    for (int row = 0; row < 8; ++row)
+        for (int col = 0; col < 8; ++col)
+            if (((percent[row] & (0x80 >> col)) != 0) != (screenPixel(10 + 24 + col, 20 + row) == 14)) ++bad;
+    EXPECT_EQ(bad, 0);
 }
 
 }  // namespace

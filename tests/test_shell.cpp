@@ -9,8 +9,11 @@
 #include "headless_screen.h"
 #include "platform/input/keyboard.h"
 #include "platform/screen/graphics.h"
+#include "program_run.h"
 #include "screens/main/main_screen.h"
 #include "state/state.h"
+#include "ui/figures.h"
+#include "ui/key_reader.h"
 #include "ui/screen_kit.h"
 
 namespace {
@@ -24,14 +27,7 @@ int countChar(const std::string& text, char c) {
     return static_cast<int>(std::count(text.begin(), text.end(), c));
 }
 
-struct ShellRun : ::testing::Test {
-    std::string dir;
-    RunResult run(const std::string& script, const EnvList& env = {}, int timeoutMs = 60000) {
-        dir = makeScratchDir(std::string("shell_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        return runFletchwise(dir, script, env, timeoutMs);
-    }
-    Image shot(const std::string& name) { return loadPng(dir + "/" + name + ".png"); }
-};
+using ShellRun = ProgramRun;
 
 TEST_F(ShellRun, TitlePanelIsDrawnBeforeTheFirstKey) {
     RunResult r = run("<shot title> <Space> <Esc> <Esc>");
@@ -204,54 +200,6 @@ TEST_F(ShellRun, ScriptRunningOutEndsWithStatusTwo) {
     RunResult r = run("<Space>");
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("key script ended"), std::string::npos);
-}
-
-// In-process: the key reader, the text writer and the description pause.
-struct ScreenKit : ::testing::Test {
-    static void SetUpTestSuite() { ASSERT_TRUE(openHeadlessScreen()); }
-    void script(const char* keys) {
-        char error[128];
-        ASSERT_TRUE(useKeyScript(keys, error, sizeof error)) << error;
-    }
-};
-
-TEST_F(ScreenKit, ReadKeyGivesAsciiOrScanCodes) {
-    script("<F1> <Up> <Down> <PgUp> <PgDn> a A <Enter> <KpEnter> <Esc> <Tab>");
-    const uint16_t expected[] = {0x13B, 0x148, 0x150, 0x149, 0x151, 97, 65, 13, 13, 27, 9};
-    for (uint16_t code : expected) EXPECT_EQ(readKey(), code);
-}
-
-TEST_F(ScreenKit, DescriptionPauseTakesExactlyOneKeystroke) {
-    // A key without a character code arrives as 0 and its scan; both go.
-    script("<F1> x <Up> y Q z");
-    showDescriptionAndWait();
-    EXPECT_EQ(consoleReadChar(), 'x');
-    showDescriptionAndWait();
-    EXPECT_EQ(consoleReadChar(), 'y');
-    showDescriptionAndWait();
-    EXPECT_EQ(consoleReadChar(), 'z');
-}
-
-TEST_F(ScreenKit, TextLinesAdvanceTenPixelsAndKeepTrailingPercent) {
-    setviewport(0, 0, 639, 479, 1);
-    setcolor(14);
-    settextjustify(LEFT_TEXT, TOP_TEXT);
-    setfillstyle(SOLID_FILL, 0);
-    bar(0, 0, 639, 479);
-    TextCursor cursor{10, 20};
-    const MainField& foc = MAIN_FIELDS[0];
-    drawTextLine(cursor, "%s", formatFigure(8.0, foc.decimals, foc.suffix).c_str());  // "8.0%"
-    EXPECT_EQ(cursor.y, 30);
-    drawTextLine(cursor, " ");
-    EXPECT_EQ(cursor.y, 40);
-    EXPECT_EQ(cursor.x, 10);
-    // The fourth cell holds the percent sign's glyph.
-    const uint8_t* percent = bitmapGlyph('%');
-    int bad = 0;
-    for (int row = 0; row < 8; ++row)
-        for (int col = 0; col < 8; ++col)
-            if (((percent[row] & (0x80 >> col)) != 0) != (screenPixel(10 + 24 + col, 20 + row) == 14)) ++bad;
-    EXPECT_EQ(bad, 0);
 }
 
 }  // namespace

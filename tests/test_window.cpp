@@ -506,6 +506,20 @@ TEST_F(Window, TitleNamesTheSetUpOnceItHasADescription) {
     EXPECT_EQ(windowTitle(x, window), "FLETCHWISE PLUS");
 }
 
+// The library's code page 437 letters are letters in the title, and bytes
+// no title can show are question marks.
+TEST_F(Window, TitleShowsTheDescriptionsLetters) {
+    writeFile(dir + "/SAVEFWS.DTA", withCrLf(libraryRecord("Fl\x81gel \xE1 \x01", countingValues(1))));
+    start("<Space>");
+    key("f");
+    key("o");
+    key("1");
+    key("Return");
+    const std::string wanted = "FLETCHWISE PLUS - Fl\u00fcgel \u00df ?";
+    for (int waited = 0; waited < 5000 && windowTitle(x, window) != wanted; waited += 50) pause(50);
+    EXPECT_EQ(windowTitle(x, window), wanted);
+}
+
 // No sound card: ALSA is pointed at a card that does not exist, whatever the
 // machine has.
 TEST_F(Window, BellWithoutAnAudioDeviceLeavesStandardErrorEmpty) {

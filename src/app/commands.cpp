@@ -10,6 +10,7 @@
 #include "platform/screen/console.h"
 #include "platform/screen/graphics.h"
 #include "screens/about/about.h"
+#include "screens/bow/bow_screen.h"
 #include "screens/calculate/calculate.h"
 #include "screens/edit/edit_mode.h"
 #include "screens/file/file_screen.h"
@@ -23,6 +24,7 @@
 #include "screens/title/title.h"
 #include "screens/weight/weight_screen.h"
 #include "state/state.h"
+#include "ui/key_reader.h"
 #include "ui/screen_kit.h"
 
 namespace {
@@ -45,6 +47,7 @@ const CommandKey COMMAND_KEYS[] = {
     {{'w', 'W'}, 2, weighWithoutPoint, false},
     {{'P', 'p'}, 2, runPrintCommand, true},
     {{'f', 'F'}, 2, runFileScreen, false},
+    {{'b', 'B'}, 2, runBowCard, false},
     {{KEY_TAB, KEY_SPACE, KEY_DOWN}, 3, nextField, false},
     {{KEY_UP}, 1, previousField, false},
 };
@@ -77,6 +80,8 @@ void initGraphics() {
 }
 
 void runProgram() {
+    // The screen-printing utility is loaded once, by the first graphic printout.
+    bool screenPrintLoaded = false;
     startPlatform();
     playIntro();
     maskFloatingPointExceptions();
@@ -87,9 +92,9 @@ void runProgram() {
         readKey();
     }
     for (;;) {
-        if (programFlags.graphicsLoaded == 0 && programFlags.graphicPrintPending == 1) {
+        if (!screenPrintLoaded && programFlags.graphicPrintPending == 1) {
             dosRunCommand("graphics");
-            programFlags.graphicsLoaded = 1;
+            screenPrintLoaded = true;
         }
         if (programFlags.graphicPrintPending == 1) dosRunCommand(graphicsCommandLine);
         runCommandLoop();

@@ -13,35 +13,23 @@
 
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_change.h"
-#include "platform/screen/console.h"
 #include "state/state.h"
 
 namespace {
 
-void report(const char* message) {
-    consoleWrite(message);
-}
-
-void reportCannotOpen() {
-    report("\n*** Cannot open file ***\n");
-}
-
-// What the user is told when a change did not get through.
-void reportChange(DosChange result) {
-    switch (result) {
+LibraryResult resultOf(DosChange change) {
+    switch (change) {
         case DOS_CHANGED:
-            break;
+            return LIBRARY_DONE;
         case DOS_NOT_OPENED:
-            reportCannotOpen();
-            break;
+            return LIBRARY_NOT_OPENED;
         case DOS_BUSY:
-            report("\n*** File is busy, try again ***\n");
-            break;
+            return LIBRARY_BUSY;
         case DOS_READ_ONLY:
         case DOS_NOT_WRITTEN:
-            report("\n*** Cannot write file ***\n");
             break;
     }
+    return LIBRARY_NOT_WRITTEN;
 }
 
 // Enough decimals for the exact expansion of any float, denormals included.
@@ -96,12 +84,10 @@ int takeChar(LibraryReader& reader) {
 }
 
 // The library opened for reading (bytes as they are: the reader takes CR LF
-// as LF); false, having said so, when it cannot be.
+// as LF); false when it cannot be.
 bool openLibraryReader(LibraryReader& reader, const char* mode = "rb") {
     reader.file = dosOpen(LIBRARY_FILE_NAME, mode);
-    if (reader.file != nullptr) return true;
-    reportCannotOpen();
-    return false;
+    return reader.file != nullptr;
 }
 
 // Reads until `count` line ends have gone by; false at the end of the file.
@@ -128,8 +114,7 @@ struct Listing {
     bool stopped = false;  // a byte 0 or 255 has ended it
 };
 
-// The library opened for the listing (with "r+"); false, having said so,
-// when it cannot be.
+// The library opened for the listing (with "r+"); false when it cannot be.
 bool openListing(Listing& listing) {
     return openLibraryReader(listing.reader, "r+b");
 }
@@ -237,9 +222,8 @@ bool extractNumber(LibraryReader& reader, float& value) {
 }
 
 // The 21 quantities of a record in file order.
-float* recordQuantity(int index) {
-    return index < ARROW_FIELD_COUNT ? &arrowField(arrowSetup, index + 1)
-                                     : &makeField(makeSetup, index - ARROW_FIELD_COUNT + 1);
+float* recordQuantity(ArrowSetup& setup, MakeSetup& make, int index) {
+    return index < ARROW_FIELD_COUNT ? &arrowField(setup, index + 1) : &makeField(make, index - ARROW_FIELD_COUNT + 1);
 }
 constexpr int RECORD_QUANTITIES = ARROW_FIELD_COUNT + MAKE_FIELD_COUNT;
 
@@ -336,35 +320,35 @@ bool parseLibraryNumber(const char* text, float& value) {
     return extractNumber(reader, value);
 }
 
-bool appendLibraryRecord() {
-    std::string record = descriptionText;
+LibraryResult appendLibraryRecord(const char* description, const ArrowSetup& setup, const MakeSetup& make) {
+    std::string record = description;
     record += '\n';
     for (int i = 0; i < RECORD_QUANTITIES; ++i) {
-        record += formatLibraryNumber(*recordQuantity(i));
+        float value = i < ARROW_FIELD_COUNT ? setup.*ARROW_MEMBERS[i] : make.*MAKE_MEMBERS[i - ARROW_FIELD_COUNT];
+        record += formatLibraryNumber(value);
         record += '\n';
     }
     // The record goes out whole or not at all, so later records stay aligned,
     // and on a line of its own after a last line without its line end.
     DosChange result = dosAppendFile(LIBRARY_FILE_NAME, record, true, true);
     // A library that is there but a folder cannot take records either.
-    reportChange(result == DOS_NOT_OPENED ? DOS_NOT_WRITTEN : result);
-    return result == DOS_CHANGED;
+    return resultOf(result == DOS_NOT_OPENED ? DOS_NOT_WRITTEN : result);
 }
 
-bool readLibraryListing(std::string& text) {
+LibraryResult readLibraryListing(std::string& text) {
     text.clear();
     Listing listing;
-    if (!openListing(listing)) return false;
+    if (!openListing(listing)) return LIBRARY_NOT_OPENED;
     while (takeListingLine(listing, &text)) {
     }
     dosClose(listing.reader.file);
-    return true;
+    return LIBRARY_DONE;
 }
 
-bool readLibraryDescriptions(int64_t first, int64_t count, std::vector<std::string>& descriptions) {
+LibraryResult readLibraryDescriptions(int64_t first, int64_t count, std::vector<std::string>& descriptions) {
     descriptions.clear();
     Listing listing;
-    if (!openListing(listing)) return false;
+    if (!openListing(listing)) return LIBRARY_NOT_OPENED;
     bool more = true;
     for (int64_t line = 0; more && line < (first - 1) * LIBRARY_RECORD_LINES; ++line)
         more = takeListingLine(listing, nullptr);
@@ -378,15 +362,13 @@ bool readLibraryDescriptions(int64_t first, int64_t count, std::vector<std::stri
         for (int line = 1; more && line < LIBRARY_RECORD_LINES; ++line) more = takeListingLine(listing, nullptr);
     }
     dosClose(listing.reader.file);
-    return true;
+    return LIBRARY_DONE;
 }
 
-void countLibraryRecords() {
+LibraryResult countLibraryRecords(int64_t& count) {
+    count = 0;
     Listing listing;
-    if (!openListing(listing)) {
-        libraryRecordCount = 0;
-        return;
-    }
+    if (!openListing(listing)) return LIBRARY_NOT_OPENED;
     int64_t lines = 0;
     int last = '\n';  // the listing's last character
     while (listingAvailable(listing)) {
@@ -403,38 +385,40 @@ void countLibraryRecords() {
     dosClose(listing.reader.file);
     // A last line without its line end (a hand edit) is still a line.
     if (last != '\n') ++lines;
-    libraryRecordCount = lines / LIBRARY_RECORD_LINES;
+    count = lines / LIBRARY_RECORD_LINES;
+    return LIBRARY_DONE;
 }
 
-void readLibraryDescription() {
+LibraryResult readLibraryDescription(int64_t n, std::string& description) {
     LibraryReader reader;
-    if (!openLibraryReader(reader)) return;
-    int64_t skip = libraryRecordNumber > 1 ? (libraryRecordNumber - 1) * LIBRARY_RECORD_LINES : 0;
-    std::memset(arrowDescription, 0, sizeof arrowDescription);
+    if (!openLibraryReader(reader)) return LIBRARY_NOT_OPENED;
+    description.clear();
+    int64_t skip = n > 1 ? (n - 1) * LIBRARY_RECORD_LINES : 0;
     if (skipLines(reader, skip)) {
-        int stored = 0;
         for (int c = takeChar(reader); c >= 0 && c != '\n'; c = takeChar(reader)) {
-            if (stored < DESCRIPTION_SIZE - 1) arrowDescription[stored++] = static_cast<char>(c);
+            if (description.size() < DESCRIPTION_SIZE - 1) description += static_cast<char>(c);
         }
     }
     dosClose(reader.file);
+    return LIBRARY_DONE;
 }
 
-void readLibraryRecord(int64_t n) {
+LibraryResult readLibraryRecord(int64_t n, ArrowSetup& setup, MakeSetup& make) {
     LibraryReader reader;
-    if (!openLibraryReader(reader)) return;
+    if (!openLibraryReader(reader)) return LIBRARY_NOT_OPENED;
     // Record numbers below 1 name no record; nothing is loaded.
     if (n >= 1 && skipLines(reader, (n - 1) * LIBRARY_RECORD_LINES + 1)) {
         for (int i = 0; i < RECORD_QUANTITIES; ++i) {
             float value = 0.0f;
             if (!extractNumber(reader, value)) break;  // later ones fail too
-            *recordQuantity(i) = value;
+            *recordQuantity(setup, make, i) = value;
         }
     }
     dosClose(reader.file);
+    return LIBRARY_DONE;
 }
 
-void deleteLibraryRecord(int64_t n) {
+LibraryResult deleteLibraryRecord(int64_t n) {
     // Bytes as they are on disk, so every kept record stays byte for byte;
     // the read, the rewrite and the rename under one lock, so a record
     // another program appends meanwhile is not lost.
@@ -447,5 +431,5 @@ void deleteLibraryRecord(int64_t n) {
         text.erase(cutStart, cutEnd - cutStart);
         return true;
     };
-    reportChange(dosRewriteFile(LIBRARY_FILE_NAME, false, withoutRecord));
+    return resultOf(dosRewriteFile(LIBRARY_FILE_NAME, false, withoutRecord));
 }

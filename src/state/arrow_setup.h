@@ -54,5 +54,5 @@ float& arrowField(ArrowSetup& setup, int n);
 // Field k (1..15) of a MakeSetup, likewise.
 float& makeField(MakeSetup& setup, int k);
 
-extern ArrowSetup arrowSetup;  // the current set-up
-extern MakeSetup makeSetup;    // the Make screen's values, kept between Make commands
+extern ArrowSetup arrowSetup;  // the current set-up (Edit, Weight, File's Open)
+extern MakeSetup makeSetup;    // the Make screen's values, kept between Make commands (Make, File's Open)

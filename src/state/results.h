@@ -20,5 +20,5 @@ struct MakeResults {
     float insertProtrusion = 0.0f;   // insert standing out of the shaft, inches
 };
 
-extern BalanceResults balanceResults;
-extern MakeResults makeResults;
+extern BalanceResults balanceResults;  // computeBalance's
+extern MakeResults makeResults;        // solveMakeBalance's

@@ -1,4 +1,4 @@
-// What initgraph reported about the screen.
+// What initgraph reported about the screen, kept by startGraphics.
 #pragma once
 
 #include <cstdint>

@@ -4,7 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/base/program_end.h"
+#include "platform/base/cp437.h"
+#include "platform/screen/shown.h"
 
 ArrowSetup arrowSetup;
 MakeSetup makeSetup;
@@ -18,8 +19,6 @@ char descriptionText[DESCRIPTION_SIZE];
 char arrowDescription[DESCRIPTION_SIZE];
 char graphicsCommandLine[COMMAND_LINE_SIZE];
 char printerPortName[PORT_NAME_SIZE];
-int64_t libraryRecordCount;
-int64_t libraryRecordNumber;
 int16_t detectedDriver;
 int16_t detectedMode;
 int16_t screenMaxX;
@@ -27,21 +26,33 @@ int16_t screenMaxY;
 
 namespace {
 
-[[noreturn]] void noSuchField(const char* record, int n) {
-    std::fprintf(stderr, "internal error: %s has no field %d\n", record, n);
-    endProgram(1);
+// The window's title follows the set-up's description: "FLETCHWISE PLUS",
+// or "FLETCHWISE PLUS - " and the description's letters.
+void showSetupTitle() {
+    std::string title = "FLETCHWISE PLUS";
+    size_t length = strnlen(arrowDescription, DESCRIPTION_SIZE);
+    if (programFlags.hasDescription != 0 && length > 0) {
+        // A hand-edited library can hold any byte; a title takes no control
+        // characters.
+        std::string letters(arrowDescription, length);
+        for (char& c : letters)
+            if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+        title += " - " + utf8FromCp437(letters);
+    }
+    setScreenTitle(title.c_str());
 }
 
 }  // namespace
 
-float& arrowField(ArrowSetup& setup, int n) {
-    if (n < 1 || n > ARROW_FIELD_COUNT) noSuchField("the set-up", n);
-    return setup.*ARROW_MEMBERS[n - 1];
+void nameSetup(const std::string& description) {
+    std::snprintf(arrowDescription, sizeof arrowDescription, "%s", description.c_str());
+    programFlags.hasDescription = 1;
+    showSetupTitle();
 }
 
-float& makeField(MakeSetup& setup, int k) {
-    if (k < 1 || k > MAKE_FIELD_COUNT) noSuchField("the Make set-up", k);
-    return setup.*MAKE_MEMBERS[k - 1];
+void untitleSetup() {
+    programFlags.hasDescription = 0;
+    showSetupTitle();
 }
 
 std::string setupTitle() {

@@ -1,4 +1,4 @@
-// Text buffers, the text cursor and the library counters.
+// Text buffers and the text cursor.
 #pragma once
 
 #include <cstdint>
@@ -11,13 +11,11 @@ struct TextCursor {
     int16_t y = 0;  // vertical position; drawTextLine moves it down a line
 };
 
-extern TextCursor textCursor;                        // the panels' shared cursor
-extern char entryText[ENTRY_TEXT_SIZE];              // numeric entry text, at most 8 characters
-extern int16_t entryStatus;                          // ENTRY_CONFIRMED after Enter, else 0
-extern char descriptionText[DESCRIPTION_SIZE];       // description entry text, at most 48 characters
-extern char arrowDescription[DESCRIPTION_SIZE];      // library description of the set-up
-extern char graphicsCommandLine[COMMAND_LINE_SIZE];  // screen-printing configuration line
-extern char printerPortName[PORT_NAME_SIZE];         // "LPT1".."LPT4"
-// 64-bit: a library holds as many records as its file system lets it.
-extern int64_t libraryRecordCount;   // records in SAVEFWS.DTA, by countLibraryRecords
-extern int64_t libraryRecordNumber;  // record readLibraryDescription reads, 1-based
+extern TextCursor textCursor;  // the panels' shared cursor (set by each panel, moved by drawTextLine)
+extern char
+    entryText[ENTRY_TEXT_SIZE];  // numeric entry text, at most 8 characters (enterNumber; emptied by its callers)
+extern int16_t entryStatus;      // ENTRY_CONFIRMED after Enter, else 0 (enterNumber, enterDescription)
+extern char descriptionText[DESCRIPTION_SIZE];       // description entry text, at most 48 characters (enterDescription)
+extern char arrowDescription[DESCRIPTION_SIZE];      // library description of the set-up (nameSetup)
+extern char graphicsCommandLine[COMMAND_LINE_SIZE];  // screen-printing configuration line (the driver panel, fws.cfg)
+extern char printerPortName[PORT_NAME_SIZE];         // "LPT1".."LPT4" (the text printout, port.cfg)

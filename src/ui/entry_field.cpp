@@ -4,6 +4,7 @@
 #include "platform/input/keyboard.h"
 #include "platform/screen/graphics.h"
 #include "state/state.h"
+#include "ui/key_reader.h"
 #include "ui/screen_kit.h"
 
 namespace {

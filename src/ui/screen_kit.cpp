@@ -11,12 +11,11 @@
 #include <string>
 
 #include "platform/base/program_end.h"
-#include "platform/input/keyboard.h"
 #include "platform/screen/console.h"
 #include "platform/screen/graphics.h"
-#include "platform/screen/shown.h"
 #include "state/state.h"
 #include "ui/click_map.h"
+#include "ui/key_reader.h"
 
 namespace {
 
@@ -32,133 +31,6 @@ void wholeScreen() {
 }
 
 }  // namespace
-
-namespace {
-
-// The window's title follows the set-up's description.
-void showSetupTitle() {
-    static std::string shown = "FLETCHWISE PLUS";
-    std::string title = "FLETCHWISE PLUS";
-    size_t length = strnlen(arrowDescription, DESCRIPTION_SIZE);
-    if (programFlags.hasDescription != 0 && length > 0) {
-        title += " - ";
-        // A hand-edited library can hold any byte; a title takes plain text.
-        for (size_t i = 0; i < length; ++i) {
-            unsigned char c = static_cast<unsigned char>(arrowDescription[i]);
-            title += (c >= 32 && c < 127) ? static_cast<char>(c) : '?';
-        }
-    }
-    if (title == shown) return;
-    shown = title;
-    setScreenTitle(title.c_str());
-}
-
-// The next key typed, or pressed by a click on the click map; with list not
-// 0, a click on one of its choices too.
-uint16_t nextKey(int list, int* choice) {
-    showSetupTitle();
-    for (;;) {
-        uint16_t bios = 0;
-        ScreenClick click{};
-        if (!readKeyOrClick(&bios, &click)) return programKey(bios);
-        if (click.wheel != 0) {
-            if (wheelPlaceAt(click.x, click.y)) return programKey(click.wheel);
-            continue;
-        }
-        ClickPlace place{};
-        if (!clickPlaceAt(click.x, click.y, &place)) continue;
-        if (place.key != 0) return place.key;
-        if (list != 0 && place.list == list) {
-            *choice = place.index;
-            return KEY_CHOICE;
-        }
-    }
-}
-
-}  // namespace
-
-uint16_t readKey() {
-    return nextKey(0, nullptr);
-}
-
-uint16_t readKeyOrChoice(int list, int* choice) {
-    return nextKey(list, choice);
-}
-
-uint16_t readKeyAmong(const char* keys, int16_t* lastKey) {
-    for (;;) {
-        uint16_t key = readKey();
-        if (lastKey) *lastKey = static_cast<int16_t>(key);
-        if (key == 0 || key > 0x7F) continue;
-        uint16_t folded = (key >= 'a' && key <= 'z') ? static_cast<uint16_t>(key - 'a' + 'A') : key;
-        if (std::strchr(keys, folded) != nullptr) return folded;
-    }
-}
-
-int readConsoleKeystroke() {
-    // The key whole: its scan code cannot reach the next read.
-    uint16_t key = nextKey(0, nullptr);
-    return key < 0x100 ? key : 0;
-}
-
-uint16_t keyOfLabel(const char* label, int length) {
-    if (!label || length <= 0) return 0;
-    if (length == 3 && strncasecmp(label, "esc", 3) == 0) return KEY_ESC;
-    if (length == 5 && strncasecmp(label, "enter", 5) == 0) return KEY_ENTER;
-    unsigned char c = static_cast<unsigned char>(label[0]);
-    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return c;
-    return 0;
-}
-
-double shownValue(double value) {
-    return std::isnan(value) ? std::fabs(value) : value;
-}
-
-namespace {
-
-// "%.*f" as printf writes it in the default rounding (to the nearest, a tie
-// to even, of the value's exact binary fraction), worked out in integers:
-// the screens show a figure for every field each time they are drawn. Values
-// of 10^12 and more, non-finite ones and more than 6 decimals go to printf.
-int writeFixed(char* out, size_t size, double value, int decimals) {
-    if (decimals < 0 || decimals > 6 || !std::isfinite(value) || std::fabs(value) >= 1e12 || size < 32)
-        return std::snprintf(out, size, "%.*f", decimals, value);
-    int exponent;
-    double fraction = std::frexp(std::fabs(value), &exponent);
-    // |value| = mantissa * 2^-shift exactly, the shift at least 13 here.
-    uint64_t mantissa = static_cast<uint64_t>(std::ldexp(fraction, 53));
-    int shift = 53 - exponent;
-    uint64_t scale = 1;
-    for (int i = 0; i < decimals; ++i) scale *= 10;
-    __extension__ typedef unsigned __int128 Wide;
-    Wide scaled = Wide(mantissa) * scale;  // under 2^73
-    uint64_t units = 0;                    // |value| * 10^decimals, rounded
-    if (shift < 100) {
-        Wide whole = scaled >> shift, rest = scaled - (whole << shift), half = Wide(1) << (shift - 1);
-        units = static_cast<uint64_t>(whole);
-        if (rest > half || (rest == half && (units & 1))) ++units;
-    }  // else below half a unit of the last decimal: 0
-    char digits[32];
-    int count = 0;
-    for (int i = 0; i <= decimals || units != 0; ++i) {
-        digits[count++] = static_cast<char>('0' + units % 10);
-        units /= 10;
-        if (i + 1 == decimals) digits[count++] = '.';
-    }
-    int length = 0;
-    if (std::signbit(value)) out[length++] = '-';
-    while (count > 0) out[length++] = digits[--count];
-    out[length] = '\0';
-    return length;
-}
-
-}  // namespace
-
-std::string formatFigure(double value, int decimals, const char* suffix) {
-    char text[LINE_BUFFER_SIZE];
-    writeFixed(text, sizeof text, shownValue(value), decimals);
-    return std::string(text) + suffix;
-}
 
 void drawTextLine(TextCursor& cursor, const char* format, ...) {
     char text[LINE_BUFFER_SIZE];

@@ -53,8 +53,8 @@ std::string withCrLf(const std::string& text) {
 
 namespace {
 
-RunResult runWithKeys(const std::string& dir, const std::string& keys, const std::string& script, const EnvList& env,
-                      int timeoutMs, int userId) {
+ChildRun runOfKeys(const std::string& dir, const std::string& keys, const std::string& script, const EnvList& env,
+                   int timeoutMs, int userId) {
     writeFile(keys, script);
     ChildRun run;
     run.program = FLETCHWISE_BINARY;
@@ -72,7 +72,12 @@ RunResult runWithKeys(const std::string& dir, const std::string& keys, const std
         run.env.push_back({lpt + "_STATUS", ""});
     }
     run.env.insert(run.env.end(), env.begin(), env.end());
-    ChildResult child = runChild(run);
+    return run;
+}
+
+RunResult runWithKeys(const std::string& dir, const std::string& keys, const std::string& script, const EnvList& env,
+                      int timeoutMs, int userId) {
+    ChildResult child = runChild(runOfKeys(dir, keys, script, env, timeoutMs, userId));
     RunResult result;
     result.status = child.status;
     result.out = std::move(child.out);
@@ -81,6 +86,11 @@ RunResult runWithKeys(const std::string& dir, const std::string& keys, const std
 }
 
 }  // namespace
+
+ChildRun fletchwiseRun(const std::string& dir, const std::string& script, const EnvList& env, int timeoutMs,
+                       int userId) {
+    return runOfKeys(dir, dir + "/keys.txt", script, env, timeoutMs, userId);
+}
 
 RunResult runFletchwise(const std::string& dir, const std::string& script, const EnvList& env, int timeoutMs,
                         int userId) {

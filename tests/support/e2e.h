@@ -30,6 +30,11 @@ std::string withCrLf(const std::string& text);
 RunResult runFletchwise(const std::string& dir, const std::string& script, const EnvList& env = {},
                         int timeoutMs = 60000, int userId = -1);
 
+// What runFletchwise runs, for a test that runs it its own way (in the
+// background, under a tracer): the key script is written to dir/keys.txt.
+ChildRun fletchwiseRun(const std::string& dir, const std::string& script, const EnvList& env = {},
+                       int timeoutMs = 60000, int userId = -1);
+
 // Several copies at once in the same dir, copy i reading dir/keys-i.txt.
 std::vector<RunResult> runFletchwiseTogether(const std::string& dir, const std::vector<std::string>& scripts,
                                              const EnvList& env = {}, int timeoutMs = 60000);

@@ -99,6 +99,7 @@ DosChange dosAppendFile(const char* name, const std::string& contents, bool text
     if (dosFault() == DOS_FAULT_CREATE && !pathExists(path)) return DOS_READ_ONLY;
     // Read access too, for the look at the last byte; a file that may be
     // written but not read is appended to without it.
+    bool existed = pathExists(path);
     bool busy = false;
     int fd = openLocked(path, O_RDWR | O_APPEND | O_CREAT, busy);
     bool readable = fd >= 0;
@@ -110,6 +111,9 @@ DosChange dosAppendFile(const char* name, const std::string& contents, bool text
         ::close(fd);
         return DOS_NOT_OPENED;
     }
+    // Under the library's lock no other change of it runs: what a stopped
+    // one left beside it can go.
+    removeStaleTemporaries(folderOfPath(path));
     off_t oldLength = info.st_size;
     std::string bytes = textMode ? toTextLineEnds(contents.data(), contents.size()) : contents;
     bool ok = true;
@@ -126,7 +130,10 @@ DosChange dosAppendFile(const char* name, const std::string& contents, bool text
     if (ok) ok = writeAt(fd, bytes.data(), bytes.size(), oldLength, true);
     // A half-written record would shift every record appended after it.
     if (!ok && ::ftruncate(fd, oldLength) != 0) ok = false;
+    // A record reported saved is on the disk, and so is a new file's name.
+    if (ok && ::fsync(fd) != 0) ok = false;
     if (::close(fd) != 0) ok = false;
+    if (ok && !existed && !syncFolder(folderOfPath(path))) ok = false;
     displayFilesChanged();
     return ok ? DOS_CHANGED : DOS_NOT_WRITTEN;
 }
@@ -155,6 +162,7 @@ DosChange dosRewriteFile(const char* name, bool textMode, const std::function<bo
         ::close(fd);
         return DOS_NOT_OPENED;
     }
+    removeStaleTemporaries(folderOfPath(target));
     std::string contents = textMode ? fromTextLineEnds(old) : old;
     DosChange result = DOS_CHANGED;
     bool written = edit(contents);

@@ -29,6 +29,8 @@ DosFault dosFault() {
                 activeFault = DOS_FAULT_CREATE;
             else if (std::strcmp(value, "printer-gone") == 0)
                 activeFault = DOS_FAULT_PRINTER_GONE;
+            else if (std::strcmp(value, "no-unnamed") == 0)
+                activeFault = DOS_FAULT_NO_UNNAMED;
         }
     }
     return activeFault;

@@ -13,9 +13,10 @@ enum DosFault {
     DOS_FAULT_WRITE_HALF = 1,    // writes stop half way and fail
     DOS_FAULT_CREATE = 2,        // files cannot be created or replaced
     DOS_FAULT_PRINTER_GONE = 3,  // printer writes fail
+    DOS_FAULT_NO_UNNAMED = 4,    // the file system has no unnamed files: new files are named
 };
 // The switch in force: set here, else from FLETCHWISE_TEST_FAULT
-// ("write-half", "create", "printer-gone") when first asked.
+// ("write-half", "create", "printer-gone", "no-unnamed") when first asked.
 void setDosFault(DosFault fault);
 DosFault dosFault();
 

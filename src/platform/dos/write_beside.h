@@ -1,6 +1,11 @@
 // The one way a file is replaced whole: the new text goes to a new file in
 // the same folder, which is renamed over the old one, so a failed write (or
-// a program stopped half way) leaves the old file as it was.
+// a program stopped half way) leaves the old file as it was. The new file
+// has no name until it is whole where the file system offers that (Linux's
+// O_TMPFILE); elsewhere it is named .fletchwise-XXXXXX and locked while it is
+// written, so the next change can tell a stopped program's file from one
+// being written. After the rename the folder is synced, so the change
+// outlasts a power cut once it is reported done.
 #pragma once
 
 #include <sys/stat.h>
@@ -20,3 +25,10 @@ BesideWrite writeBeside(const std::string& target, const std::string& bytes, mod
 
 // True for an errno that says the program may not write there.
 bool cannotWrite(int error);
+
+// Syncs a folder's entries to the disk; false when that failed.
+bool syncFolder(const std::string& folder);
+
+// Removes the files of the program's pattern in folder that no change holds
+// locked: those a stopped program left. The count removed.
+int removeStaleTemporaries(const std::string& folder);

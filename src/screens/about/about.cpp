@@ -4,6 +4,7 @@
 #include "platform/screen/graphics.h"
 #include "screens/main/main_screen.h"
 #include "state/state.h"
+#include "ui/key_reader.h"
 #include "ui/screen_kit.h"
 
 #ifndef FLETCHWISE_VERSION

@@ -4,6 +4,8 @@
 #include "platform/screen/graphics.h"
 #include "screens/main/main_screen.h"
 #include "state/state.h"
+#include "ui/figures.h"
+#include "ui/key_reader.h"
 #include "ui/screen_kit.h"
 
 void drawIdealPointWeightLines(int y, int figureColour) {

@@ -55,7 +55,7 @@ void editCurrentField() {
 
     if (entryStatus == ENTRY_CONFIRMED) {
         arrowField(arrowSetup, n) = value;
-        programFlags.hasDescription = 0;
+        untitleSetup();
         repaintFigure(n);
     }
 

@@ -5,17 +5,20 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "library/library_file.h"
 #include "platform/platform.h"
+#include "platform/screen/console.h"
 #include "platform/screen/graphics.h"
 #include "screens/calculate/calculate.h"
 #include "screens/main/main_screen.h"
 #include "state/state.h"
 #include "ui/click_map.h"
 #include "ui/description_entry.h"
+#include "ui/key_reader.h"
 #include "ui/number_entry.h"
 #include "ui/screen_kit.h"
 
@@ -35,6 +38,30 @@ constexpr int WINDOW_LEFT = 102, WINDOW_TOP = 83, WINDOW_RIGHT = 540, WINDOW_BOT
 
 // Not 16-bit: scrolling down for ever must not wrap the list round.
 int listTop = LIST_TOP_START;
+
+// 64-bit: a library holds as many records as its file system lets it.
+int64_t libraryRecordCount = 0;  // records in the library, as last counted
+
+// What the user is told when the library did not do what was asked.
+void sayLibraryResult(LibraryResult result) {
+    switch (result) {
+        case LIBRARY_DONE:
+            break;
+        case LIBRARY_NOT_OPENED:
+            consoleWrite("\n*** Cannot open file ***\n");
+            break;
+        case LIBRARY_BUSY:
+            consoleWrite("\n*** File is busy, try again ***\n");
+            break;
+        case LIBRARY_NOT_WRITTEN:
+            consoleWrite("\n*** Cannot write file ***\n");
+            break;
+    }
+}
+
+void countRecords() {
+    sayLibraryResult(countLibraryRecords(libraryRecordCount));
+}
 
 // The click map's list of the library's rows; the row a click marked, or 0.
 constexpr int LIBRARY_ROW_CHOICES = 2;
@@ -121,14 +148,16 @@ void saveRecord() {
     enterDescription();
     if (programFlags.descriptionAborted == 1) {
         programFlags.descriptionAborted = 0;
-    } else if (appendLibraryRecord()) {
-        // Titled only by a record written whole. The name is the one just
-        // stored, not read back: another copy of the program may have added
-        // a record after it before the count.
-        countLibraryRecords();
-        libraryRecordNumber = libraryRecordCount;
-        std::snprintf(arrowDescription, sizeof arrowDescription, "%s", descriptionText);
-        programFlags.hasDescription = 1;
+    } else {
+        LibraryResult saved = appendLibraryRecord(descriptionText, arrowSetup, makeSetup);
+        sayLibraryResult(saved);
+        if (saved == LIBRARY_DONE) {
+            // Titled only by a record written whole. The name is the one just
+            // stored, not read back: another copy of the program may have
+            // added a record after it before the count.
+            countRecords();
+            nameSetup(descriptionText);
+        }
     }
     restoreList();
 }
@@ -136,7 +165,7 @@ void saveRecord() {
 void deleteRecord() {
     double number = askRecordNumber("Enter a number to delete");
     if (entryStatus == ENTRY_CONFIRMED) {
-        deleteLibraryRecord(recordNumberOf(number));
+        sayLibraryResult(deleteLibraryRecord(recordNumberOf(number)));
         // The rows below the deleted one have moved up.
         markedRecord = 0;
     }
@@ -148,12 +177,12 @@ void deleteRecord() {
 bool openRecord() {
     int64_t n = 0;
     if (markedRecord > 0) {
-        countLibraryRecords();
+        countRecords();
         if (markedRecord <= libraryRecordCount) n = markedRecord;
     }
     while (n == 0) {
         double number = askRecordNumber("Enter a number to open");
-        countLibraryRecords();
+        countRecords();
         if (entryStatus != ENTRY_CONFIRMED) {
             restoreMenuLine(284, 355);
             return false;
@@ -162,10 +191,11 @@ bool openRecord() {
         entryStatus = 0;
         n = recordNumberOf(number);
     }
-    libraryRecordNumber = n;
-    readLibraryRecord(n);
-    readLibraryDescription();
-    programFlags.hasDescription = 1;
+    sayLibraryResult(readLibraryRecord(n, arrowSetup, makeSetup));
+    // A library gone since the count leaves the name as it was.
+    std::string description(arrowDescription, strnlen(arrowDescription, sizeof arrowDescription));
+    sayLibraryResult(readLibraryDescription(n, description));
+    nameSetup(description);
     showIdealPointWeightOverMainScreen();
     drawMainScreen();
     return true;
@@ -205,8 +235,10 @@ void drawLibraryList() {
     int64_t last = first;
     while (rowVisible(rowY(last + 1))) ++last;
     std::vector<std::string> descriptions;
+    LibraryResult listed = readLibraryDescriptions(first, last - first + 1, descriptions);
+    sayLibraryResult(listed);
     // The wheel scrolls the list as Up and Down do, once it is drawn.
-    if (!readLibraryDescriptions(first, last - first + 1, descriptions)) {
+    if (listed != LIBRARY_DONE) {
         addWheelPlace(2, 1, 436, 301);
         return;
     }

@@ -12,6 +12,7 @@
 #include "screens/main/main_screen.h"
 #include "state/state.h"
 #include "ui/click_map.h"
+#include "ui/key_reader.h"
 #include "ui/screen_kit.h"
 
 namespace {

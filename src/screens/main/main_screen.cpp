@@ -7,6 +7,7 @@
 #include "platform/screen/graphics.h"
 #include "state/state.h"
 #include "ui/click_map.h"
+#include "ui/figures.h"
 #include "ui/screen_kit.h"
 
 const MainField MAIN_FIELDS[ARROW_FIELD_COUNT] = {

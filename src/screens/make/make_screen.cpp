@@ -9,6 +9,8 @@
 #include "platform/screen/graphics.h"
 #include "screens/main/main_screen.h"
 #include "state/state.h"
+#include "ui/figures.h"
+#include "ui/key_reader.h"
 #include "ui/number_entry.h"
 #include "ui/screen_kit.h"
 
@@ -31,6 +33,9 @@ const MakeFieldRow MAKE_FIELDS[15] = {
 };
 
 namespace {
+
+// The Make-screen field under the cursor, 1..15.
+int currentMakeField = 1;
 
 constexpr char LIST_HINT[] = "Up & Down arrow keys         Esc to abort...";
 constexpr char MENU_TEXT[] = " alculate                  dit";
@@ -152,7 +157,7 @@ void editField(int k) {
 
     if (entryStatus != ENTRY_CONFIRMED) return;
     makeField(makeSetup, k) = value;
-    programFlags.hasDescription = 0;
+    untitleSetup();
     setfillstyle(SOLID_FILL, COLOUR_LIGHT_GREY);
     bar(110, rowOf(k) - 5, 245, rowOf(k) + 5);
     writeValue(k);
@@ -170,15 +175,15 @@ void drawMakeMenu() {
 void moveMakeHighlight(bool forward) {
     setcolor(COLOUR_DARK);
     settextjustify(LEFT_TEXT, CENTER_TEXT);
-    const int k = wrapField(programFlags.currentMakeField + (forward ? 1 : -1));
-    programFlags.currentMakeField = static_cast<int16_t>(k);
+    const int k = wrapField(currentMakeField + (forward ? 1 : -1));
+    currentMakeField = k;
     paintLabel(k, COLOUR_RED);
     paintLabel(wrapField(k - 1), COLOUR_LIGHT_GREY);
     paintLabel(wrapField(k + 1), COLOUR_LIGHT_GREY);
 }
 
 void runMakeScreen() {
-    programFlags.currentMakeField = 1;
+    currentMakeField = 1;
     drawScreen();
     for (;;) {
         const uint16_t key = readKey();
@@ -189,7 +194,7 @@ void runMakeScreen() {
         } else if (key == KEY_UP) {
             moveMakeHighlight(false);
         } else if (key == 'e' || key == 'E' || key == KEY_ENTER) {
-            editField(programFlags.currentMakeField);
+            editField(currentMakeField);
         } else if (key == KEY_ESC) {
             drawMainScreen();
             return;

@@ -12,6 +12,7 @@
 #include "screens/print/print_panels.h"
 #include "screens/print/print_screen.h"
 #include "state/state.h"
+#include "ui/key_reader.h"
 #include "ui/screen_kit.h"
 
 const PrinterDriver printerDriverTable[PRINTER_DRIVER_COUNT] = {
@@ -34,6 +35,9 @@ const PrinterDriver printerDriverTable[PRINTER_DRIVER_COUNT] = {
 };
 
 namespace {
+
+int16_t printerTypeKey = 0;   // key chosen in the printer-driver menu
+int16_t printConfirmKey = 0;  // key chosen on the graphic printout's confirmation
 
 // Characters of the 8-pixel font that fit inside the continuation panel.
 constexpr int PANEL_TEXT_CHARS = 54;
@@ -76,12 +80,12 @@ void drawDriverPanel() {
 
 // The driver panel; the chosen row, or -1 for Esc.
 int chooseDriver() {
-    programFlags.printerTypeKey = 0;
+    printerTypeKey = 0;
     drawDriverPanel();
     uint16_t key = readKeyAmong(
         "\x1b"
         "ABCDEFGHIJKLMNOP",
-        &programFlags.printerTypeKey);
+        &printerTypeKey);
     return key == KEY_ESC ? -1 : key - 'A';
 }
 
@@ -154,7 +158,7 @@ void saveGraphicsConfig() {
 void continueGraphicPrint() {
     for (;;) {
         drawContinuationPanel();
-        uint16_t key = readKeyAmong("\x1bPS", &programFlags.printConfirmKey);
+        uint16_t key = readKeyAmong("\x1bPS", &printConfirmKey);
         if (key == KEY_ESC) {
             drawMainScreen();
             return;

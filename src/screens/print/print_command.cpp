@@ -6,7 +6,13 @@
 #include "screens/print/print_panels.h"
 #include "screens/print/text_report.h"
 #include "state/state.h"
-#include "ui/screen_kit.h"
+#include "ui/key_reader.h"
+
+namespace {
+
+int16_t printTypeKey = 0;  // key chosen in Print's first menu
+
+}  // namespace
 
 void runPrintCommand() {
     programFlags.graphicPrintPending = 0;
@@ -15,7 +21,7 @@ void runPrintCommand() {
         uint16_t key = readKeyAmong(
             "\x1b"
             "12",
-            &programFlags.printTypeKey);
+            &printTypeKey);
         if (key == KEY_ESC) break;
         if (key == '1') {
             runTextPrintout();

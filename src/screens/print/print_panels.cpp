@@ -63,9 +63,13 @@ void writeSettingsFile(const char* name, const std::string& contents, bool textM
     }
 }
 
-void drawPrintTypePanel() {
+void drawPrintWindow() {
     drawStatusBar("Esc to abort...");
     drawPanel(180, 150, 460, 260, RAISED_WINDOW, "LTBR");
+}
+
+void drawPrintTypePanel() {
+    drawPrintWindow();
     settextjustify(CENTER_TEXT, CENTER_TEXT);
     setcolor(COLOUR_YELLOW);
     textCursor.x = 320;

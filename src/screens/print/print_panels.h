@@ -7,6 +7,9 @@
 
 // The print-type panel with its status bar.
 void drawPrintTypePanel();
+// Its window alone, empty, with the status bar: where the text printout's
+// panels are drawn.
+void drawPrintWindow();
 // The inside of the print-type panel, cleared for the panels that follow it.
 void refillPrintPanel();
 

@@ -10,6 +10,8 @@
 #include "platform/screen/graphics.h"
 #include "screens/print/print_panels.h"
 #include "state/state.h"
+#include "ui/figures.h"
+#include "ui/key_reader.h"
 #include "ui/screen_kit.h"
 
 namespace {
@@ -76,11 +78,11 @@ void showPortError() {
 }
 
 // Sends the report; false when the port could not be opened or written.
-bool printReport() {
+bool printReport(std::string (*report)(), const char* jobKind) {
     DosFile* printer = dosOpen(printerPortName, "w");
     if (printer == nullptr) return false;
-    dosSetPrintTitle(printer, printJobTitle("report").c_str());
-    bool sent = writeTextReport(printer);
+    dosSetPrintTitle(printer, printJobTitle(jobKind).c_str());
+    bool sent = writeReportText(printer, report());
     return dosClose(printer) && sent;
 }
 
@@ -126,6 +128,10 @@ constexpr const char* MAKE_REPORT[MAKE_FIELD_COUNT] = {
 }  // namespace
 
 void runTextPrintout() {
+    runTextPrintoutOf(textReport, "report");
+}
+
+void runTextPrintoutOf(std::string (*report)(), const char* jobKind) {
     for (;;) {
         loadPortName();
         drawConfirmationPanel();
@@ -137,7 +143,7 @@ void runTextPrintout() {
         }
         // A port that cannot take the report is as good as one not ready:
         // tell the user rather than lose the report.
-        if (!printerReady() || !printReport()) {
+        if (!printerReady() || !printReport(report, jobKind)) {
             showPortError();
             continue;
         }
@@ -179,6 +185,9 @@ std::string textReport() {
 }
 
 bool writeTextReport(DosFile* printer) {
-    std::string report = textReport();
+    return writeReportText(printer, textReport());
+}
+
+bool writeReportText(DosFile* printer, const std::string& report) {
     return dosWrite(printer, report.data(), report.size());
 }

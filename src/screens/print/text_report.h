@@ -8,6 +8,11 @@ struct DosFile;
 
 // From the confirmation panel on, until the report is sent or Esc.
 void runTextPrintout();
+// The same for another report, inside the print window (drawPrintWindow):
+// report gives the text as the printer receives it before the device's
+// line-end translation; jobKind names the print queue's job ("FLETCHWISE
+// PLUS <jobKind> - <description>").
+void runTextPrintoutOf(std::string (*report)(), const char* jobKind);
 
 // printerPortName from port.cfg: "LPT1".."LPT4" as stored, else "LPT1".
 void loadPortName();
@@ -19,3 +24,5 @@ void savePortName(const char* name);
 std::string textReport();
 // Sends textReport() to an open printer stream; false when it did not get through.
 bool writeTextReport(DosFile* printer);
+// Sends a report's text to an open printer stream, likewise.
+bool writeReportText(DosFile* printer, const std::string& report);

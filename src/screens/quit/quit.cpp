@@ -5,6 +5,7 @@
 #include "platform/screen/graphics.h"
 #include "screens/main/main_screen.h"
 #include "state/state.h"
+#include "ui/key_reader.h"
 #include "ui/screen_kit.h"
 
 void drawQuitPanel() {

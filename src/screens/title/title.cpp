@@ -3,6 +3,7 @@
 
 #include "platform/screen/graphics.h"
 #include "state/state.h"
+#include "ui/key_reader.h"
 #include "ui/screen_kit.h"
 
 // The light grey title panel shown when no intro was played.

@@ -9,6 +9,8 @@
 #include "screens/main/main_screen.h"
 #include "state/state.h"
 #include "ui/click_map.h"
+#include "ui/figures.h"
+#include "ui/key_reader.h"
 #include "ui/number_entry.h"
 #include "ui/screen_kit.h"
 
@@ -87,7 +89,7 @@ void askAndPlace() {
         arrowSetup.balanceWithoutPoint = balanceNoPoint;
         arrowSetup.pointBalance = pointOnlyBalance;
         arrowSetup.weightWithoutPoint = weightNoPoint;
-        programFlags.hasDescription = 0;
+        untitleSetup();
     }
 }
 

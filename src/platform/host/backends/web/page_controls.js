@@ -99,6 +99,8 @@ var fwPage = (function () {
     {id: 'load', label: 'Load library', pick: {id: 'load-file'}, run: loadLibrary},
     {id: 'add-intro', label: 'Add intro', pick: {id: 'intro-files', accept: '.fli,.FLI', multiple: true},
      run: addIntro},
+    // The bow card is the program's B key.
+    {id: 'bow-card', label: 'Bow card', key: 'b'},
     {id: 'fullscreen', label: 'Full screen', run: fwScreen.fullScreen},
   ];
 

@@ -1,0 +1,11 @@
+// Figures as the screens show them: printf's "%.*f", made without printf.
+#pragma once
+
+#include <string>
+
+// A figure as printf should see it: a NaN loses its sign, so every
+// not-a-number shows as "nan" (never "-nan"); infinities keep theirs.
+double shownValue(double value);
+// A figure with `decimals` decimals as the screens show it (shownValue),
+// then suffix: formatFigure(8, 1, "%") is "8.0%".
+std::string formatFigure(double value, int decimals, const char* suffix = "");

@@ -1,0 +1,66 @@
+#include "ui/key_reader.h"
+
+#include <strings.h>
+
+#include <cstring>
+
+#include "platform/input/keyboard.h"
+#include "ui/click_map.h"
+
+namespace {
+
+// The next key typed, or pressed by a click on the click map; with list not
+// 0, a click on one of its choices too.
+uint16_t nextKey(int list, int* choice) {
+    for (;;) {
+        uint16_t bios = 0;
+        ScreenClick click{};
+        if (!readKeyOrClick(&bios, &click)) return programKey(bios);
+        if (click.wheel != 0) {
+            if (wheelPlaceAt(click.x, click.y)) return programKey(click.wheel);
+            continue;
+        }
+        ClickPlace place{};
+        if (!clickPlaceAt(click.x, click.y, &place)) continue;
+        if (place.key != 0) return place.key;
+        if (list != 0 && place.list == list) {
+            *choice = place.index;
+            return KEY_CHOICE;
+        }
+    }
+}
+
+}  // namespace
+
+uint16_t readKey() {
+    return nextKey(0, nullptr);
+}
+
+uint16_t readKeyOrChoice(int list, int* choice) {
+    return nextKey(list, choice);
+}
+
+uint16_t readKeyAmong(const char* keys, int16_t* lastKey) {
+    for (;;) {
+        uint16_t key = readKey();
+        if (lastKey) *lastKey = static_cast<int16_t>(key);
+        if (key == 0 || key > 0x7F) continue;
+        uint16_t folded = (key >= 'a' && key <= 'z') ? static_cast<uint16_t>(key - 'a' + 'A') : key;
+        if (std::strchr(keys, folded) != nullptr) return folded;
+    }
+}
+
+int readConsoleKeystroke() {
+    // The key whole: its scan code cannot reach the next read.
+    uint16_t key = nextKey(0, nullptr);
+    return key < 0x100 ? key : 0;
+}
+
+uint16_t keyOfLabel(const char* label, int length) {
+    if (!label || length <= 0) return 0;
+    if (length == 3 && strncasecmp(label, "esc", 3) == 0) return KEY_ESC;
+    if (length == 5 && strncasecmp(label, "enter", 5) == 0) return KEY_ENTER;
+    unsigned char c = static_cast<unsigned char>(label[0]);
+    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return c;
+    return 0;
+}
