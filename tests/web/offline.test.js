@@ -1,8 +1,9 @@
 // Offline and installable: after one visit the service worker keeps the
 // site's files under the build's version, so with the server gone a reload
 // still starts the program; a new build (its files changed, so its version)
-// replaces what is kept. The manifest and its icons make the page
-// installable, and the icon is the page's favicon.
+// replaces what is kept, but not while the server still has an old file of
+// it. The manifest and its icons make the page installable, and the icon is
+// the page's favicon.
 'use strict';
 
 const {test} = require('node:test');
@@ -50,6 +51,22 @@ async function kept(page) {
   });
 }
 
+// Asks the browser to look for a new service worker now, and waits until
+// one it found is installed or given up.
+async function lookForUpdate(page) {
+  return page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    await registration.update();
+    const worker = registration.installing;
+    if (!worker) return 'none';
+    return new Promise((resolve) => {
+      const settledState = () => ['installed', 'activating', 'activated', 'redundant'].includes(worker.state);
+      if (settledState()) resolve(worker.state);
+      worker.addEventListener('statechange', () => { if (settledState()) resolve(worker.state); });
+    });
+  });
+}
+
 async function controlled(page) {
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: 20000});
 }
@@ -77,13 +94,26 @@ test('after one visit the page starts without the network, and a new build repla
     support.assertSamePicture(await support.readCanvas(other), title.shot('title'), 'a new tab offline');
     await other.close();
 
-    // A new build on the same address: the next visit fetches it in the
-    // background; the one after starts it, offline again.
+    // A new build half published (its service worker, an old page): not
+    // kept, and the old build still starts offline.
     const html = fs.readFileSync(path.join(root, 'index.html'), 'utf8');
     fs.writeFileSync(path.join(root, 'index.html'), html.replace('<title>', '<meta name="build" content="next"><title>'));
     republish(root);
     const next = workerOf(root);
     assert.notEqual(next.version, first.version);
+    fs.writeFileSync(path.join(root, 'index.html'), html);
+    site = await support.serveSite(root, site.port);
+    assert.equal(await lookForUpdate(page), 'redundant');
+    assert.deepEqual((await kept(page)).names, [`fletchwise-${first.version}`]);
+    await site.close();
+    await page.reload();
+    await support.settled(page);
+    assert.equal(await page.$('meta[name="build"]'), null);
+    support.assertSamePicture(await support.readCanvas(page), title.shot('title'), 'the old build, offline');
+
+    // Published whole: the next visit fetches it in the background; the one
+    // after starts it, offline again.
+    fs.writeFileSync(path.join(root, 'index.html'), html.replace('<title>', '<meta name="build" content="next"><title>'));
     site = await support.serveSite(root, site.port);
     await page.reload();
     await support.settled(page);

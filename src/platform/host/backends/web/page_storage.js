@@ -53,13 +53,13 @@ var fwStorage = (function () {
   }
 
   // Runs work(store, finish, step) in one transaction; resolves with what
-  // finish was given once it commits. A step (each callback, wrapped by
-  // step) that throws, or a request that fails, abandons the whole of it.
-  function transaction(mode, work) {
+  // finish was given once it commits (with 'strict' durability: on disk).
+  // A step (each callback, wrapped by step) that throws, or a request that
+  // fails, abandons the whole of it.
+  function transaction(mode, durability, work) {
     return openDatabase().then(function (db) {
       return new Promise(function (resolve, reject) {
-        // A change is on disk when it is reported kept.
-        var tx = db.transaction(STORE, mode, {durability: mode === 'readwrite' ? 'strict' : 'default'});
+        var tx = db.transaction(STORE, mode, {durability: durability});
         var result, failure = null;
         var step = function (fn) {
           return function () {
@@ -116,7 +116,7 @@ var fwStorage = (function () {
   // this one read them, and removes those it removed. A file changed here
   // and not stored (storage refused it) stays unless another tab changed it.
   function refresh() {
-    return transaction('readonly', function (store, finish, step) {
+    return transaction('readonly', 'default', function (store, finish, step) {
       readStamps(store, step, function (stamps) {
         var loaded = {};
         finish({stamps: stamps, loaded: loaded});
@@ -144,14 +144,16 @@ var fwStorage = (function () {
   }
 
   // Stores the files changed here and removes those removed here, in one
-  // transaction. Each stored file gets a stamp later than any it had.
-  function store() {
+  // transaction. Each stored file gets a stamp later than any it had. A
+  // change of the program's is on disk when it is reported kept; the page's
+  // own help text need not be.
+  function store(durability) {
     var names = FS.readdir(FW_FOLDER).filter(function (n) { return n !== '.' && n !== '..'; });
     var changed = names.map(pathOf).filter(changedHere);
     var removed = Object.keys(known).filter(function (path) { return !nodeOf(path); });
     if (changed.length === 0 && removed.length === 0) return Promise.resolve();
     var now = Date.now();
-    return transaction('readwrite', function (files, finish, step) {
+    return transaction('readwrite', durability || 'strict', function (files, finish, step) {
       readStamps(files, step, function (stamps) {
         var given = {};
         changed.forEach(function (path) {
@@ -227,7 +229,7 @@ var fwStorage = (function () {
     locked(function () {
       return refreshed(refresh()).then(function () {
         placeHelp();
-        return stored(store());
+        return stored(store('relaxed'));
       });
     }).then(function () { removeRunDependency('fw-folder'); });
   }

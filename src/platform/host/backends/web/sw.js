@@ -7,12 +7,35 @@
 
 var VERSION = '@FLETCHWISE_SITE_VERSION@';
 var FILES = [@FLETCHWISE_SITE_FILES@];
+// Each file's SHA-256: a file the server has not (yet) replaced with this
+// build's is not kept, so a half-published site never ends up offline.
+var HASHES = {@FLETCHWISE_SITE_HASHES@};
 var CACHE = 'fletchwise-' + VERSION;
 
+function hex(buffer) {
+  return Array.prototype.map.call(new Uint8Array(buffer), function (b) { return (b < 16 ? '0' : '') + b.toString(16); })
+    .join('');
+}
+
+// The file fresh from the server, whatever the browser's own cache holds,
+// checked against this build's.
+function fetchChecked(name) {
+  return fetch(new Request(name, {cache: 'reload'})).then(function (response) {
+    if (!response.ok) throw new Error(name + ': ' + response.status);
+    return response.clone().arrayBuffer().then(function (bytes) {
+      return crypto.subtle.digest('SHA-256', bytes);
+    }).then(function (digest) {
+      if (hex(digest) !== HASHES[name]) throw new Error(name + ' is not this build\'s');
+      return response;
+    });
+  });
+}
+
 self.addEventListener('install', function (event) {
-  event.waitUntil(caches.open(CACHE).then(function (cache) {
-    // Fresh from the server, whatever the browser's own cache holds.
-    return cache.addAll(FILES.map(function (name) { return new Request(name, {cache: 'reload'}); }));
+  event.waitUntil(Promise.all(FILES.map(fetchChecked)).then(function (responses) {
+    return caches.open(CACHE).then(function (cache) {
+      return Promise.all(responses.map(function (response, i) { return cache.put(FILES[i], response); }));
+    });
   }).then(function () { return self.skipWaiting(); }));
 });
 
