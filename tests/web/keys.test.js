@@ -90,7 +90,10 @@ test('the keys the program uses are cancelled, the browser\'s shortcuts are not'
         const down = seen.filter((e) => !['Shift', 'Alt', 'Control'].includes(e.key));
         assert.ok(down.length === 1 && down[0].prevented, `${k.join('+')} is the program's: ${JSON.stringify(seen)}`);
       }
+      seen.length = 0;
       await support.typeScript(page, 'y <Enter> <Esc>');
+      assert.deepEqual(seen, [{key: 'y', prevented: true}, {key: 'Enter', prevented: true},
+                              {key: 'Escape', prevented: true}]);
       await countBeeps(page);
       const before = await support.readCanvas(page);
       for (const k of BROWSER_KEYS) {

@@ -25,10 +25,14 @@ EM_JS(void, webSetWaiting, (int waiting), { fwPage.setWaiting(waiting != 0); });
 EM_ASYNC_JS(void, webWait, (int ms), { await fwPage.wait(ms); });
 EM_JS(void, webBeep, (), { fwPage.beep(); });
 EM_JS(void, webSetTextEntry, (int reading), { fwPage.setTextEntry(reading != 0); });
-EM_ASYNC_JS(void, webFilesChanged, (), { await fwPage.filesChanged(); });
+// What needs no wait is done without one: a wait unwinds and rewinds the
+// whole call stack.
+EM_JS(int, webFilesToStore, (), { return fwPage.filesToStore() ? 1 : 0; });
+EM_ASYNC_JS(void, webStoreFiles, (), { await fwPage.filesChanged(); });
 EM_ASYNC_JS(void, webRefreshFiles, (), { await fwPage.refreshFiles(); });
 EM_ASYNC_JS(void, webBeginFileChange, (), { await fwPage.beginFileChange(); });
-EM_ASYNC_JS(void, webEndFileChange, (), { await fwPage.endFileChange(); });
+EM_JS(int, webEndFileChangeNow, (), { return fwPage.endFileChangeNow() ? 1 : 0; });
+EM_ASYNC_JS(void, webStoreFileChange, (), { await fwPage.endFileChange(); });
 EM_JS(void, webSetTitle, (const char* title), { document.title = UTF8ToString(title); });
 EM_JS(void, webShutdown, (), { fwPage.programEnded(); });
 EM_JS(void, webPrintText, (const char* bytes, size_t size), { fwPage.printText(HEAPU8.slice(bytes, bytes + size)); });
@@ -156,6 +160,14 @@ bool webPoll(InputEvent* event, int waitMs) {
     }
     justDelivered = takeInput(event);
     return justDelivered;
+}
+
+void webFilesChanged() {
+    if (webFilesToStore()) webStoreFiles();
+}
+
+void webEndFileChange() {
+    if (!webEndFileChangeNow()) webStoreFileChange();
 }
 
 void webTextEntry(bool reading) {

@@ -143,14 +143,24 @@ var fwStorage = (function () {
     });
   }
 
+  // The files changed and removed here since they were last read or stored.
+  function changes() {
+    var names = FS.readdir(FW_FOLDER).filter(function (n) { return n !== '.' && n !== '..'; });
+    return {changed: names.map(pathOf).filter(changedHere),
+            removed: Object.keys(known).filter(function (path) { return !nodeOf(path); })};
+  }
+
+  function unchanged() {
+    var found = changes();
+    return found.changed.length === 0 && found.removed.length === 0;
+  }
+
   // Stores the files changed here and removes those removed here, in one
   // transaction. Each stored file gets a stamp later than any it had. A
   // change of the program's is on disk when it is reported kept; the page's
   // own help text need not be.
   function store(durability) {
-    var names = FS.readdir(FW_FOLDER).filter(function (n) { return n !== '.' && n !== '..'; });
-    var changed = names.map(pathOf).filter(changedHere);
-    var removed = Object.keys(known).filter(function (path) { return !nodeOf(path); });
+    var found = changes(), changed = found.changed, removed = found.removed;
     if (changed.length === 0 && removed.length === 0) return Promise.resolve();
     var now = Date.now();
     return transaction('readwrite', durability || 'strict', function (files, finish, step) {
@@ -265,6 +275,20 @@ var fwStorage = (function () {
         });
       });
     },
+    // Ends a change at once where nothing is left to store (an inner one,
+    // or one that changed nothing): true; false when endFileChange must.
+    endFileChangeNow: function () {
+      if (changeDepth > 1) {
+        --changeDepth;
+        return true;
+      }
+      if (changeDepth === 1 && !unchanged()) return false;
+      changeDepth = 0;
+      var release = releaseChange;
+      releaseChange = null;
+      if (release) release();
+      return true;
+    },
     endFileChange: function () {
       if (changeDepth === 0 || --changeDepth > 0) return Promise.resolve();
       return stored(store()).then(function () {
@@ -274,7 +298,9 @@ var fwStorage = (function () {
       });
     },
     // A file closed after writing, renamed or removed: stored now, or at
-    // the end of the change it belongs to.
+    // the end of the change it belongs to. filesToStore tells at once
+    // whether there is anything to do now.
+    filesToStore: function () { return changeDepth === 0 && !unchanged(); },
     filesChanged: function () {
       if (changeDepth > 0) return Promise.resolve();
       return locked(function () { return stored(store()); });
