@@ -93,9 +93,9 @@ async function main() {
       await page.goto(site.url);
       await support.settled(page);
       loads.push(await page.evaluate(() => window.fwTimes.waiting));
-      // Again, once the service worker keeps the site.
-      await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller, {timeout: 20000})
-        .catch(() => { /* a site without one */ });
+      // Again, once the service worker (where the site has one) keeps it.
+      if (fs.existsSync(path.join(support.SITE, 'sw.js')))
+        await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: 20000});
       await page.reload();
       await support.settled(page);
       again.push(await page.evaluate(() => window.fwTimes.waiting));

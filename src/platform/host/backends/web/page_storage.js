@@ -112,10 +112,9 @@ var fwStorage = (function () {
     return !!node && (!k || k.node !== node || node.timestamp !== k.stamp + 0.5);
   }
 
-  // Brings the folder up to date: loads the files another tab stored since
-  // this one read them, and removes those it removed. A file changed here
-  // and not stored (storage refused it) stays unless another tab changed it.
-  function refresh() {
+  // What storage holds that this tab has not read: every file's stamp, and
+  // the files whose stamps differ from the ones read.
+  function readNew() {
     return transaction('readonly', 'default', function (store, finish, step) {
       readStamps(store, step, function (stamps) {
         var loaded = {};
@@ -125,22 +124,32 @@ var fwStorage = (function () {
           store.get(path).onsuccess = step(function (event) { loaded[path] = event.target.result; });
         });
       });
-    }).then(function (found) {
-      Object.keys(found.loaded).forEach(function (path) {
-        var entry = found.loaded[path];
-        if (!entry || !entry.contents || FS.isDir(entry.mode)) return;
-        // A new node: a file the program holds open keeps what it read.
-        if (nodeOf(path)) FS.unlink(path);
-        FS.writeFile(path, entry.contents);
-        FS.chmod(path, entry.mode);
-        markKnown(path, found.stamps[path]);
-      });
-      Object.keys(known).forEach(function (path) {
-        if (found.stamps[path] !== undefined) return;
-        if (!changedHere(path) && nodeOf(path)) FS.unlink(path);
-        delete known[path];
-      });
     });
+  }
+
+  // Brings the folder to what found says: loads the files another tab
+  // stored since this one read them, and removes those it removed. A file
+  // changed here and not stored (storage refused it) stays unless another
+  // tab changed it.
+  function apply(found) {
+    Object.keys(found.loaded).forEach(function (path) {
+      var entry = found.loaded[path];
+      if (!entry || !entry.contents || FS.isDir(entry.mode)) return;
+      // A new node: a file the program holds open keeps what it read.
+      if (nodeOf(path)) FS.unlink(path);
+      FS.writeFile(path, entry.contents);
+      FS.chmod(path, entry.mode);
+      markKnown(path, found.stamps[path]);
+    });
+    Object.keys(known).forEach(function (path) {
+      if (found.stamps[path] !== undefined) return;
+      if (!changedHere(path) && nodeOf(path)) FS.unlink(path);
+      delete known[path];
+    });
+  }
+
+  function refresh() {
+    return readNew().then(apply);
   }
 
   // The files changed and removed here since they were last read or stored.
@@ -229,18 +238,22 @@ var fwStorage = (function () {
     });
   }
 
-  // Before the program starts: the folder as storage holds it, with the
-  // page's help text.
+  // The folder as storage holds it as the page loads, read while the
+  // program itself loads (before the file system exists). One transaction
+  // reads it whole as it was, so no lock is needed.
+  var atLoad = readNew();
+
+  // Before the program starts: that folder, with the page's help text. A
+  // tab that stores meanwhile is caught up with at the program's first
+  // look at a file.
   function mount() {
     FS.mkdir(FW_FOLDER);
     FS.mount(MEMFS, {}, FW_FOLDER);
     FS.chdir(FW_FOLDER);
     addRunDependency('fw-folder');
-    locked(function () {
-      return refreshed(refresh()).then(function () {
-        placeHelp();
-        return stored(store('relaxed'));
-      });
+    refreshed(atLoad.then(apply)).then(function () {
+      placeHelp();
+      return locked(function () { return stored(store('relaxed')); });
     }).then(function () { removeRunDependency('fw-folder'); });
   }
 
