@@ -62,7 +62,7 @@ test(`a tab killed at many moments of a Delete in a ${RECORDS}-record library le
     const outcomes = {before: 0, after: 0};
     for (const delay of [0, 1, 2, 4, 8, 15, 25, 40, 60, 100, 200]) {
       const stored = await killDuring(context, '<Space> f d 1', '<Enter>', delay);
-      assert.deepEqual(Object.keys(stored).sort(), ['SAVEFWS.DTA', 'fws.hlp'], `killed ${delay} ms after Enter`);
+      assert.deepEqual(Object.keys(stored).sort(), ['SAVEFWS.DTA'], `killed ${delay} ms after Enter`);
       const next = withoutFirst(expected);
       if (stored['SAVEFWS.DTA'].equals(expected)) {
         ++outcomes.before;
@@ -83,7 +83,7 @@ test('a tab killed at many moments of a Save in a large library leaves it whole'
     for (const [index, delay] of [0, 2, 8, 25, 60, 150].entries()) {
       const description = `Killed ${index}`;
       const stored = await killDuring(context, `<Space> f s ${description.replace(/ /g, '<Space>')}`, '<Enter>', delay);
-      assert.deepEqual(Object.keys(stored).sort(), ['SAVEFWS.DTA', 'fws.hlp'], `killed ${delay} ms after Enter`);
+      assert.deepEqual(Object.keys(stored).sort(), ['SAVEFWS.DTA'], `killed ${delay} ms after Enter`);
       const kept = stored['SAVEFWS.DTA'];
       if (kept.equals(expected)) {
         ++outcomes.before;

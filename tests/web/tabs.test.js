@@ -74,7 +74,7 @@ async function twoTabs(gap) {
     const shots = await support.typeScript(c, '<Space> f <shot list> <Esc>');
     support.assertSamePicture(shots.list, headless.shot('list'), 'the third tab\'s list');
     const stored = await support.storedFiles(c);
-    assert.deepEqual(Object.keys(stored).sort(), ['SAVEFWS.DTA', 'fws.hlp', 'port.cfg']);
+    assert.deepEqual(Object.keys(stored).sort(), ['SAVEFWS.DTA', 'port.cfg']);
     assert.deepEqual(support.descriptionsOf(stored['SAVEFWS.DTA']), ['From tab A', 'From tab B two']);
     assert.deepEqual(stored['SAVEFWS.DTA'], headless.file('SAVEFWS.DTA'));
     assert.deepEqual(stored['port.cfg'], headless.file('port.cfg'));

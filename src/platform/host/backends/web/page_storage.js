@@ -78,6 +78,12 @@ var fwStorage = (function () {
     });
   }
 
+  // The help text is the page's own, placed at every start: never stored,
+  // nor read from storage (where the page's earlier versions kept it).
+  function pagesOwn(path) {
+    return path.slice(FW_FOLDER.length + 1).toUpperCase() === 'FWS.HLP';
+  }
+
   // path -> stamp of every file of the folder in storage, then
   // each(stamps) in the same transaction.
   function readStamps(store, step, each) {
@@ -88,7 +94,8 @@ var fwStorage = (function () {
       var at = cursor.result;
       if (!at) { each(stamps); return; }
       var path = String(at.primaryKey);
-      if (path.indexOf(prefix) === 0 && path.indexOf('/', prefix.length) < 0) stamps[path] = +at.key;
+      if (path.indexOf(prefix) === 0 && path.indexOf('/', prefix.length) < 0 && !pagesOwn(path))
+        stamps[path] = +at.key;
       at.continue();
     });
   }
@@ -155,7 +162,7 @@ var fwStorage = (function () {
   // The files changed and removed here since they were last read or stored.
   function changes() {
     var names = FS.readdir(FW_FOLDER).filter(function (n) { return n !== '.' && n !== '..'; });
-    return {changed: names.map(pathOf).filter(changedHere),
+    return {changed: names.map(pathOf).filter(function (path) { return !pagesOwn(path) && changedHere(path); }),
             removed: Object.keys(known).filter(function (path) { return !nodeOf(path); })};
   }
 
@@ -165,14 +172,13 @@ var fwStorage = (function () {
   }
 
   // Stores the files changed here and removes those removed here, in one
-  // transaction. Each stored file gets a stamp later than any it had. A
-  // change of the program's is on disk when it is reported kept; the page's
-  // own help text need not be.
-  function store(durability) {
+  // transaction, on disk when it is reported kept. Each stored file gets a
+  // stamp later than any it had.
+  function store() {
     var found = changes(), changed = found.changed, removed = found.removed;
     if (changed.length === 0 && removed.length === 0) return Promise.resolve();
     var now = Date.now();
-    return transaction('readwrite', durability || 'strict', function (files, finish, step) {
+    return transaction('readwrite', 'strict', function (files, finish, step) {
       readStamps(files, step, function (stamps) {
         var given = {};
         changed.forEach(function (path) {
@@ -218,14 +224,7 @@ var fwStorage = (function () {
 
   // The help text in the folder is always the one that came with the page.
   function placeHelp() {
-    var help = FS.readFile(FW_HELP);
-    var path = pathOf(folderName('fws.hlp'));
-    var node = nodeOf(path);
-    if (node) {
-      var old = FS.readFile(path);
-      if (old.length === help.length && old.every(function (b, i) { return b === help[i]; })) return;
-    }
-    FS.writeFile(path, help);
+    FS.writeFile(pathOf('fws.hlp'), FS.readFile(FW_HELP));
   }
 
   // The page's own change of the folder (a loaded library, an intro):
@@ -253,8 +252,8 @@ var fwStorage = (function () {
     addRunDependency('fw-folder');
     refreshed(atLoad.then(apply)).then(function () {
       placeHelp();
-      return locked(function () { return stored(store('relaxed')); });
-    }).then(function () { removeRunDependency('fw-folder'); });
+      removeRunDependency('fw-folder');
+    });
   }
 
   // A tab shown again reads what other tabs stored meanwhile.
