@@ -41,14 +41,14 @@ string(REPLACE "\n\n" "\n.\n" FLETCHWISE_LICENSE_TEXT "${FLETCHWISE_LICENSE_TEXT
 string(REPLACE "\n" "\n " FLETCHWISE_LICENSE_TEXT " ${FLETCHWISE_LICENSE_TEXT}")
 configure_file(${CMAKE_SOURCE_DIR}/packaging/copyright.in ${FLETCHWISE_PACKAGING_DIR}/copyright @ONLY)
 
-configure_file(${CMAKE_SOURCE_DIR}/packaging/fletchwise.6.in ${FLETCHWISE_PACKAGING_DIR}/fletchwise.6 @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/fletchwise.1.in ${FLETCHWISE_PACKAGING_DIR}/fletchwise.1 @ONLY)
 
 # Manual pages and the changelog are installed gzipped at the highest level,
 # without name or time stamp, so the same sources give the same bytes.
 find_program(FLETCHWISE_GZIP gzip REQUIRED)
 set(FLETCHWISE_GZIPPED)
-foreach(source IN ITEMS ${FLETCHWISE_PACKAGING_DIR}/fletchwise.6
-                        ${CMAKE_SOURCE_DIR}/packaging/fletchwise-launch.6
+foreach(source IN ITEMS ${FLETCHWISE_PACKAGING_DIR}/fletchwise.1
+                        ${CMAKE_SOURCE_DIR}/packaging/fletchwise-launch.1
                         ${CMAKE_SOURCE_DIR}/packaging/changelog)
   get_filename_component(name ${source} NAME)
   set(gzipped ${FLETCHWISE_PACKAGING_DIR}/${name}.gz)
@@ -70,8 +70,8 @@ install(FILES ${CMAKE_SOURCE_DIR}/data/fws.hlp DESTINATION ${FLETCHWISE_SHARE_DI
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/fletchwise.desktop DESTINATION share/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/fletchwise.svg
         DESTINATION share/icons/hicolor/scalable/apps)
-install(FILES ${FLETCHWISE_PACKAGING_DIR}/fletchwise.6.gz ${FLETCHWISE_PACKAGING_DIR}/fletchwise-launch.6.gz
-        DESTINATION share/man/man6)
+install(FILES ${FLETCHWISE_PACKAGING_DIR}/fletchwise.1.gz ${FLETCHWISE_PACKAGING_DIR}/fletchwise-launch.1.gz
+        DESTINATION share/man/man1)
 install(FILES ${FLETCHWISE_PACKAGING_DIR}/copyright ${FLETCHWISE_PACKAGING_DIR}/changelog.gz
         DESTINATION ${FLETCHWISE_DOC_DIR})
 

@@ -125,8 +125,9 @@ if(NOT EMSCRIPTEN)
   fletchwise_layer(fletchwise_backends_headless platform/host/backends OBJECT
     SOURCES ${BACKENDS}/headless_backends.cpp ${PLATFORM}/print/queue_cups.cpp
     LINKS fletchwise_backend_headless fletchwise_cups)
-elseif(FLETCHWISE_WEB_BENCH)
-  # The benchmarks under node: headless, with no print queue.
+else()
+  # The benchmarks and the calculations' checker under node: headless, with
+  # no print queue.
   fletchwise_layer(fletchwise_backends_headless platform/host/backends OBJECT
     SOURCES ${BACKENDS}/headless_backends.cpp ${PLATFORM}/print/queue_none.cpp
     LINKS fletchwise_backend_headless fletchwise_print)

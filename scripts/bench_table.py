@@ -22,6 +22,19 @@ GOALS = [
     ("library delete middle / durable write floor", "BM_deleteMiddleRecord", "x_write_floor", None),
 ]
 MEMORY = ("peak resident memory at the main screen, MB", "BM_residentMemoryAtMainScreen", "peak_rss_kB", 8.0)
+# The solver on the web against natively, both in the program's Extended;
+# and beside the compiler's long double (the x87's natively, IEEE binary128
+# in software on the web). Figure, benchmark, goal for web / native.
+SOLVES = [
+    ("solver, worked example", "BM_WorkedExample", 3.0),
+    ("solver, all 150 iterations", "BM_FullIterationLimit", None),
+    ("solver, 300-inch shaft", "BM_ThreeHundredInchShaft", None),
+    ("solver, every slice rounds", "BM_EverySliceRounds", None),
+]
+
+
+class BrokenResults(Exception):
+    pass
 
 
 def load(directory):
@@ -29,7 +42,15 @@ def load(directory):
     if directory is None:
         return results
     for path in sorted(pathlib.Path(directory).glob("*.json")):
-        for run in json.loads(path.read_text()).get("benchmarks", []):
+        text = path.read_text()
+        # A benchmark program whose filter matched nothing leaves its file empty.
+        if not text.strip():
+            continue
+        try:
+            runs = json.loads(text).get("benchmarks", [])
+        except (ValueError, AttributeError) as error:
+            raise BrokenResults("%s: not a benchmark result file (%s)" % (path, error))
+        for run in runs:
             if run.get("run_type", "iteration") != "iteration":
                 continue
             name = run["name"].split("/iterations:")[0].replace("/real_time", "")
@@ -52,9 +73,16 @@ def main(argv):
     if len(argv) not in (2, 3):
         print(__doc__, file=sys.stderr)
         return 2
-    native = load(argv[1])
-    web = load(argv[2] if len(argv) == 3 else None)
+    try:
+        native = load(argv[1])
+        web = load(argv[2] if len(argv) == 3 else None)
+    except BrokenResults as error:
+        print("bench_table: %s" % error, file=sys.stderr)
+        return 1
     names = list(native) + [n for n in web if n not in native]
+    if not names:
+        print("no benchmark ran")
+        return 0
     width = max([len(n) for n in names] + [9])
     header = "%-*s %12s" % (width, "benchmark", "native")
     if web:
@@ -87,6 +115,19 @@ def main(argv):
     run = native.get(name)
     value = "%.1f" % (run[counter] / 1024) if run and counter in run else "-"
     print("%-46s %8s %8s %8s" % (figure, value, "", "<= %g" % goal))
+
+    print()
+    print("%-30s %10s %10s %10s %8s %14s %14s" % ("figure", "native", "web", "web/native", "goal",
+                                               "x87 (native)", "binary128 (web)"))
+    for figure, name, goal in SOLVES:
+        times = [nanos(results[key]) if key in results else None
+                 for results in (native, web) for key in (name, name + "LongDouble")]
+        ours_native, wide_native, ours_web, wide_web = times
+        ratio = "%.2fx" % (ours_web / ours_native) if ours_native and ours_web else "-"
+        print("%-30s %10s %10s %10s %8s %14s %14s" % (
+            figure, shown(ours_native) if ours_native else "-", shown(ours_web) if ours_web else "-", ratio,
+            "<= %gx" % goal if goal else "", shown(wide_native) if wide_native else "-",
+            shown(wide_web) if wide_web else "-"))
     return 0
 
 

@@ -6,21 +6,24 @@ set -eu
 # install test checks the man page with man; dpkg-dev: cpack finds the
 # package's dependencies with its dpkg-shlibdeps; lintian: the package test
 # runs Debian's package checker. The window tests run the real window on Xvfb
-# under openbox, drive it with xdotool and wmctrl and take its picture with
-# ImageMagick's import. emscripten and chromium: the web page is built with
-# Debian's emscripten and tested in Debian's chromium; librsvg2-bin draws its
-# icons from the project's own. libcups2-dev: printing
+# under openbox, drive it with xdotool and wmctrl, take its picture with
+# ImageMagick's import, put text on its clipboard with xclip and give it a
+# German keyboard with setxkbmap. emscripten and chromium: the web page is
+# built with Debian's emscripten and tested in Debian's chromium;
+# librsvg2-bin draws its icons from the project's own. libcups2-dev: printing
 # to the system print queue; cups-daemon, cups-client, cups-filters (with its
 # core drivers) and poppler-utils: the print-queue tests run a private CUPS
 # server that turns jobs into PDF, and read the PDF back. Installing the
 # daemon starts no server where there is no service manager; the tests start
 # their own. strace: the crash-safety tests see the folder synced after a
-# rename; util-linux's flock holds a file's lock for them.
+# rename, other tests inject faults into the print queue's system calls and
+# watch the launcher sync its files; util-linux's flock holds a file's lock
+# for them.
 PACKAGES="build-essential cmake ninja-build pkg-config git
 libsdl2-dev libpng-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
 hershey-fonts-data console-setup-linux gzip desktop-file-utils dpkg-dev man-db
 lintian clang libclang-rt-14-dev python3
-xvfb openbox xdotool wmctrl imagemagick emscripten chromium librsvg2-bin
+xvfb x11-xkb-utils openbox xdotool wmctrl imagemagick xclip emscripten chromium librsvg2-bin
 libcups2-dev cups-daemon cups-client cups-filters cups-filters-core-drivers poppler-utils
 strace util-linux"
 # Node.js and npm drive the web tests; a machine that has them from

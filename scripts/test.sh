@@ -1,8 +1,10 @@
 #!/bin/sh
 # Builds and runs every test: once in the normal build, once with
-# AddressSanitizer and UndefinedBehaviorSanitizer. A build that finds no
+# AddressSanitizer and UndefinedBehaviorSanitizer; builds the Release
+# configuration with warnings as errors. A build that finds no
 # tests fails too. The install tests build the Debian package and run
-# lintian on it. The web page is built and its tests run in chromium.
+# lintian on it. The web page is built and its tests run in chromium, and
+# the calculations built for the page run under node.
 #   ./scripts/test.sh          everything
 #   ./scripts/test.sh quick    the checks and the normal build's tests alone
 set -eu
@@ -26,9 +28,20 @@ cmake --build build
 ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs"
 [ "${1:-}" = quick ] && exit 0
 
+# The Release configuration, as scripts/bench.sh builds it (same folder),
+# with warnings as errors: -O3 finds warnings the other builds do not.
+# Built only; the tests above ran on the same sources.
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DFLETCHWISE_WERROR=ON \
+    -DFLETCHWISE_TESTS=OFF -DFLETCHWISE_BENCH=ON
+cmake --build build-release
+
 # The web page in headless chromium, against the headless build above.
 ./scripts/web.sh
 node --test tests/web/*.test.js
+# The calculations as the page builds them, run by node on the held table of
+# wild inputs (emcc's own tools need Debian's node modules).
+NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH} cmake --build build-web --target check_calc_table
+node --no-experimental-fetch build-web/tests/calc/check_calc_table.js tests/fixtures/calc/wild_cases.txt
 
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFLETCHWISE_WERROR=ON \
     -DFLETCHWISE_SANITIZE=ON -DFLETCHWISE_BENCH=OFF

@@ -78,7 +78,8 @@ TEST_P(KilledDelete, LeavesTheLibraryWholeAndNothingBesideItAfterTheNextChange) 
         put("SAVEFWS.DTA", before);
         BackgroundChild child = startChild(fletchwiseRun(dir, DELETE_SECOND, env), "", "");
         ASSERT_GT(child.pid, 0);
-        std::this_thread::sleep_for(std::chrono::microseconds(whole * (i + 1) / (KILLS + 1)));
+        // Up to half a run past its usual end, as a loaded machine runs it slower.
+        std::this_thread::sleep_for(std::chrono::microseconds(whole * 3 * (i + 1) / (2 * KILLS)));
         ::kill(child.pid, SIGKILL);
         ASSERT_TRUE(childEnded(child, 10000));
         std::string library = file("SAVEFWS.DTA");

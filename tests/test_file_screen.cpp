@@ -155,6 +155,24 @@ TEST_F(FileScreen, KeysWithoutACharacterCodeTypeNothingInTheDescription) {
     EXPECT_EQ(rowTextMismatches(shot("saved"), 1, "ab"), 0);
 }
 
+// Letters outside ASCII that code page 437 has are stored as its bytes and
+// drawn as its letters; the euro sign (not in it) types nothing, nor does a
+// no-break space (255, which would end the library's listing).
+TEST_F(FileScreen, LettersOfCodePage437AreStoredAsItsBytes) {
+    // The key script is UTF-8: "Über é€", a no-break space, "x".
+    runToQuit(
+        "f s \xc3\x9c"
+        "ber<Space>\xc3\xa9\xe2\x82\xac\xc2\xa0x <shot typed> <Enter> <shot saved> <Esc> c <shot calc> x");
+    const std::string stored =
+        "\x9a"
+        "ber \x82"
+        "x";
+    EXPECT_EQ(library(), record(stored, DEFAULT_LIBRARY_VALUES));
+    EXPECT_EQ(textMismatches(shot("typed"), stored, areaX(135), areaY(364), H_LEFT, V_CENTRE, vga(15)), 0);
+    EXPECT_EQ(rowTextMismatches(shot("saved"), 1, stored), 0);
+    EXPECT_EQ(statusNameMismatches(shot("calc"), stored), 0);
+}
+
 TEST_F(FileScreen, BackspaceAndEscInTheDescription) {
     // Esc stores nothing; Backspace on an empty field does nothing.
     library(threeRecords());
@@ -266,7 +284,7 @@ TEST_F(FileScreen, ScrollingMovesRowsAndStopsAtTheTop) {
 
 TEST_F(FileScreen, NumbersEndAt200AndFurtherRecordsHaveNoNumber) {
     std::string many;
-    for (int k = 1; k <= 202; ++k) many += record("r" + std::to_string(k), DEFAULT_LIBRARY_VALUES);
+    for (int k = 1; k <= 202; ++k) many += record(std::string("r").append(std::to_string(k)), DEFAULT_LIBRARY_VALUES);
     library(many);
     // 11 pages and 11 rows put record 199 on row 1.
     std::string keys = "f ";

@@ -5,10 +5,13 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "e2e.h"
 
@@ -94,8 +97,10 @@ TEST_F(Installed, PutsEveryFileInPlace) {
     EXPECT_NE(entry.find("\nIcon=fletchwise\n"), std::string::npos) << entry;
     EXPECT_NE(entry.find("\nTerminal=false\n"), std::string::npos) << entry;
 
-    for (const char* page : {"share/man/man6/fletchwise.6.gz", "share/man/man6/fletchwise-launch.6.gz"})
+    // Section 1, user commands.
+    for (const char* page : {"share/man/man1/fletchwise.1.gz", "share/man/man1/fletchwise-launch.1.gz"})
         EXPECT_FALSE(gunzipped(at(page), scratch).empty()) << page;
+    EXPECT_FALSE(fs::exists(at("share/man/man6")));
 }
 
 TEST_F(Installed, ShipsTheLicenceAsAMachineReadableCopyrightFile) {
@@ -133,7 +138,7 @@ TEST_F(Installed, ChangelogAndManPageNameTheProjectVersion) {
               std::string::npos)
         << changelog;
 
-    std::string page = gunzipped(at("share/man/man6/fletchwise.6.gz"), scratch);
+    std::string page = gunzipped(at("share/man/man1/fletchwise.1.gz"), scratch);
     EXPECT_NE(firstLine(page).find(std::string("\"fletchwise ") + FLETCHWISE_VERSION + "\""), std::string::npos)
         << firstLine(page);
 }
@@ -147,9 +152,9 @@ TEST_F(Installed, DesktopEntryValidates) {
 }
 
 TEST_F(Installed, ManPageNamesFilesAndEnvironment) {
-    std::string page = gunzipped(at("share/man/man6/fletchwise.6.gz"), scratch);
+    std::string page = gunzipped(at("share/man/man1/fletchwise.1.gz"), scratch);
     ASSERT_FALSE(page.empty());
-    EXPECT_EQ(page.rfind(".TH FLETCHWISE 6", 0), 0u);
+    EXPECT_EQ(page.rfind(".TH FLETCHWISE 1 ", 0), 0u);
     for (const char* name :
          {"fws.hlp", "SAVEFWS.DTA", "port.cfg", "fws.cfg", "*.FLI", "FLETCHWISE_VIDEO", "FLETCHWISE_ADAPTER",
           "FLETCHWISE_FONTS", "FLETCHWISE_KEYS", "FLETCHWISE_SHOTS", "FLETCHWISE_DOS_VERSION", "FLETCHWISE_LPT1",
@@ -158,16 +163,26 @@ TEST_F(Installed, ManPageNamesFilesAndEnvironment) {
     if (onPath("man")) {
         std::string log = scratch + "/man.log";
         // Only the warnings reach the log.
-        EXPECT_EQ(shell("{ MANWIDTH=80 man --warnings -l " + shellQuoted(at("share/man/man6/fletchwise.6.gz")) +
-                            " >/dev/null; }",
+        std::string text = scratch + "/page.txt";
+        EXPECT_EQ(shell("{ LC_ALL=C MANWIDTH=80 man --warnings -l " +
+                            shellQuoted(at("share/man/man1/fletchwise.1.gz")) + " >" + shellQuoted(text) + "; }",
                         log),
                   0);
         EXPECT_EQ(readFile(log), "") << "roff warnings";
+        // The window's own keys and the mouse, as the page reads, with
+        // the spaces of justified lines taken as one.
+        std::string read;
+        for (char c : readFile(text))
+            if (!std::isspace(static_cast<unsigned char>(c)) || read.empty() || read.back() != ' ')
+                read += std::isspace(static_cast<unsigned char>(c)) ? ' ' : c;
+        for (const char* words : {"THE WINDOW", "F11, Alt+Enter", "Switch full screen on and off", "Left mouse button",
+                                  "Middle mouse button", "Ctrl+V, Shift+Insert"})
+            EXPECT_NE(read.find(words), std::string::npos) << words << "\n" << read;
 
         // The launcher's page is the program's, found through the manual path.
         std::string shown = scratch + "/launch_page.txt";
         EXPECT_EQ(shell("{ LC_ALL=C MANWIDTH=80 man --warnings -M " + shellQuoted(at("share/man")) +
-                            " 6 fletchwise-launch >" + shellQuoted(shown) + "; }",
+                            " 1 fletchwise-launch >" + shellQuoted(shown) + "; }",
                         log),
                   0);
         EXPECT_EQ(readFile(log), "") << "roff warnings";
@@ -212,43 +227,124 @@ TEST_F(Installed, LauncherFallsBackToHomeAndKeepsTheUsersHelpText) {
     EXPECT_TRUE(fileExists(data + "/SAVEFWS.DTA"));
 }
 
-// The help text in the data directory against the installed one: an older
-// copy is from an earlier version and is replaced, taking the installed
-// file's time so the next start leaves it be; one as new or newer was copied
-// from this version or changed by hand since, and stays.
-TEST_F(Installed, LauncherReplacesOnlyAnOlderHelpText) {
+// The help text in the data directory against the installed one. The
+// launcher replaces only a copy that is byte for byte one it made itself
+// (whatever the files' times say); a copy changed by hand stays, the new text
+// goes beside it as fws.hlp.new, and the launcher says so once.
+struct HelpCase {
+    const char* name;
+    const char* handCopy;  // fws.hlp written before the first start; nullptr: none
+    const char* edit;      // written over the copy after the first start; nullptr: left
+    bool upgrade;          // then the installed text changes, with a later time
+    // After the second start:
+    const char* copy;     // what fws.hlp holds; nullptr: the installed text
+    bool newBeside;       // fws.hlp.new holds the installed text
+    int secondStartSaid;  // lines of the launcher's own on standard error
+};
+
+const HelpCase HELP_CASES[] = {
+    {"TheLaunchersCopyIsReplacedAfterAnUpgrade", nullptr, nullptr, true, nullptr, false, 0},
+    {"TheLaunchersCopyStaysWithoutAnUpgrade", nullptr, nullptr, false, nullptr, false, 0},
+    {"AnEditedCopyIsKeptAfterAnUpgradeBuiltLater", nullptr, "my own notes\n", true, "my own notes\n", true, 1},
+    {"AnEditedCopyIsKeptWithNothingNewToGive", nullptr, "my own notes\n", false, "my own notes\n", false, 0},
+    {"AHandMadeCopyIsKept", "my own help\n", nullptr, true, "my own help\n", true, 1},
+    {"AHandMadeCopyOfTheSameBytesIsTheLaunchers", "", nullptr, true, nullptr, false, 0},
+};
+
+void PrintTo(const HelpCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class LauncherHelp : public Installed, public ::testing::WithParamInterface<HelpCase> {};
+
+int launcherLines(const std::string& log) {
+    int lines = 0;
+    for (size_t at = log.find("fletchwise-launch:"); at != std::string::npos;
+         at = log.find("fletchwise-launch:", at + 1))
+        ++lines;
+    return lines;
+}
+
+TEST_P(LauncherHelp, ReplacesOnlyItsOwnCopy) {
+    const HelpCase& c = GetParam();
     const std::string installed = at("share/fletchwise/fws.hlp");
-    const fs::file_time_type installedTime = fs::last_write_time(installed);
-    const std::string OTHER = "the help text of another version\n";
-    struct Case {
-        const char* name;
-        std::chrono::hours older;
-        bool replaced;
-    };
-    const Case cases[] = {
-        {"older", std::chrono::hours(24), true},
-        {"as old", std::chrono::hours(0), false},
-        {"newer, edited by hand", std::chrono::hours(-24), false},
-    };
-    int number = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::string data = scratch + "/xdg" + std::to_string(++number) + "/fletchwise";
-        std::string copy = data + "/fws.hlp";
+    const std::string xdg = scratch + "/xdg", data = xdg + "/fletchwise", copy = data + "/fws.hlp";
+    const std::string log = scratch + "/launch.log";
+    if (c.handCopy) {
         fs::create_directories(data);
-        writeFile(copy, OTHER);
-        fs::last_write_time(copy, installedTime - c.older);
-        EXPECT_EQ(launch(*this, SAVE_ONE_RECORD, fs::path(data).parent_path().string()), 1)
-            << readFile(scratch + "/launch.log");
-        if (c.replaced) {
-            EXPECT_EQ(readFile(copy), readFile(installed));
-            EXPECT_TRUE(fs::last_write_time(copy) == installedTime);
-        } else {
-            EXPECT_EQ(readFile(copy), OTHER);
-        }
-        EXPECT_FALSE(fileExists(copy + ".new"));
-        EXPECT_TRUE(fileExists(data + "/SAVEFWS.DTA"));
+        // An empty hand-made copy stands for the installed text's own bytes.
+        writeFile(copy, *c.handCopy ? c.handCopy : readFile(installed));
     }
+    ASSERT_EQ(launch(*this, SAVE_ONE_RECORD, xdg), 1) << readFile(log);
+    if (c.edit) writeFile(copy, c.edit);
+    if (c.upgrade) {
+        fs::file_time_type edited = fs::last_write_time(copy);
+        writeFile(installed, "the help text of the next version\n");
+        fs::last_write_time(installed, edited + std::chrono::hours(1));
+    }
+    const std::string expectedCopy = c.copy ? c.copy : readFile(installed);
+    for (int start = 2; start <= 3; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        ASSERT_EQ(launch(*this, "<Space> <Esc> <Esc>", xdg), 1) << readFile(log);
+        EXPECT_EQ(readFile(copy), expectedCopy);
+        EXPECT_EQ(fileExists(copy + ".new"), c.newBeside);
+        if (c.newBeside) {
+            EXPECT_EQ(readFile(copy + ".new"), readFile(installed));
+        }
+        // Said once: the third start is silent.
+        EXPECT_EQ(launcherLines(readFile(log)), start == 2 ? c.secondStartSaid : 0) << readFile(log);
+        if (c.secondStartSaid > 0 && start == 2) {
+            EXPECT_NE(readFile(log).find(copy + ".new"), std::string::npos) << readFile(log);
+        }
+    }
+    EXPECT_EQ(readFile(data + "/SAVEFWS.DTA").rfind("Hunter\r\n", 0), 0u) << "the library stays";
+    for (const auto& entry : fs::directory_iterator(data))
+        EXPECT_NE(entry.path().filename().string().rfind(".fws.hlp.", 0), 0u) << "left aside: " << entry.path();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LauncherHelp, ::testing::ValuesIn(HELP_CASES),
+                         [](const ::testing::TestParamInfo<HelpCase>& info) { return std::string(info.param.name); });
+
+// The copy is synced before it is renamed into place, and the folder after.
+TEST_F(Installed, LauncherSyncsItsCopyAndTheFolder) {
+    ASSERT_TRUE(onPath("strace")) << "scripts/setup.sh installs strace";
+    const std::string data = scratch + "/xdg/fletchwise";
+    const std::string trace = scratch + "/trace.txt", keys = scratch + "/keys.txt";
+    writeFile(keys, "<Space> <Esc> <Esc>");
+    fs::create_directories(scratch + "/home");
+    int status = shell("cd / && env -i PATH=/usr/bin:/bin HOME=" + shellQuoted(scratch + "/home") +
+                           " XDG_DATA_HOME=" + shellQuoted(scratch + "/xdg") +
+                           " FLETCHWISE_VIDEO=headless FLETCHWISE_KEYS=" + shellQuoted(keys) + " strace -f -qq -y -o " +
+                           shellQuoted(trace) + " -e trace=fsync,fdatasync,rename,renameat,renameat2 " +
+                           shellQuoted(at("bin/fletchwise-launch")),
+                       scratch + "/launch.log");
+    EXPECT_EQ(status, 1) << readFile(scratch + "/launch.log");
+    ASSERT_EQ(readFile(data + "/fws.hlp"), readFile(at("share/fletchwise/fws.hlp")));
+    // In the trace's order: the part synced, renamed to fws.hlp, the folder synced.
+    std::vector<std::string> lines;
+    std::istringstream traced(readFile(trace));
+    for (std::string line; std::getline(traced, line);) lines.push_back(line);
+    auto first = [&](auto holds) {
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (holds(lines[i])) return static_cast<int>(i);
+        return -1;
+    };
+    int renamed = first([&](const std::string& l) {
+        return l.find("rename") != std::string::npos && l.find("\"" + data + "/fws.hlp\"") != std::string::npos;
+    });
+    ASSERT_GE(renamed, 0) << readFile(trace);
+    size_t part = lines[renamed].find(data + "/.fws.hlp.");
+    ASSERT_NE(part, std::string::npos) << lines[renamed];
+    std::string partPath = lines[renamed].substr(part, lines[renamed].find('"', part) - part);
+    int partSynced = first([&](const std::string& l) {
+        return l.find("fsync(") != std::string::npos && l.find("<" + partPath + ">)") != std::string::npos;
+    });
+    int folderSynced = first([&](const std::string& l) {
+        return l.find("fsync(") != std::string::npos && l.find("<" + data + ">) = 0") != std::string::npos;
+    });
+    EXPECT_GE(partSynced, 0) << readFile(trace);
+    EXPECT_LT(partSynced, renamed) << readFile(trace);
+    EXPECT_GT(folderSynced, renamed) << readFile(trace);
 }
 
 TEST_F(Installed, LauncherBringsTheNewHelpTextAfterAnUpgrade) {
@@ -326,7 +422,7 @@ TEST_F(DebianPackage, HoldsTheInstalledTree) {
     std::string listing = readFile(contents);
     for (const char* file : {"./usr/bin/fletchwise\n", "./usr/bin/fletchwise-launch\n",
                              "./usr/share/fletchwise/fws.hlp\n", "./usr/share/applications/fletchwise.desktop\n",
-                             "./usr/share/man/man6/fletchwise.6.gz\n", "./usr/share/man/man6/fletchwise-launch.6.gz\n",
+                             "./usr/share/man/man1/fletchwise.1.gz\n", "./usr/share/man/man1/fletchwise-launch.1.gz\n",
                              "./usr/share/doc/fletchwise/copyright\n", "./usr/share/doc/fletchwise/changelog.gz\n"})
         EXPECT_NE(listing.find(file), std::string::npos) << file << listing;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "e2e.h"
 #include "headless_screen.h"
@@ -160,12 +161,46 @@ TEST_F(Keys, ClickNeedsAPixelOfTheScreen) {
 }
 
 TEST_F(Keys, ControlAndHighCharactersAreTheirOwnKeys) {
-    script("a\x01\x1a\x7f\xe9");
-    EXPECT_EQ(biosReadKey(), 0x1E61);  // 'a'
-    EXPECT_EQ(biosReadKey(), 0x1E01);  // Ctrl+A
-    EXPECT_EQ(biosReadKey(), 0x2C1A);  // Ctrl+Z
-    EXPECT_EQ(biosReadKey(), 0x0E7F);  // Ctrl+Backspace
-    EXPECT_EQ(consoleReadChar(), 0xE9);
+    script("a\x01\x1a\x7f\xc3\xa9");
+    EXPECT_EQ(biosReadKey(), 0x1E61);    // 'a'
+    EXPECT_EQ(biosReadKey(), 0x1E01);    // Ctrl+A
+    EXPECT_EQ(biosReadKey(), 0x2C1A);    // Ctrl+Z
+    EXPECT_EQ(biosReadKey(), 0x0E7F);    // Ctrl+Backspace
+    EXPECT_EQ(consoleReadChar(), 0x82);  // e acute, in code page 437
+}
+
+// A script is UTF-8: a letter outside ASCII is typed as its code page 437
+// code with no scan code; a character the code page lacks, or a byte that
+// is no UTF-8, types nothing, and the keys after it come as written.
+TEST_F(Keys, LettersOutsideAsciiAreTypedInCodePage437) {
+    struct Case {
+        const char* text;
+        std::vector<uint16_t> keys;
+    };
+    const Case cases[] = {
+        {"\xc3\xbc", {0x0081}},  // u diaeresis
+        {"\xc3\x9c"
+         "ber",
+         {0x009A, 0x3062, 0x1265, 0x1372}},                      // U diaeresis, then ASCII
+        {"\xc3\x9f\xc2\xbd\xce\xb1", {0x00E1, 0x00AB, 0x00E0}},  // sharp s, one half, alpha
+        {"\xe2\x96\x91", {0x00B0}},                              // light shade
+        {"\xe2\x82\xac"
+         "a",
+         {0x1E61}},  // the euro sign: no key
+        {"\xf0\x9f\x8f\xb9"
+         "a",
+         {0x1E61}},  // a bow and arrow: no key
+        {"\xe9"
+         "a",
+         {0x1E61}},           // Latin-1, not UTF-8
+        {"a\xc3", {0x1E61}},  // cut short at the end
+        {"<Enter>\xc3\xa9<Esc>", {0x1C0D, 0x0082, 0x011B}},
+    };
+    for (const Case& c : cases) {
+        script(c.text);
+        EXPECT_EQ(keyScriptTokensLeft(), static_cast<int>(c.keys.size())) << c.text;
+        for (uint16_t key : c.keys) EXPECT_EQ(biosReadKey(), key) << c.text;
+    }
 }
 
 TEST_F(Keys, SyntaxErrorsAreReportedAndKeepTheOldScript) {

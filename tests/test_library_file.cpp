@@ -452,14 +452,26 @@ TEST_F(LibraryFileTest, AMissingFileIsReportedAndChangesNothing) {
     EXPECT_FALSE(fileExists("SAVEFWS.DTA"));
 }
 
+// Run as a user for whom the file's rights hold (root may write anything),
+// in a copy of this process that reports what it found.
 TEST_F(LibraryFileTest, CountNeedsAWritableFile) {
     library(recordText("a", 1));
     ASSERT_EQ(chmod("SAVEFWS.DTA", 0444), 0);
-    if (access("SAVEFWS.DTA", W_OK) == 0) GTEST_SKIP() << "running as a user that writes anything";
-    int64_t n = -1;
-    EXPECT_EQ(countLibraryRecords(n), LIBRARY_NOT_OPENED);
-    EXPECT_EQ(n, 0);
-    EXPECT_EQ(description(1), "a");  // input streams only need to read
+    ChildRun run;
+    run.userId = unprivilegedUser();
+    run.captureErr = true;
+    run.timeoutMs = 60000;
+    ChildResult child = runFunction(run, [&] {
+        if (access("SAVEFWS.DTA", W_OK) == 0) return 2;
+        int64_t n = -1;
+        bool opened = countLibraryRecords(n) != LIBRARY_NOT_OPENED;
+        // Input streams only need to read.
+        std::fprintf(stderr, "%s, %lld records, the first \"%s\"", opened ? "opened" : "not opened",
+                     static_cast<long long>(n), description(1).c_str());
+        return 0;
+    });
+    EXPECT_EQ(child.status, 0) << "2: the user may write the file";
+    EXPECT_EQ(child.err, "not opened, 0 records, the first \"a\"");
 }
 
 TEST_F(LibraryFileTest, NamesMatchWithoutRegardToCase) {

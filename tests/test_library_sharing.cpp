@@ -96,7 +96,7 @@ class DeleteRights : public ::testing::TestWithParam<RightsCase> {};
 // folder it cannot write in place, and goes through a link to its target.
 TEST_P(DeleteRights, DeleteChangesTheLibraryOnlyWhereItCanBeWritten) {
     const RightsCase& c = GetParam();
-    std::string dir = makeScratchDir(std::string("sharing_rights_") + c.name);
+    std::string dir = makeScratchDirFor(unprivilegedUser(), std::string("sharing_rights_") + c.name);
     std::string lib = dir + "/lib", store = dir + "/store";
     fs::create_directories(lib);
     std::string file = lib + "/SAVEFWS.DTA";
@@ -158,7 +158,7 @@ TEST(FailedSave, LeavesTheSetUpUntitled) {
         {"HalfWritten", false, 0666, "write-half"},
     };
     for (const Case& c : cases) {
-        std::string dir = makeScratchDir(std::string("sharing_failed_save_") + c.name);
+        std::string dir = makeScratchDirFor(unprivilegedUser(), std::string("sharing_failed_save_") + c.name);
         std::string lib = dir + "/lib";
         fs::create_directories(lib);
         if (c.folder) {

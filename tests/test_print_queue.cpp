@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 #include <functional>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -97,18 +99,39 @@ int inkBands(const Grey& grey) {
     return bands;
 }
 
+// The dots a black-and-white printer would make of a grey picture.
 InkBitmap inkOfPicture(const Image& picture) {
     InkBitmap ink;
-    for (uint32_t rgb : picture.rgb) ink.push_back(rgb == 0x000000);
+    for (uint32_t rgb : picture.rgb) ink.push_back((rgb & 0xFF) < 128);
     return ink;
 }
 
-// Pixels of the picture that are neither pure black nor pure white.
-int greyPixels(const Image& picture) {
-    int grey = 0;
-    for (uint32_t rgb : picture.rgb) grey += rgb != 0x000000 && rgb != 0xFFFFFF;
-    return grey;
+// Pixels of the picture that are not one of the print screen's greys:
+// black, dark grey, light grey, white.
+int otherThanTheGreys(const Image& picture) {
+    int other = 0;
+    for (uint32_t rgb : picture.rgb) other += rgb != 0x000000 && rgb != 0x555555 && rgb != 0xAAAAAA && rgb != 0xFFFFFF;
+    return other;
 }
+
+// Places of the print screen (screen pixels) and the grey each is printed in.
+struct PrintedPlace {
+    const char* what;
+    int x, y;
+    uint32_t grey;
+};
+const PrintedPlace PRINTED_PLACES[] = {
+    {"upper vane", 501, 178, 0xAAAAAA},
+    {"lower vane", 501, 195, 0xAAAAAA},
+    {"marker of the point's balance", 63, 195, 0xAAAAAA},
+    {"its legend symbol", 37, 294, 0xAAAAAA},
+    {"marker of the F.O.C. balance", 279, 195, 0x555555},
+    {"its legend symbol", 37, 304, 0x555555},
+    {"marker of the balance without point", 340, 195, 0x000000},
+    {"its legend symbol", 37, 314, 0x000000},
+    {"title bar", 100, 6, 0x555555},
+    {"paper", 320, 300, 0xFFFFFF},
+};
 
 int inkDifferences(const InkBitmap& a, const InkBitmap& b) {
     if (a.size() != b.size()) return -1;
@@ -236,8 +259,11 @@ TEST_F(PrintQueueRun, GraphicPrintoutIsOnePngOfThePrintScreenWhateverThePrinterT
         Image picture = loadPng(keep(job, "picture.png"));
         ASSERT_EQ(picture.width, 640) << line;
         ASSERT_EQ(picture.height, 480) << line;
-        EXPECT_EQ(greyPixels(picture), 0) << line;
+        // The print screen's greys, its dark ones where the printer's dots are.
+        EXPECT_EQ(otherThanTheGreys(picture), 0) << line;
         EXPECT_EQ(inkDifferences(inkOfPicture(picture), printScreen), 0) << line;
+        for (const PrintedPlace& place : PRINTED_PLACES)
+            EXPECT_EQ(picture.at(place.x, place.y), place.grey) << line << ": " << place.what;
     }
     // fws.cfg keeps what the driver panel stored.
     EXPECT_EQ(readFile(dir + "/fws.cfg"), "graphics color4 /r");
@@ -426,7 +452,10 @@ TEST_F(PrintQueueRun, AStuckServerEndsInThePanelWithinTheBound) {
         RunResult r = run(c.script, c.env);
         EXPECT_EQ(r.status, 1) << c.what << ": " << r.err;
         Image error = shot("error");
-        ASSERT_TRUE(error.valid()) << c.what;
+        if (!error.valid()) {
+            ADD_FAILURE() << c.what << ": no panel";
+            continue;
+        }
         EXPECT_EQ(
             textMismatches(error, "Print system not answering", areaX(320), areaY(204), H_CENTRE, V_CENTRE, vga(0)), 0)
             << c.what;
@@ -438,6 +467,100 @@ TEST_F(PrintQueueRun, AStuckServerEndsInThePanelWithinTheBound) {
     ASSERT_EQ(::kill(server.process.pid, SIGCONT), 0);
     // Nothing got through while it was stuck, and nothing half-sent prints after.
     EXPECT_TRUE(waitForJobs(server, "raw", 1, 1000).empty());
+}
+
+// The program under strace, each process's sendto calls failing with
+// ECONNRESET from the when-th on (empty when: only traced), the trace in
+// dir/strace.txt.
+RunResult runTraced(PrintQueueRun& t, const std::string& script, const std::string& when, const EnvList& extra) {
+    writeFile(t.dir + "/keys.txt", script);
+    ChildRun run;
+    run.program = "/usr/bin/strace";
+    run.args = {"-f", "-qq", "-s", "0", "-o", t.dir + "/strace.txt", "-e", "trace=sendto"};
+    if (!when.empty()) run.args.insert(run.args.end(), {"-e", "inject=sendto:error=ECONNRESET:when=" + when});
+    run.args.push_back(FLETCHWISE_BINARY);
+    run.dir = t.dir;
+    run.captureOut = run.captureErr = true;
+    run.timeoutMs = RUN_GUARD_MS;
+    run.env = {{"FLETCHWISE_VIDEO", "headless"}, {"FLETCHWISE_KEYS", t.dir + "/keys.txt"},
+               {"FLETCHWISE_SHOTS", t.dir},      {"FLETCHWISE_ADAPTER", ""},
+               {"FLETCHWISE_FONTS", ""},         {"FLETCHWISE_DOS_VERSION", ""},
+               {"FLETCHWISE_TEST_FAULT", ""}};
+    for (int n = 1; n <= 4; ++n) {
+        run.env.push_back({"FLETCHWISE_LPT" + std::to_string(n), ""});
+        run.env.push_back({"FLETCHWISE_LPT" + std::to_string(n) + "_STATUS", ""});
+    }
+    EnvList cups = privateCupsEnv(t.server);
+    run.env.insert(run.env.end(), cups.begin(), cups.end());
+    // LeakSanitizer cannot run under a tracer.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    run.env.push_back({"ASAN_OPTIONS", std::string(asan ? asan : "") + ":detect_leaks=0"});
+    run.env.insert(run.env.end(), extra.begin(), extra.end());
+    ChildResult child = runChild(run);
+    return RunResult{child.status, child.out, child.err};
+}
+
+// Which send, counted in its own process, first carried more than a
+// kilobyte (a picture's bytes); 0 when none did.
+int firstLargeSend(const std::string& trace) {
+    std::map<long, int> sends;
+    std::istringstream lines(trace);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("sendto(") == std::string::npos) continue;
+        long pid = std::atol(line.c_str());
+        int count = ++sends[pid];
+        size_t equals = line.rfind(" = ");
+        if (equals != std::string::npos && std::atol(line.c_str() + equals + 3) > 1024) return count;
+    }
+    return 0;
+}
+
+// A server that takes the connection and then fails every send: each
+// print-queue call, the cancel of a job whose document did not get through
+// among them, ends by the deadline in the panel, and the program goes on.
+TEST_F(PrintQueueRun, SendsFailingAfterTheConnectionEndInThePanelWithinTheBound) {
+    ASSERT_TRUE(fileExists("/usr/bin/strace")) << "scripts/setup.sh installs strace";
+    addQueue("raw", QUEUE_RAW, true);
+    writeFile(dir + "/fws.cfg", "graphics laserjet /r");
+    const EnvList pastTheReadyTest = {{"FLETCHWISE_LPT1_STATUS", "0x90"}};
+    const char* const graphic = "<Space> P 2 P <shot error> <Space> <Esc> <Esc> <Esc>";
+    RunResult traced = runTraced(*this, graphic, "", pastTheReadyTest);
+    ASSERT_EQ(traced.status, 1) << traced.err;
+    ASSERT_EQ(waitForJobs(server, "raw", 1, JOB_WAIT_MS).size(), 1u) << privateCupsLog(server);
+    int document = firstLargeSend(readFile(dir + "/strace.txt"));
+    ASSERT_GT(document, 1) << readFile(dir + "/strace.txt");
+
+    struct Case {
+        const char* what;
+        std::string when;
+        const char* script;
+        EnvList env;
+        int pressY;
+    };
+    const Case cases[] = {
+        {"every send, from the ready test on", "1+", "<Space> P 1 P <shot error> <Space> <Esc> <Esc> <Esc>", {}, 214},
+        {"the document's sends on, then the job's cancel", std::to_string(document) + "+", graphic, pastTheReadyTest,
+         224},
+    };
+    for (const Case& c : cases) {
+        std::remove((dir + "/error.png").c_str());
+        RunResult r = runTraced(*this, c.script, c.when, c.env);
+        EXPECT_EQ(r.status, 1) << c.what << ": " << r.err;
+        Image error = shot("error");
+        if (!error.valid()) {
+            ADD_FAILURE() << c.what << ": no panel";
+            continue;
+        }
+        EXPECT_EQ(
+            textMismatches(error, "Print system not answering", areaX(320), areaY(204), H_CENTRE, V_CENTRE, vga(0)), 0)
+            << c.what;
+        EXPECT_EQ(
+            textMismatches(error, "press any key to continue", areaX(320), areaY(c.pressY), H_CENTRE, V_CENTRE, vga(4)),
+            0)
+            << c.what;
+    }
+    // Nothing half-sent printed.
+    EXPECT_EQ(waitForJobs(server, "raw", 2, 1000).size(), 1u);
 }
 
 TEST_F(PrintQueueRun, TheDefaultRuleNeverMakesFilesAmongTheDevices) {

@@ -164,11 +164,20 @@ TEST_F(ShellRun, MissingGothicFontIsFatal) {
     EXPECT_EQ(r.out.back(), '\n');
 }
 
+// The program's own message, one line on what to do, and nothing from the
+// libraries that looked for a display (Wayland's complains of a missing
+// XDG_RUNTIME_DIR).
 TEST_F(ShellRun, MissingDisplayIsFatal) {
-    RunResult r = run(
-        "", {{"FLETCHWISE_VIDEO", "sdl"}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}}, 10000);
+    RunResult r = run("",
+                      {{"FLETCHWISE_VIDEO", "sdl"},
+                       {"DISPLAY", ""},
+                       {"WAYLAND_DISPLAY", ""},
+                       {"SDL_VIDEODRIVER", ""},
+                       {"XDG_RUNTIME_DIR", ""}},
+                      10000);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out.rfind(" Graphics System Error: ", 0), 0u) << r.out;
+    EXPECT_EQ(r.out, " Graphics System Error: Graphics hardware not detected\n");
+    EXPECT_EQ(r.err, "fletchwise: no display found: set DISPLAY, or FLETCHWISE_VIDEO=headless for scripts\n");
 }
 
 // The window's and the print queue's libraries are loaded when first wanted:

@@ -588,3 +588,125 @@ INSTANTIATE_TEST_SUITE_P(Closes, CloseDuringFileWork,
                                            CloseCase{"DeleteEndedBySigterm", "fd1", false, true},
                                            CloseCase{"SaveClosedByTheManager", "fsMouse", true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+// Text held on an X selection ("clipboard" or "primary") by xclip, which
+// serves it until it is stopped.
+BackgroundChild holdSelection(const XSession& x, const std::string& dir, const std::string& selection,
+                              const std::string& text) {
+    std::string file = dir + "/" + selection + ".txt";
+    writeFile(file, text);
+    ChildRun run;
+    run.program = findProgram("xclip");
+    run.args = {"-quiet", "-selection", selection, "-i", file};
+    run.env = {{"DISPLAY", x.display}};
+    BackgroundChild owner = startChild(run, "", "");
+    for (int waited = 0; waited < 5000; waited += 20) {
+        if (runXTool(x, "xclip", {"-o", "-selection", selection}).out == text) break;
+        pause(20);
+    }
+    return owner;
+}
+
+}  // namespace
+
+// Ctrl+V, Shift+Insert and a middle click type the clipboard's or the
+// selection's text into the entry field being read, as typing would (what
+// the field does not take is dropped, and so are line ends); elsewhere a
+// paste does nothing.
+TEST_F(Window, PasteTypesIntoAnEntryFieldAndNowhereElse) {
+    ASSERT_FALSE(findProgram("xclip").empty()) << "scripts/setup.sh installs xclip";
+    const Image field = headlessShot("field", "<Space>e");
+    const Image pasted[] = {headlessShot("pasted1", "<Space>e1.25"), headlessShot("pasted2", "<Space>e1.250"),
+                            headlessShot("pasted3", "<Space>e1.2507")};
+    const Image entered = headlessShot("entered", "<Space>e1.2507<Enter>");
+    start("<Space>");
+
+    // At the main screen a pasted "c" is no Calculate: the next key opens
+    // the field.
+    BackgroundChild clipboard = holdSelection(x, dir, "clipboard", "c\n");
+    key("ctrl+v");
+    key("shift+Insert");
+    key("e");
+    EXPECT_TRUE(shows(field, "field"));
+    stopChild(clipboard);
+
+    clipboard = holdSelection(x, dir, "clipboard", "1.2a5\r\n");
+    key("ctrl+v");
+    EXPECT_TRUE(shows(pasted[0], "ctrl_v"));
+    stopChild(clipboard);
+    clipboard = holdSelection(x, dir, "clipboard", "0");
+    key("shift+Insert");
+    EXPECT_TRUE(shows(pasted[1], "shift_insert"));
+    stopChild(clipboard);
+    BackgroundChild selection = holdSelection(x, dir, "primary", "7");
+    auto [wx, wy] = windowPoint(windowSize(x, window), 320, 240);
+    ASSERT_EQ(
+        runXTool(x, "xdotool", {"mousemove", "--window", window, std::to_string(wx), std::to_string(wy), "click", "2"})
+            .status,
+        0);
+    EXPECT_TRUE(shows(pasted[2], "middle_click"));
+    stopChild(selection);
+
+    key("Return");
+    EXPECT_TRUE(shows(entered, "entered"));
+    ASSERT_EQ(runXTool(x, "wmctrl", {"-ic", window}).status, 0);
+    EXPECT_TRUE(endsWith(1));
+    EXPECT_EQ(readFile(dir + "/err.txt"), "");
+}
+
+// Letters that code page 437 has are typed and pasted as its codes; a
+// character it lacks rings the bell when typed (SDL's disk driver keeps the
+// sound in a file) and is dropped from a paste. The display's keyboard is
+// German, which has the letters on keys of their own.
+TEST_F(Window, LettersOfCodePage437AreTypedAndOthersRingTheBell) {
+    ASSERT_FALSE(findProgram("xclip").empty()) << "scripts/setup.sh installs xclip";
+    ASSERT_EQ(runXTool(x, "setxkbmap", {"de"}).status, 0);
+    const std::string sound = dir + "/bell.raw";
+    // "Über öß", then " Flügel é" pasted.
+    const std::string typedText =
+        "\xc3\x9c"
+        "ber<Space>\xc3\xb6\xc3\x9f";
+    const std::string pastedText =
+        "<Space>Fl\xc3\xbc"
+        "gel<Space>\xc3\xa9";
+    const Image typed = headlessShot("typed", "<Space>fs" + typedText);
+    const Image pasted = headlessShot("pasted", "<Space>fs" + typedText + pastedText);
+    start("<Space>fs", {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", sound}, {"SDL_DISKAUDIODELAY", "10"}});
+
+    ASSERT_EQ(runXTool(x, "xdotool",
+                       {"type", "--delay", "30",
+                        "\xc3\x9c"
+                        "ber \xc3\xb6\xc3\x9f"})
+                  .status,
+              0);
+    EXPECT_TRUE(shows(typed, "typed"));
+    EXPECT_FALSE(fileExists(sound)) << "no bell yet";
+
+    BackgroundChild clipboard = holdSelection(x, dir, "clipboard", " Fl\xc3\xbcgel \xc3\xa9\xe2\x82\xac\n");
+    key("ctrl+v");
+    EXPECT_TRUE(shows(pasted, "pasted"));
+    stopChild(clipboard);
+    EXPECT_FALSE(fileExists(sound)) << "a paste rings no bell";
+
+    // The section sign (Shift+3 here): not in the code page.
+    ASSERT_EQ(runXTool(x, "xdotool", {"type", "\xc2\xa7"}).status, 0);
+    bool rang = false;
+    for (int waited = 0; waited < 5000 && !rang; waited += 20) {
+        rang = readFile(sound).find_first_not_of('\x80') != std::string::npos;
+        pause(20);
+    }
+    EXPECT_TRUE(rang) << "the bell's tone in " << sound;
+    EXPECT_TRUE(shows(pasted, "nothing typed"));
+
+    key("Return");
+    for (int waited = 0; waited < 5000 && !fileExists(dir + "/SAVEFWS.DTA"); waited += 20) pause(20);
+    ASSERT_EQ(runXTool(x, "wmctrl", {"-ic", window}).status, 0);
+    EXPECT_TRUE(endsWith(1));
+    const std::string stored =
+        "\x9a"
+        "ber \x94\xe1 Fl\x81"
+        "gel \x82";
+    EXPECT_EQ(readFile(dir + "/SAVEFWS.DTA"), withCrLf(libraryRecord(stored, DEFAULT_LIBRARY_VALUES)));
+}

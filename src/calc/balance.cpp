@@ -2,21 +2,22 @@
 // precision and stored as a float; later steps read the stored floats.
 #include "calc/balance.h"
 
+#include "calc/extended.h"
 #include "state/state.h"
 
 void computeBalance() {
-    using Wide = long double;
     const ArrowSetup& a = arrowSetup;
     BalanceResults& r = balanceResults;
+    auto wide = [](float value) { return toExtended(value); };
 
-    r.totalLength = static_cast<float>(Wide(a.lengthWithoutPoint) + Wide(a.pointLength));
-    r.focDistance = static_cast<float>(Wide(r.totalLength) * Wide(a.focPercent) / Wide(PERCENT_SCALE));
-    r.halfLength = static_cast<float>(Wide(r.totalLength) / Wide(HALVING_DIVISOR));
-    r.centreToBalance = static_cast<float>(Wide(a.balanceWithoutPoint) - (Wide(r.halfLength) - Wide(a.pointLength)));
-    r.pointLeverArm = static_cast<float>(Wide(a.balanceWithoutPoint) - (Wide(r.focDistance) + Wide(r.centreToBalance)) +
-                                         Wide(a.pointBalance));
+    r.totalLength = toFloat(wide(a.lengthWithoutPoint) + wide(a.pointLength));
+    r.focDistance = toFloat(wide(r.totalLength) * wide(a.focPercent) / wide(PERCENT_SCALE));
+    r.halfLength = toFloat(wide(r.totalLength) / wide(HALVING_DIVISOR));
+    r.centreToBalance = toFloat(wide(a.balanceWithoutPoint) - (wide(r.halfLength) - wide(a.pointLength)));
+    r.pointLeverArm =
+        toFloat(wide(a.balanceWithoutPoint) - (wide(r.focDistance) + wide(r.centreToBalance)) + wide(a.pointBalance));
     // A zero lever arm gives inf or nan here; it is stored and shown as it is.
-    r.idealPointWeight = static_cast<float>((Wide(r.focDistance) + Wide(r.centreToBalance)) *
-                                            Wide(a.weightWithoutPoint) / Wide(r.pointLeverArm));
-    r.focBalancePosition = static_cast<float>(Wide(r.pointLeverArm) - Wide(a.pointBalance));
+    r.idealPointWeight =
+        toFloat((wide(r.focDistance) + wide(r.centreToBalance)) * wide(a.weightWithoutPoint) / wide(r.pointLeverArm));
+    r.focBalancePosition = toFloat(wide(r.pointLeverArm) - wide(a.pointBalance));
 }

@@ -5,3 +5,7 @@
 void solveMakeBalance();
 // Iterations the last solveMakeBalance ran.
 extern int makeSolverIterations;
+// The balance position of the entire arrow without a point that Make shows
+// and places: shaftBalance + insertProtrusion of makeResults, worked in
+// extended precision and stored as a float.
+float entireArrowBalance();

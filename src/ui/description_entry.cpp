@@ -1,6 +1,5 @@
-// The description entry field: up to 48 printable characters, the letters
-// of code page 437 above ASCII among them; keys without a character code
-// (arrows, function and Alt keys) type nothing.
+// The description entry field: up to 48 printable characters; keys
+// without a character code (arrows, function and Alt keys) type nothing.
 #include "ui/description_entry.h"
 
 #include "state/state.h"
@@ -8,8 +7,10 @@
 
 namespace {
 
+// ASCII from space to '}', and the letters of code page 437 above it but
+// 255, which would end the library's listing where it is stored.
 bool printable(int c) {
-    return (c >= ' ' && c <= '}') || (c >= 0x80 && c <= 0xFF);
+    return (c >= ' ' && c <= '}') || (c >= 0x80 && c < 0xFF);
 }
 
 }  // namespace

@@ -26,6 +26,15 @@ std::string makeScratchDir(const std::string& name) {
     return dir.string();
 }
 
+std::string makeScratchDirFor(int userId, const std::string& name) {
+    if (userId < 0 || reachableScratch().empty()) return makeScratchDir(name);
+    fs::path dir = fs::path(reachableScratch()) / name;
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    fs::create_directories(dir);
+    return dir.string();
+}
+
 void writeFile(const std::string& path, const std::string& contents) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << contents;

@@ -111,7 +111,7 @@ test('both printouts go to the print dialog; LPT1 is always ready', async () => 
       await page.waitForFunction(() => fwPage.printed().length === 2);
       const printed = await page.evaluate(() => fwPage.printed());
       assert.equal(printed[0].sheets.join('\f'), text.replace(/\f$/, ''));
-      // The print screen: a black-and-white picture of the screen.
+      // The print screen in its greys: dark where the printer's dots are.
       const picture = await page.evaluate(async (url) => {
         const image = new Image();
         image.src = url;
@@ -123,13 +123,20 @@ test('both printouts go to the print dialog; LPT1 is always ready', async () => 
         c.drawImage(image, 0, 0);
         const data = c.getImageData(0, 0, image.width, image.height).data;
         const dots = [];
-        for (let i = 0; i < data.length; i += 4) dots.push(data[i] === 0 && data[i + 1] === 0 && data[i + 2] === 0 ? 1 : 0);
-        return {width: image.width, height: image.height, dots};
+        const greys = {};
+        for (let i = 0; i < data.length; i += 4) {
+          dots.push(data[i] < 128 ? 1 : 0);
+          const grey = data[i] === data[i + 1] && data[i] === data[i + 2] ? data[i] : -1;
+          greys[grey] = (greys[grey] || 0) + 1;
+        }
+        return {width: image.width, height: image.height, dots, greys};
       }, printed[1].image);
       assert.deepEqual([picture.width, picture.height], [640, 480]);
       let wrong = 0;
       for (let i = 0; i < ink.length; ++i) wrong += picture.dots[i] !== ink[i];
       assert.equal(wrong, 0, 'the printed picture is the print screen');
+      // Black, dark grey, light grey (the vanes, a marker) and white paper.
+      assert.deepEqual(Object.keys(picture.greys).map(Number).sort((a, b) => a - b), [0, 85, 170, 255]);
       assert.ok(ink.some((dot) => dot) && ink.some((dot) => !dot));
       // The program goes on.
       assert.equal(await support.ended(page), false);

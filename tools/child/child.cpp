@@ -5,12 +5,17 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <iostream>
 #include <map>
 
 extern char** environ;
@@ -64,12 +69,80 @@ void closePipe(int fds[2]) {
     if (fds[1] >= 0) close(fds[1]);
 }
 
-}  // namespace
+namespace fs = std::filesystem;
 
-ChildResult runChild(const ChildRun& run) {
+// Every folder from the root down to this one can be searched by others.
+bool reachableByAll(const fs::path& folder) {
+    std::error_code failure;
+    fs::path absolute = fs::absolute(folder, failure);
+    if (failure) return false;
+    fs::path at;
+    for (const fs::path& part : absolute) {
+        at /= part;
+        struct stat info;
+        if (::stat(at.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || !(info.st_mode & S_IXOTH)) return false;
+    }
+    return true;
+}
+
+struct Scratch {
+    std::string path;
+    pid_t owner = 0;
+    std::map<std::string, std::string> copies;  // program -> its copy inside
+    Scratch() {
+        const char* tmpdir = std::getenv("TMPDIR");
+        for (std::string base : {std::string(tmpdir ? tmpdir : ""), std::string("/tmp"), std::string("/var/tmp")}) {
+            if (base.empty() || !reachableByAll(base)) continue;
+            std::string pattern = base + "/fletchwise-child-XXXXXX";
+            if (::mkdtemp(pattern.data()) == nullptr) continue;
+            // Others may pass through to the folders made inside, not list it.
+            ::chmod(pattern.c_str(), 0711);
+            path = pattern;
+            owner = ::getpid();
+            return;
+        }
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    ~Scratch() {
+        std::error_code failure;
+        if (!path.empty() && ::getpid() == owner) fs::remove_all(path, failure);
+    }
+};
+
+Scratch& scratch() {
+    static Scratch folder;
+    return folder;
+}
+
+// A copy of the program, runnable by anyone, in the reachable folder (made
+// once a process); the program itself when it cannot be made.
+std::string reachableCopy(const std::string& program) {
+    Scratch& folder = scratch();
+    if (folder.path.empty()) return program;
+    auto known = folder.copies.find(program);
+    if (known != folder.copies.end()) return known->second;
+    std::error_code failure;
+    fs::path into = fs::path(folder.path) / ("program-" + std::to_string(folder.copies.size()));
+    fs::create_directory(into, failure);
+    fs::permissions(into, fs::perms(0755), failure);
+    fs::path copy = into / fs::path(program).filename();
+    if (failure || !fs::copy_file(program, copy, fs::copy_options::overwrite_existing, failure) || failure)
+        return program;
+    fs::permissions(copy, fs::perms(0755), failure);
+    if (failure) return program;
+    folder.copies[program] = copy.string();
+    return copy.string();
+}
+
+bool asAnotherUser(const ChildRun& run) {
+    return run.userId >= 0 && ::geteuid() == 0;
+}
+
+// Forks; the child, its working folder, user and standard streams set up,
+// calls become, which must not return (it executes a program or exits).
+ChildResult runForked(const ChildRun& run, const std::function<void()>& become) {
     ChildResult result;
-    ExecVectors exec(run);
-
     int outPipe[2] = {-1, -1}, errPipe[2] = {-1, -1};
     if ((run.captureOut && pipe(outPipe) != 0) || (run.captureErr && pipe(errPipe) != 0)) {
         closePipe(outPipe);
@@ -94,7 +167,7 @@ ChildResult runChild(const ChildRun& run) {
         dup2(devnull, 0);
         dup2(run.captureOut ? outPipe[1] : devnull, 1);
         dup2(run.captureErr ? errPipe[1] : devnull, 2);
-        execve(exec.argv[0], exec.argv.data(), exec.envp.data());
+        become();
         _exit(127);
     }
     if (outPipe[1] >= 0) close(outPipe[1]);
@@ -153,6 +226,40 @@ ChildResult runChild(const ChildRun& run) {
     result.maxRssKb = usage.ru_maxrss;
     fillStatus(result, status);
     return result;
+}
+
+}  // namespace
+
+ChildResult runChild(const ChildRun& run) {
+    ChildRun copied = run;
+    // The original may lie where the user cannot reach it.
+    if (asAnotherUser(run)) copied.program = reachableCopy(run.program);
+    ExecVectors exec(copied);
+    return runForked(copied, [&] { execve(exec.argv[0], exec.argv.data(), exec.envp.data()); });
+}
+
+ChildResult runFunction(const ChildRun& run, const std::function<int()>& body) {
+    return runForked(run, [&] {
+        for (const auto& [name, value] : run.env) {
+            if (value.empty())
+                ::unsetenv(name.c_str());
+            else
+                ::setenv(name.c_str(), value.c_str(), 1);
+        }
+        int status = 127;
+        try {
+            status = body();
+        } catch (...) {
+        }
+        std::cout.flush();
+        std::cerr.flush();
+        std::fflush(nullptr);
+        _exit(status & 0xFF);
+    });
+}
+
+std::string reachableScratch() {
+    return scratch().path;
 }
 
 BackgroundChild startChild(const ChildRun& run, const std::string& outPath, const std::string& errPath) {

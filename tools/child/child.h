@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,7 +20,10 @@ struct ChildRun {
     bool captureErr = false;        // standard error kept in ChildResult::err, else /dev/null
     int timeoutMs = 0;              // killed after this long; 0 waits for ever
     size_t captureLimit = 1 << 24;  // bytes kept of each captured stream
-    int userId = -1;                // run by root: as this user and group alone (-1: as the caller)
+    // Run by root: as this user and group alone (-1: as the caller). The
+    // program is then run from a copy in reachableScratch(), which the user
+    // can reach wherever the original lies.
+    int userId = -1;
     // startChild: in a process group of its own, out of reach of the job
     // control of the caller's group (a server a test stops on purpose must
     // not be continued by the kernel when that group loses its last
@@ -39,6 +43,21 @@ struct ChildResult {
 // Standard input is /dev/null. Returns once the child has ended and been
 // reaped; a child that could not start has status 127 (or -1 with no fork).
 ChildResult runChild(const ChildRun& run);
+
+// Runs body in a forked copy of the caller, set up as runChild sets up a
+// program (dir, env, userId, captures, time limit; program and args unused):
+// the status is what body returns. Standard output and error are flushed
+// before it ends. For a single-threaded caller.
+ChildResult runFunction(const ChildRun& run, const std::function<int()>& body);
+
+// A folder of this process's that every user can reach (each folder above it
+// searchable by all; itself searchable, not readable, by others), made under
+// the system's temporary folder at the first call and removed, with all in
+// it, when the process ends. What a child run as another user needs (its
+// working folder and files, a copy of its program) goes there, so it can
+// reach them even where the caller's own folders are closed to it. Empty
+// when none could be made.
+std::string reachableScratch();
 
 // A child that runs beside the caller (a server, a program driven from
 // outside), its standard output and error going to files.

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "platform/base/cp437.h"
+
 const NamedKey NAMED_KEYS[] = {
     {"esc", BIOS_ESC},
     {"enter", BIOS_ENTER},
@@ -78,4 +80,10 @@ uint16_t altKeyCode(unsigned char c) {
 
 uint16_t controlKeyCode(unsigned char letter) {
     return keyOf(keyCodeForCharacter(letter) >> 8, letter - 'a' + 1);
+}
+
+uint16_t keyOfTypedCharacter(uint32_t codePoint) {
+    if (codePoint >= 32 && codePoint < 127) return keyCodeForCharacter(static_cast<unsigned char>(codePoint));
+    int code = codePoint >= 0x80 ? cp437FromUnicode(codePoint) : -1;
+    return code >= 0x80 ? keyOf(0, code) : 0;
 }

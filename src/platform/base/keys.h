@@ -46,3 +46,8 @@ uint16_t keyCodeForCharacter(unsigned char c);
 uint16_t altKeyCode(unsigned char c);
 // Ctrl with a lower-case letter.
 uint16_t controlKeyCode(unsigned char letter);
+// The key that types a character of text (a window's text input, a paste):
+// printable ASCII as the US keyboard gives it, a letter of code page 437
+// above ASCII as its code there with no scan code; 0 for a control
+// character or one the code page lacks.
+uint16_t keyOfTypedCharacter(uint32_t codePoint);

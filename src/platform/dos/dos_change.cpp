@@ -120,11 +120,14 @@ DosChange dosAppendFile(const char* name, const std::string& contents, bool text
     if (ownLine && readable && oldLength > 0) {
         char last = '\n';
         if (::pread(fd, &last, 1, oldLength - 1) != 1) ok = false;
-        // After a lone CR the LF alone completes the CR LF.
+        // After a lone CR the LF alone completes the CR LF. Joined rather
+        // than inserted: gcc 12 at -O3 takes an insert at 0 for an overlap.
+        std::string lead;
         if (last == '\r')
-            bytes.insert(0, "\n");
+            lead = "\n";
         else if (last != '\n')
-            bytes.insert(0, textMode ? "\r\n" : "\n");
+            lead = textMode ? "\r\n" : "\n";
+        if (!lead.empty()) bytes = lead + bytes;
     }
     // Under the lock the end stays where it was.
     if (ok) ok = writeAt(fd, bytes.data(), bytes.size(), oldLength, true);

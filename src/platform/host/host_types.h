@@ -5,12 +5,15 @@
 #include <cstddef>
 #include <cstdint>
 
-enum InputKind : uint8_t { INPUT_KEY, INPUT_CLICK, INPUT_WHEEL, INPUT_CLOSE };
+// INPUT_PASTED_KEY: a key of pasted text, typed only where the program reads
+// the console (its entry fields) and dropped by every other read.
+enum InputKind : uint8_t { INPUT_KEY, INPUT_CLICK, INPUT_CLOSE, INPUT_PASTED_KEY, INPUT_WHEEL };
 
 struct InputEvent {
     InputKind kind;
-    uint16_t key;  // INPUT_KEY: (scan << 8) | ASCII, as the BIOS gives it; INPUT_WHEEL: BIOS_UP or BIOS_DOWN
-    int x, y;      // INPUT_CLICK, INPUT_WHEEL: pixel of the 640x480 screen
+    // INPUT_KEY, INPUT_PASTED_KEY: (scan << 8) | ASCII, as the BIOS gives it; INPUT_WHEEL: BIOS_UP or BIOS_DOWN
+    uint16_t key;
+    int x, y;  // INPUT_CLICK, INPUT_WHEEL: pixel of the 640x480 screen
 };
 
 // pollDisplay's waitMs while the program reads a key and has none.
@@ -20,6 +23,7 @@ inline constexpr int WAIT_FOR_INPUT = -1;
 struct PrintDialog {
     // A text printout: the bytes a port would get.
     void (*printText)(const char* bytes, size_t size);
-    // The print screen: width x height bytes, row after row, 1 where ink goes.
-    void (*printImage)(const uint8_t* ink, int width, int height);
+    // The print screen: width x height grey levels, row after row, 0 black
+    // ink to 255 white paper.
+    void (*printImage)(const uint8_t* grey, int width, int height);
 };

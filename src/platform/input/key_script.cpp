@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "platform/base/cp437.h"
 #include "platform/base/keys.h"
 #include "platform/base/screen_size.h"
 
@@ -51,10 +52,21 @@ bool parseClick(const std::string& body, ScriptToken& token) {
 bool parseKeyScript(const char* text, std::vector<ScriptToken>& tokens, std::string& error) {
     tokens.clear();
     int lineNumber = 1;
+    const std::string whole(text);
     for (const char* p = text; *p; ++p) {
         char c = *p;
         if (c == '\n') ++lineNumber;
         if (isBlank(c)) continue;
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            // UTF-8: a letter of code page 437 is typed as its code there,
+            // with no scan code, as the window types it; others type nothing.
+            size_t at = static_cast<size_t>(p - text);
+            uint32_t codePoint = 0;
+            nextUtf8(whole, at, codePoint);
+            if (uint16_t key = keyOfTypedCharacter(codePoint)) tokens.push_back(ScriptToken{TOKEN_KEY, key, 0, {}});
+            p = text + at - 1;
+            continue;
+        }
         if (c != '<') {
             unsigned char u = static_cast<unsigned char>(c);
             uint16_t key = keyCodeForCharacter(u);

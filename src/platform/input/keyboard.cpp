@@ -113,26 +113,36 @@ InputEvent readInput() {
     return input;
 }
 
-}  // namespace
-
-uint16_t biosReadKey() {
+// The next key. A click or a turn of the wheel where only keys are read does
+// nothing; pasted text is typed only into a console read (the entry fields
+// read so), and elsewhere goes unread.
+uint16_t readKey(bool console) {
     for (;;) {
         InputEvent input = readInput();
-        // A click or a turn of the wheel where only keys are read does nothing.
-        if (input.kind == INPUT_KEY) return input.key;
+        if (input.kind == INPUT_KEY || (console && input.kind == INPUT_PASTED_KEY)) return input.key;
     }
 }
 
+}  // namespace
+
+uint16_t biosReadKey() {
+    return readKey(false);
+}
+
 bool readKeyOrClick(uint16_t* key, ScreenClick* click) {
-    InputEvent input = readInput();
-    if (input.kind == INPUT_CLICK || input.kind == INPUT_WHEEL) {
-        click->x = input.x;
-        click->y = input.y;
-        click->wheel = input.kind == INPUT_WHEEL ? input.key : 0;
-        return true;
+    for (;;) {
+        InputEvent input = readInput();
+        if (input.kind == INPUT_CLICK || input.kind == INPUT_WHEEL) {
+            click->x = input.x;
+            click->y = input.y;
+            click->wheel = input.kind == INPUT_WHEEL ? input.key : 0;
+            return true;
+        }
+        if (input.kind == INPUT_KEY) {
+            *key = input.key;
+            return false;
+        }
     }
-    *key = input.key;
-    return false;
 }
 
 bool biosKeyWaiting() {
@@ -156,9 +166,9 @@ int consoleReadChar() {
         kb.pendingScan = -1;
         return scan;
     }
-    // The host knows a field is open, for text pasted into it.
+    // The host knows a field is open (for the phone's own keyboard).
     displayTextEntry(true);
-    uint16_t key = biosReadKey();
+    uint16_t key = readKey(true);
     displayTextEntry(false);
     int ascii = key & 0xFF;
     if (ascii == 0) kb.pendingScan = key >> 8;

@@ -26,7 +26,8 @@ bool readKeyOrClick(uint16_t* key, ScreenClick* click);
 // dropped.
 bool biosKeyWaiting();
 // Console character read without echo: the ASCII code, or 0 and then the
-// scan code on the next call for a key without one.
+// scan code on the next call for a key without one. Pasted text is typed
+// here, and only here.
 int consoleReadChar();
 // Replaces the key source with a script in the FLETCHWISE_KEYS syntax (for
 // tests and tools); the virtual clock starts again at 0. False, with a

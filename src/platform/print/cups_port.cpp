@@ -1,5 +1,9 @@
 // The system print queue through libcups: the ready test and job submission,
-// each on a connection of its own with a deadline.
+// each on a connection of its own with a deadline, in a child process of its
+// own. libcups bounds its waits by the deadline but not its retries: a server
+// that takes the connection and then fails every send has a request (a job's
+// cancel among them) retried for ever. The child is killed at the deadline,
+// so no call of it, the clean-up included, outlasts the print's bound.
 //
 // The server is the one libcups finds (CUPS_SERVER, ~/.cups/client.conf, the
 // local socket). The default destination is the one cupsGetDest(NULL, NULL)
@@ -10,11 +14,18 @@
 // libcups is loaded when the print queue is first asked, not linked: a run
 // that never prints maps neither it nor the libraries it brings.
 #include <cups/cups.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "platform/base/shared_library.h"
@@ -56,6 +67,9 @@ using Clock = std::chrono::steady_clock;
 // a request after a given-up one may wait that second again: the deadline
 // leaves room for it within PRINTER_WAIT_MS.
 constexpr int CONVERSATION_MS = PRINTER_WAIT_MS - 1500;
+// The child that holds the conversation is killed this long after it
+// started: its own deadline and the time to report and end.
+constexpr int CHILD_MS = PRINTER_WAIT_MS - 500;
 // A server that let a deadline pass is not asked again for this long, so a
 // ready test of four ports waits once, not four times.
 constexpr int SILENT_MEMORY_MS = 2000;
@@ -90,7 +104,6 @@ int keepWaiting(http_t*, void* data) {
 // One conversation with the server.
 struct Session {
     Clock::time_point deadline;
-    std::string server;
     http_t* http = nullptr;
     cups_dest_t* dests = nullptr;
     int destCount = 0;
@@ -105,14 +118,18 @@ struct Session {
     }
 };
 
+// The server libcups will talk to, as CUPS_SERVER and client.conf say now.
+std::string currentServer() {
+    cupsSetServer(nullptr);
+    return cupsServer();
+}
+
 bool failed(ipp_status_t status) {
     return status > IPP_STATUS_OK_EVENTS_COMPLETE;
 }
 
 PrinterProblem serverTrouble(const Session& session) {
-    if (!past(session.deadline)) return {PRINT_SYSTEM_DOWN, ""};
-    lastSilence = {session.server, Clock::now() + std::chrono::milliseconds(SILENT_MEMORY_MS)};
-    return {PRINT_SYSTEM_SILENT, ""};
+    return {past(session.deadline) ? PRINT_SYSTEM_SILENT : PRINT_SYSTEM_DOWN, ""};
 }
 
 PrinterProblem destinationState(const cups_dest_t& dest) {
@@ -127,11 +144,9 @@ PrinterProblem destinationState(const cups_dest_t& dest) {
 PrinterProblem openSession(Session& session, const std::string& destination) {
     session.deadline = Clock::now() + std::chrono::milliseconds(CONVERSATION_MS);
     // CUPS_SERVER and client.conf count as they are now, not as first read.
-    cupsSetServer(nullptr);
-    session.server = cupsServer();
-    if (session.server == lastSilence.server && !past(lastSilence.until)) return {PRINT_SYSTEM_SILENT, ""};
-    session.http = httpConnect2(session.server.c_str(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                                CONVERSATION_MS, nullptr);
+    std::string server = currentServer();
+    session.http =
+        httpConnect2(server.c_str(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, CONVERSATION_MS, nullptr);
     if (session.http == nullptr) return serverTrouble(session);
     httpSetTimeout(session.http, 0.1, keepWaiting, &session.deadline);
 
@@ -175,21 +190,99 @@ std::string plainTitle(const std::string& title) {
     return out;
 }
 
+bool writeAll(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) return false;
+        done += static_cast<size_t>(wrote);
+    }
+    return true;
+}
+
+// Runs the conversation in a child process and returns what it found. A
+// child that has not answered by CHILD_MS is killed: the print system did
+// not answer, and is not asked again for a while. One that ended without an
+// answer (a crash in the library) counts as a print system not running.
+PrinterProblem inChild(const std::string& server, const std::function<PrinterProblem()>& conversation) {
+    if (server == lastSilence.server && !past(lastSilence.until)) return {PRINT_SYSTEM_SILENT, ""};
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) return {PRINT_SYSTEM_DOWN, ""};
+    Clock::time_point killAt = Clock::now() + std::chrono::milliseconds(CHILD_MS);
+    pid_t child = ::fork();
+    if (child < 0) {
+        ::close(ends[0]);
+        ::close(ends[1]);
+        return {PRINT_SYSTEM_DOWN, ""};
+    }
+    if (child == 0) {
+        ::close(ends[0]);
+        // A server that hangs up fails the write, not the child; and the
+        // child never outlives its bound, even when the program is gone.
+        ::signal(SIGPIPE, SIG_IGN);
+        ::signal(SIGALRM, SIG_DFL);
+        ::alarm((CHILD_MS + 999) / 1000 + 1);
+        // Nothing unwinds out of the child into the program's own frames.
+        try {
+            PrinterProblem found = conversation();
+            std::string answer(1, static_cast<char>(found.trouble));
+            answer += found.printer;
+            _exit(writeAll(ends[1], answer) ? 0 : 1);
+        } catch (...) {
+            _exit(1);
+        }
+    }
+    ::close(ends[1]);
+    std::string answer;
+    bool killed = false;
+    for (;;) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(killAt - Clock::now()).count();
+        if (left <= 0) {
+            ::kill(child, SIGKILL);
+            killed = true;
+            break;
+        }
+        pollfd waiting{ends[0], POLLIN, 0};
+        int ready = ::poll(&waiting, 1, static_cast<int>(left));
+        if (ready < 0 && errno != EINTR) break;
+        if (ready <= 0) continue;
+        char buffer[512];
+        ssize_t got = ::read(ends[0], buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        answer.append(buffer, static_cast<size_t>(got));
+    }
+    ::close(ends[0]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    PrinterProblem found{PRINT_SYSTEM_DOWN, ""};
+    if (killed) {
+        found = {PRINT_SYSTEM_SILENT, ""};
+    } else if (!answer.empty() && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+        found = {static_cast<PrinterTrouble>(static_cast<unsigned char>(answer[0])), answer.substr(1)};
+    }
+    if (found.trouble == PRINT_SYSTEM_SILENT)
+        lastSilence = {server, Clock::now() + std::chrono::milliseconds(SILENT_MEMORY_MS)};
+    return found;
+}
+
 PrinterProblem checkDestination(const std::string& destination) {
     if (!loadCups()) return {PRINT_SYSTEM_MISSING, ""};
-    cupsSetServer(nullptr);
-    std::string server = cupsServer();
+    std::string server = currentServer();
     if (lastCheck.server == server && lastCheck.destination == destination && !past(lastCheck.until))
         return lastCheck.answer;
-    Session session;
-    PrinterProblem answer = openSession(session, destination);
+    PrinterProblem answer = inChild(server, [&] {
+        Session session;
+        return openSession(session, destination);
+    });
     lastCheck = {server, destination, answer, Clock::now() + std::chrono::milliseconds(CHECK_MEMORY_MS)};
     return answer;
 }
 
-PrinterProblem submitJob(const std::string& destination, const std::string& title, PrinterDocument document,
-                         const std::string& bytes) {
-    if (!loadCups()) return {PRINT_SYSTEM_MISSING, ""};
+PrinterProblem submitInThisProcess(const std::string& destination, const std::string& title, PrinterDocument document,
+                                   const std::string& bytes) {
     Session session;
     PrinterProblem ready = openSession(session, destination);
     if (ready.trouble != PRINTER_TROUBLE_NONE) return ready;
@@ -215,6 +308,12 @@ PrinterProblem submitJob(const std::string& destination, const std::string& titl
     // that stopped answering drops it itself.
     if (trouble.trouble != PRINT_SYSTEM_SILENT) cupsCancelJob2(session.http, name, job, 0);
     return trouble;
+}
+
+PrinterProblem submitJob(const std::string& destination, const std::string& title, PrinterDocument document,
+                         const std::string& bytes) {
+    if (!loadCups()) return {PRINT_SYSTEM_MISSING, ""};
+    return inChild(currentServer(), [&] { return submitInThisProcess(destination, title, document, bytes); });
 }
 
 }  // namespace

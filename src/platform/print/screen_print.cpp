@@ -36,20 +36,38 @@ PrinterLanguage languageOfType(const char* type) {
     return LANGUAGE_NONE;
 }
 
+double luminanceOf(int colourNumber) {
+    uint32_t rgb = vgaRgb(displayedColour(colourNumber));
+    return 0.299 * ((rgb >> 16) & 0xFF) + 0.587 * ((rgb >> 8) & 0xFF) + 0.114 * (rgb & 0xFF);
+}
+
 // One bit a pixel, row after row, true where the printer puts ink. Ink
 // depends only on the colour a number shows, so it is decided per number.
 std::vector<bool> inkBitmap(bool darkIsInk) {
     bool inkOf[16];
-    for (int c = 0; c < 16; ++c) {
-        uint32_t rgb = vgaRgb(displayedColour(c));
-        double luminance = 0.299 * ((rgb >> 16) & 0xFF) + 0.587 * ((rgb >> 8) & 0xFF) + 0.114 * (rgb & 0xFF);
-        inkOf[c] = (luminance < 128.0) == darkIsInk;
-    }
+    for (int c = 0; c < 16; ++c) inkOf[c] = (luminanceOf(c) < 128.0) == darkIsInk;
     std::vector<bool> ink(static_cast<size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT);
     for (int y = 0; y < SCREEN_HEIGHT; ++y)
         for (int x = 0; x < SCREEN_WIDTH; ++x)
             ink[static_cast<size_t>(y) * SCREEN_WIDTH + x] = inkOf[screenPixel(x, y) & 15];
     return ink;
+}
+
+// A grey a pixel, row after row, for a printer that prints greys (a print
+// queue's picture, a print dialog): the luminance of the colour shown, so
+// the print screen's light and dark grey stay grey ink beside the black;
+// without /r the picture is reversed, as the dots are.
+std::vector<uint8_t> greyPicture(bool darkIsInk) {
+    uint8_t greyOf[16];
+    for (int c = 0; c < 16; ++c) {
+        auto level = static_cast<uint8_t>(luminanceOf(c) + 0.5);
+        greyOf[c] = darkIsInk ? level : static_cast<uint8_t>(255 - level);
+    }
+    std::vector<uint8_t> grey(static_cast<size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT);
+    for (int y = 0; y < SCREEN_HEIGHT; ++y)
+        for (int x = 0; x < SCREEN_WIDTH; ++x)
+            grey[static_cast<size_t>(y) * SCREEN_WIDTH + x] = greyOf[screenPixel(x, y) & 15];
+    return grey;
 }
 
 std::string pclImage(const std::vector<bool>& ink) {
@@ -95,14 +113,6 @@ std::string ibmImage(const std::vector<bool>& ink) {
     return out;
 }
 
-// The picture a print queue gets: ink black on white paper, 1:1.
-bool pngImage(const std::vector<bool>& ink, std::string& png) {
-    std::vector<uint8_t> grey(ink.size(), 0xFF);
-    for (size_t i = 0; i < ink.size(); ++i)
-        if (ink[i]) grey[i] = 0;
-    return encodeGreyPng(grey.data(), SCREEN_WIDTH, SCREEN_HEIGHT, png);
-}
-
 }  // namespace
 
 void loadScreenPrintService() {
@@ -128,19 +138,22 @@ void setScreenPrintTitle(const std::string& title) {
 
 bool biosPrintScreen() {
     if (!service.loaded || !service.configured || !graphicsOpen()) return true;
-    std::vector<bool> ink = inkBitmap(service.darkIsInk);
-    // A display with a print dialog of its own (the web page) shows the dots.
+    // A display with a print dialog of its own (the web page) prints the greys.
     if (const PrintDialog* dialog = displayPrintDialog()) {
-        std::vector<uint8_t> dots(ink.begin(), ink.end());
-        dialog->printImage(dots.data(), SCREEN_WIDTH, SCREEN_HEIGHT);
+        std::vector<uint8_t> grey = greyPicture(service.darkIsInk);
+        dialog->printImage(grey.data(), SCREEN_WIDTH, SCREEN_HEIGHT);
         return true;
     }
+    // A port that takes jobs gets the picture in greys, 1:1; a printer
+    // port the dots of the printer type's language.
     bool picture = printerPortTakesJobs(0);
     std::string bytes;
-    if (!picture)
+    if (!picture) {
+        std::vector<bool> ink = inkBitmap(service.darkIsInk);
         bytes = service.language == LANGUAGE_PCL ? pclImage(ink) : ibmImage(ink);
-    else if (!pngImage(ink, bytes))
+    } else if (!encodeGreyPng(greyPicture(service.darkIsInk).data(), SCREEN_WIDTH, SCREEN_HEIGHT, bytes)) {
         return false;
+    }
     PrinterStream* printer = openPrinterStream(0);
     if (printer == nullptr) return false;
     if (picture) describePrinterJob(printer, service.title, PRINTER_PICTURE);

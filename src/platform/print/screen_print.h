@@ -1,8 +1,9 @@
 // The screen-printing service: the print-screen request renders the visible
 // screen in black and white to LPT1, in the language of the configured
 // printer type (PCL raster or IBM graphics-printer bit images), or, where
-// LPT1 takes whole jobs, as one PNG picture whatever the type; a display with
-// its own print dialog is shown the picture's dots.
+// LPT1 takes whole jobs, as one grey PNG picture whatever the type (the
+// screen's greys kept); a display with its own print dialog is given the same
+// grey picture.
 #pragma once
 
 #include <string>

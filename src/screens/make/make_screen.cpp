@@ -108,7 +108,7 @@ bool calculate() {
     textCursor.y = 347;
     drawStatusBar(" ");
     const MakeResults& r = makeResults;
-    const float shownBalance = static_cast<float>(static_cast<long double>(r.shaftBalance) + r.insertProtrusion);
+    const float shownBalance = entireArrowBalance();
     drawCentredLines(COLOUR_WHITE, {"The balance position of the entire", "arrow without a point is:"});
     setcolor(COLOUR_YELLOW);
     drawTextLine(textCursor, "%.4f", shownValue(shownBalance));

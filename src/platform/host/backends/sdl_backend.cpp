@@ -1,7 +1,8 @@
 // The sdl backend: a resizable window that shows the screen of the mode in
-// force, crisp and in shape; the window's keys as BIOS key codes and its left
-// clicks as screen pixels; the bell as a beep, or a flash of the border where
-// there is no sound.
+// force, crisp and in shape; the window's keys as BIOS key codes (letters of
+// code page 437 as its codes), its left clicks as screen pixels, and pasted
+// text (Ctrl+V, Shift+Insert, a middle click) as pasted keys; the bell as a
+// beep, or a flash of the border where there is no sound.
 //
 // libSDL2 is loaded when the window is first wanted, not linked: a program
 // that runs headless never maps it nor the dozens of libraries it brings.
@@ -17,6 +18,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/base/cp437.h"
 #include "platform/base/keys.h"
 #include "platform/base/screen_size.h"
 #include "platform/base/shared_library.h"
@@ -36,9 +38,11 @@ namespace {
     X(SDL_DestroyRenderer) \
     X(SDL_DestroyTexture) \
     X(SDL_DestroyWindow) \
+    X(SDL_GetClipboardText) \
     X(SDL_GetCurrentVideoDriver) \
     X(SDL_GetDisplayUsableBounds) \
     X(SDL_GetModState) \
+    X(SDL_GetPrimarySelectionText) \
     X(SDL_GetRendererOutputSize) \
     X(SDL_GetWindowFlags) \
     X(SDL_GetWindowSize) \
@@ -63,6 +67,7 @@ namespace {
     X(SDL_UnlockAudioDevice) \
     X(SDL_UpdateTexture) \
     X(SDL_WaitEventTimeout) \
+    X(SDL_free) \
     X(SDL_getenv) \
     X(SDL_strcmp)
 // clang-format on
@@ -111,8 +116,45 @@ bool specialKey(SDL_Keycode sym, uint16_t& key) {
     return false;
 }
 
-void pushKey(uint16_t key) {
-    sdl.events.push_back(InputEvent{INPUT_KEY, key, 0, 0});
+void pushKey(uint16_t key, InputKind kind = INPUT_KEY) {
+    sdl.events.push_back(InputEvent{kind, key, 0, 0});
+}
+
+// More than any entry field takes; the rest of a longer paste is dropped.
+constexpr size_t PASTE_LIMIT = 1024;
+
+void sdlBeep();
+
+// Typed text as the keys that type it; a character no key types rings the
+// bell, as the keyboard would.
+void typeText(const char* text) {
+    std::string typed(text);
+    size_t at = 0;
+    uint32_t c = 0;
+    bool untypable = false;
+    while (nextUtf8(typed, at, c)) {
+        if (uint16_t key = keyOfTypedCharacter(c))
+            pushKey(key);
+        else
+            untypable = true;
+    }
+    if (untypable) sdlBeep();
+}
+
+// The clipboard's text (Ctrl+V, Shift+Insert) or the selection's (a middle
+// click) as keys of pasted text, which only an entry field reads: without
+// its line ends, and without what typing could not give.
+void paste(bool selection) {
+    char* text = selection ? SDL_GetPrimarySelectionText() : SDL_GetClipboardText();
+    if (!text) return;
+    std::string pasted(text);
+    SDL_free(text);
+    size_t at = 0, count = 0;
+    uint32_t c = 0;
+    while (count < PASTE_LIMIT && nextUtf8(pasted, at, c)) {
+        ++count;
+        if (uint16_t key = keyOfTypedCharacter(c)) pushKey(key, INPUT_PASTED_KEY);
+    }
 }
 
 // Desktop full screen: the desktop's own mode, so nothing on the monitor
@@ -132,6 +174,10 @@ void keyDown(const SDL_KeyboardEvent& event) {
         if (!event.repeat) toggleFullScreen();
         return;
     }
+    if ((sym == SDLK_v && (mod & KMOD_CTRL) && !(mod & KMOD_ALT)) || (sym == SDLK_INSERT && (mod & KMOD_SHIFT))) {
+        paste(false);
+        return;
+    }
     if (specialKey(sym, key)) {
         pushKey(key);
         return;
@@ -147,10 +193,7 @@ void keyDown(const SDL_KeyboardEvent& event) {
 
 void textInput(const SDL_TextInputEvent& event) {
     if (SDL_GetModState() & (KMOD_ALT | KMOD_CTRL)) return;  // taken by keyDown
-    for (const char* p = event.text; *p; ++p) {
-        unsigned char c = static_cast<unsigned char>(*p);
-        if (c >= 32 && c < 127) pushKey(keyCodeForCharacter(c));
-    }
+    typeText(event.text);
 }
 
 void destroyWindow() {
@@ -179,22 +222,54 @@ void beepCallback(void* userData, Uint8* stream, int length) {
 }
 int beepSamplesLeft = 0;
 
+// The libraries under SDL write to standard error as they look for a display
+// or a sound card ("XDG_RUNTIME_DIR is invalid", many lines a missing card):
+// standard error is muted while they look.
+struct QuietStandardError {
+    int saved = -1;
+    QuietStandardError() {
+        int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (null < 0) return;
+        std::fflush(stderr);
+        saved = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+        if (saved >= 0 && ::dup2(null, STDERR_FILENO) < 0) {
+            ::close(saved);
+            saved = -1;
+        }
+        ::close(null);
+    }
+    ~QuietStandardError() {
+        if (saved < 0) return;
+        std::fflush(stderr);
+        ::dup2(saved, STDERR_FILENO);
+        ::close(saved);
+    }
+};
+
+// False when there is no display to show a window on.
+bool startVideo() {
+    QuietStandardError quiet;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    // Without a display SDL falls back to drivers that show nothing; that
+    // is no screen unless someone asked for such a driver.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (!asked || !*asked) && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    sdl.videoStarted = true;
+    return true;
+}
+
 bool sdlOpen() {
     if (sdl.window) return true;
     if (!loadSdl()) return false;
-    if (!sdl.videoStarted) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-        // Without a display SDL falls back to drivers that show nothing; that
-        // is no screen unless someone asked for such a driver.
-        const char* driver = SDL_GetCurrentVideoDriver();
-        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-        if (driver && (!asked || !*asked) &&
-            (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
-            return false;
-        }
-        sdl.videoStarted = true;
+    if (!sdl.videoStarted && !startVideo()) {
+        std::fputs("fletchwise: no display found: set DISPLAY, or FLETCHWISE_VIDEO=headless for scripts\n", stderr);
+        return false;
     }
+    QuietStandardError quiet;
     // Nearest pixel: the picture is scaled, never smoothed.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     int factor = 1;
@@ -321,6 +396,7 @@ void pump(int waitMs) {
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (event.button.button == SDL_BUTTON_LEFT) click(event.button.x, event.button.y);
+                if (event.button.button == SDL_BUTTON_MIDDLE) paste(true);
                 break;
             default:
                 break;
@@ -344,30 +420,6 @@ bool sdlPoll(InputEvent* event, int waitMs) {
 }
 
 void quietAlsaError(const char*, int, const char*, int, const char*, ...) {}
-
-// The sound libraries report a missing sound card on standard error, many
-// lines a try. The ALSA library gets a handler that says nothing for the
-// whole run; every library is muted while the device is looked for.
-struct QuietStandardError {
-    int saved = -1;
-    QuietStandardError() {
-        int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (null < 0) return;
-        std::fflush(stderr);
-        saved = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
-        if (saved >= 0 && ::dup2(null, STDERR_FILENO) < 0) {
-            ::close(saved);
-            saved = -1;
-        }
-        ::close(null);
-    }
-    ~QuietStandardError() {
-        if (saved < 0) return;
-        std::fflush(stderr);
-        ::dup2(saved, STDERR_FILENO);
-        ::close(saved);
-    }
-};
 
 void silenceAlsa() {
     void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/base/cp437.h"
 #include "platform/base/keys.h"
 #include "platform/base/screen_size.h"
 #include "platform/host/backend.h"
@@ -36,8 +35,8 @@ EM_ASYNC_JS(void, webStoreFileChange, (), { await fwPage.endFileChange(); });
 EM_JS(void, webSetTitle, (const char* title), { document.title = UTF8ToString(title); });
 EM_JS(void, webShutdown, (), { fwPage.programEnded(); });
 EM_JS(void, webPrintText, (const char* bytes, size_t size), { fwPage.printText(HEAPU8.slice(bytes, bytes + size)); });
-EM_JS(void, webPrintImage, (const uint8_t* ink, int width, int height),
-      { fwPage.printImage(HEAPU8.slice(ink, ink + width * height), width, height); });
+EM_JS(void, webPrintImage, (const uint8_t* grey, int width, int height),
+      { fwPage.printImage(HEAPU8.slice(grey, grey + width * height), width, height); });
 
 namespace {
 
@@ -45,8 +44,9 @@ const int KEY_NAME_SIZE = 16;
 // webNextInput's result: bit 0 an event was taken, then a key's modifiers,
 // or a click or a turn of the wheel (name "ArrowUp" or "ArrowDown") at
 // point[0], point[1] of the 640x480 screen, or a character by its Unicode
-// code point in point[0].
-const int INPUT_TAKEN = 1, KEY_ALT = 2, KEY_CTRL = 4, INPUT_IS_CLICK = 8, INPUT_IS_WHEEL = 16, INPUT_IS_CHARACTER = 32;
+// code point in point[0]; bit 6 a key of pasted text.
+const int INPUT_TAKEN = 1, KEY_ALT = 2, KEY_CTRL = 4, INPUT_IS_CLICK = 8, INPUT_IS_WHEEL = 16, INPUT_IS_CHARACTER = 32,
+          INPUT_IS_PASTED = 64;
 
 struct WebKeyName {
     const char* name;  // the browser's KeyboardEvent.key
@@ -83,18 +83,6 @@ uint16_t biosKeyOf(const char* name, int modifiers) {
     return keyCodeForCharacter(c);
 }
 
-// A letter typed or pasted: its code page 437 code with scan 0 where the code
-// page has it, else 0 (and the bell rings).
-uint16_t keyOfCharacter(uint32_t codePoint) {
-    int code = cp437FromUnicode(codePoint);
-    if (code < 0 || code == 0) {
-        webBeep();
-        return 0;
-    }
-    if (code < 0x80) return keyCodeForCharacter(static_cast<unsigned char>(code));
-    return keyOf(0, code);
-}
-
 // The oldest queued event the program knows; keys it does not are dropped.
 bool takeInput(InputEvent* event) {
     char name[KEY_NAME_SIZE];
@@ -111,10 +99,14 @@ bool takeInput(InputEvent* event) {
             *event = InputEvent{INPUT_WHEEL, key, point[0], point[1]};
             return true;
         }
-        uint16_t key =
-            (taken & INPUT_IS_CHARACTER) ? keyOfCharacter(static_cast<uint32_t>(point[0])) : biosKeyOf(name, taken);
+        bool pasted = (taken & INPUT_IS_PASTED) != 0;
+        // A letter outside ASCII: its code page 437 code, or the bell when
+        // typed (a paste leaves it out).
+        uint16_t key = (taken & INPUT_IS_CHARACTER) ? keyOfTypedCharacter(static_cast<uint32_t>(point[0]))
+                                                    : biosKeyOf(name, taken);
+        if (key == 0 && (taken & INPUT_IS_CHARACTER) && !pasted) webBeep();
         if (key == 0) continue;
-        *event = InputEvent{INPUT_KEY, key, 0, 0};
+        *event = InputEvent{pasted ? INPUT_PASTED_KEY : INPUT_KEY, key, 0, 0};
         return true;
     }
 }

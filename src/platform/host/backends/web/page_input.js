@@ -3,11 +3,14 @@
 // that end early when something comes.
 var fwInput = (function () {
   var canvas = fwBase.canvas;
-  var queue = [];        // {name, alt, ctrl} | {click, x, y} | {wheel, x, y, name} | {character}
+  // {name, alt, ctrl, pasted} | {character, pasted} | {click, x, y} | {wheel, x, y, name}
+  var queue = [];
   var wakeWaiter = null; // ends the wait in progress, if any
   var closed = false;    // the program has ended
   var textEntry = false; // the program reads a field's characters now
   var waitedForText = false;  // the last wait for input was a field's
+  // More than any entry field takes; the rest of a longer paste is dropped.
+  var PASTE_LIMIT = 1024;
   var textEntryEnded = [];
   // A zero wait gives the browser its turn without the timer's clamping.
   var turns = new MessageChannel();
@@ -72,13 +75,25 @@ var fwInput = (function () {
     return {character: point};
   }
 
-  // Text typed into the phone's keyboard or pasted, as keys typed one after
-  // another; line ends are left out.
+  // Text typed into the phone's keyboard, as keys typed one after another;
+  // line ends are left out.
   function typeText(text) {
     Array.from(text).forEach(function (character) {
       if (character === '\r' || character === '\n') return;
       var key = characterKey(character);
       if (key) push(key);
+    });
+  }
+
+  // Pasted text as keys that only an entry field reads (the program drops
+  // them elsewhere): without line ends and other control characters.
+  function pasteText(text) {
+    Array.from(text).slice(0, PASTE_LIMIT).forEach(function (character) {
+      if (character.codePointAt(0) < 0x20) return;
+      var key = characterKey(character);
+      if (!key) return;
+      key.pasted = true;
+      push(key);
     });
   }
 
@@ -102,10 +117,9 @@ var fwInput = (function () {
   function onPaste(event) {
     if (closed) return;
     event.preventDefault();
-    if (!textEntry) return;
     var data = event.clipboardData || window.clipboardData;
     var text = data ? data.getData('text') : '';
-    if (text) typeText(text);
+    if (text) pasteText(text);
   }
 
   // --- The pointer: a click at a pixel of the 640x480 screen, whatever the
@@ -150,7 +164,7 @@ var fwInput = (function () {
 
   // What nextInput gives the program: bit 0 an event was taken, then a
   // key's modifiers, or what kind of event it is.
-  var TAKEN = 1, ALT = 2, CTRL = 4, CLICK = 8, WHEEL = 16, CHARACTER = 32;
+  var TAKEN = 1, ALT = 2, CTRL = 4, CLICK = 8, WHEEL = 16, CHARACTER = 32, PASTED = 64;
 
   return {
     push: push,
@@ -169,13 +183,14 @@ var fwInput = (function () {
         HEAP32[(point >> 2) + 1] = event.y;
       }
       if (event.click) return TAKEN | CLICK;
+      var pasted = event.pasted ? PASTED : 0;
       if (event.character) {
         HEAP32[point >> 2] = event.character;
-        return TAKEN | CHARACTER;
+        return TAKEN | CHARACTER | pasted;
       }
       stringToUTF8(event.name, buffer, size);
       if (event.wheel) return TAKEN | WHEEL;
-      return TAKEN | (event.alt ? ALT : 0) | (event.ctrl ? CTRL : 0);
+      return TAKEN | (event.alt ? ALT : 0) | (event.ctrl ? CTRL : 0) | pasted;
     },
     // Before and after each wait for input. The first wait for keys after
     // a field's tells that the field is done.
@@ -187,7 +202,8 @@ var fwInput = (function () {
       if (waiting && queue.length === 0 && !closed) canvas.setAttribute('data-waiting', '');
       else canvas.removeAttribute('data-waiting');
     },
-    // The program reads a field's characters (on) or keys (off).
+    // The program reads a field's characters (on) or keys (off); the
+    // phone's keyboard closes when a field is done.
     setTextEntry: function (on) { textEntry = on; },
     onTextEntryEnd: function (listener) { textEntryEnded.push(listener); },
     // Up to ms (without limit when negative), ended early by input. A wait

@@ -76,15 +76,15 @@ var fwPrint = (function () {
     }, false, {sheets: sheets});
   }
 
-  // ink: 640x480 bytes, 1 a black dot.
-  function printImage(ink, width, height) {
+  // grey: 640x480 grey levels, 0 black ink to 255 white paper.
+  function printImage(grey, width, height) {
     var shot = document.createElement('canvas');
     shot.width = width;
     shot.height = height;
     var c = shot.getContext('2d');
     var image = c.createImageData(width, height);
     for (var i = 0; i < width * height; ++i) {
-      var v = ink[i] ? 0 : 255;
+      var v = grey[i];
       image.data[i * 4] = image.data[i * 4 + 1] = image.data[i * 4 + 2] = v;
       image.data[i * 4 + 3] = 255;
     }
