@@ -145,8 +145,8 @@ test('letters outside ASCII are typed as their code page 437 codes; others ring 
 const PASTES = [
   {name: 'a number field takes the digits of a pasted number', open: '<Space> <Enter>', text: '1.250\r\n',
    typed: '1.250', then: '<Enter>'},
-  {name: 'a description takes pasted text, line ends dropped', open: '<Space> f s', text: 'Fl\u00fcgel\r\nrot\n',
-   typed: 'Fl\x81gelrot', then: '<Enter>'},
+  {name: 'a description takes pasted text, line ends and untypable characters dropped', open: '<Space> f s',
+   text: 'Fl\u00fcgel\r\nrot\t\u20ac\n', typed: 'Fl\x81gelrot', then: '<Enter>'},
   {name: 'pasted text goes nowhere while no field is open', open: '<Space>', text: 'cq', typed: '', then: ''},
 ];
 
@@ -156,10 +156,12 @@ for (const c of PASTES) {
     await withPage(async (page, context) => {
       await context.overridePermissions(shared.site.url, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
       await support.typeScript(page, c.open);
+      await countBeeps(page);
       await page.evaluate((text) => navigator.clipboard.writeText(text), c.text);
       await chord(page, ['Control', 'KeyV']);
       await sleep(50);
       await support.settled(page);
+      assert.equal(await page.evaluate(() => window.beeps), 0, 'a paste rings no bell');
       const pasted = await support.readCanvas(page);
       const after = (await support.typeScript(page, `${c.then} <shot after>`)).after;
       if (c.typed.includes('\x81')) {
