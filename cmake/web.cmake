@@ -1,6 +1,8 @@
 # The web page: the program compiled by emscripten into a static site in
-# ${CMAKE_BINARY_DIR}/site (index.html, index.js, index.wasm), with the help
-# text and the gothic font embedded. Nothing is fetched: no emscripten ports.
+# ${CMAKE_BINARY_DIR}/site (index.html, index.js, index.wasm, with the help
+# text and the gothic font embedded; the web app manifest, its icons and the
+# service worker that keeps the site for offline use). Nothing is fetched:
+# no emscripten ports.
 
 # The program's blocking key waits stay as they are: Asyncify unwinds them
 # into the browser's event loop. ProgramEnd is an exception, so exceptions
@@ -15,13 +17,32 @@ if(NOT EXISTS ${FLETCHWISE_GOTHIC_FONT})
   message(FATAL_ERROR "${FLETCHWISE_GOTHIC_FONT} is missing (Debian package hershey-fonts-data)")
 endif()
 
+# The page's script, one concern a file, in the order they load.
+set(FLETCHWISE_PAGE_SCRIPTS page_base.js page_screen.js page_input.js page_strip.js page_sound.js page_storage.js
+    page_print.js page_controls.js)
+# What the service worker keeps for offline use, besides the page it lists.
+set(FLETCHWISE_SITE_FILES index.html index.js index.wasm manifest.webmanifest icon-192.png icon-512.png)
+
+find_program(FLETCHWISE_RSVG_CONVERT rsvg-convert)
+if(NOT FLETCHWISE_RSVG_CONVERT)
+  message(FATAL_ERROR "rsvg-convert is missing (Debian package librsvg2-bin): it draws the page's icons")
+endif()
+
 function(fletchwise_web_site target)
   set(page ${CMAKE_SOURCE_DIR}/src/platform/host/backends/web)
+  set(site ${CMAKE_BINARY_DIR}/site)
+  set(scripts)
+  set(script_options)
+  foreach(script ${FLETCHWISE_PAGE_SCRIPTS})
+    list(APPEND scripts ${page}/${script})
+    list(APPEND script_options "SHELL:--pre-js ${page}/${script}")
+  endforeach()
+  list(JOIN scripts ";" script_list)
   set_target_properties(${target} PROPERTIES
     OUTPUT_NAME index
     SUFFIX .html
-    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/site
-    LINK_DEPENDS "${page}/page.html;${page}/page.js;${CMAKE_SOURCE_DIR}/data/fws.hlp;${FLETCHWISE_GOTHIC_FONT}")
+    RUNTIME_OUTPUT_DIRECTORY ${site}
+    LINK_DEPENDS "${page}/page.html;${script_list};${CMAKE_SOURCE_DIR}/data/fws.hlp;${FLETCHWISE_GOTHIC_FONT}")
   get_filename_component(font_name ${FLETCHWISE_GOTHIC_FONT} NAME)
   target_link_options(${target} PRIVATE
     -sASYNCIFY=1
@@ -33,9 +54,30 @@ function(fletchwise_web_site target)
     -sFORCE_FILESYSTEM=1
     # htmlmin is not in Debian.
     -sMINIFY_HTML=0
-    -lidbfs.js
     "SHELL:--shell-file ${page}/page.html"
-    "SHELL:--pre-js ${page}/page.js"
+    ${script_options}
     "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/data/fws.hlp@${FLETCHWISE_DATADIR}/fws.hlp"
     "SHELL:--embed-file ${FLETCHWISE_GOTHIC_FONT}@${FLETCHWISE_DATADIR}/${font_name}")
+
+  # Installable: the manifest and the project's icon at the sizes it names.
+  set(icon ${CMAKE_SOURCE_DIR}/packaging/fletchwise.svg)
+  add_custom_command(OUTPUT ${site}/icon-192.png ${site}/icon-512.png
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${site}
+    COMMAND ${FLETCHWISE_RSVG_CONVERT} -w 192 -h 192 -o ${site}/icon-192.png ${icon}
+    COMMAND ${FLETCHWISE_RSVG_CONVERT} -w 512 -h 512 -o ${site}/icon-512.png ${icon}
+    DEPENDS ${icon} VERBATIM)
+  add_custom_command(OUTPUT ${site}/manifest.webmanifest
+    COMMAND ${CMAKE_COMMAND} -E copy ${page}/manifest.webmanifest ${site}/manifest.webmanifest
+    DEPENDS ${page}/manifest.webmanifest VERBATIM)
+  # Offline: the service worker, named after a hash of every file it keeps.
+  set(kept)
+  foreach(name ${FLETCHWISE_SITE_FILES})
+    list(APPEND kept ${site}/${name})
+  endforeach()
+  list(JOIN FLETCHWISE_SITE_FILES "," file_names)
+  add_custom_command(OUTPUT ${site}/sw.js
+    COMMAND ${CMAKE_COMMAND} -DSITE=${site} -DTEMPLATE=${page}/sw.js -DVERSION=${PROJECT_VERSION}
+            -DFILES=${file_names} -P ${CMAKE_SOURCE_DIR}/cmake/web_offline.cmake
+    DEPENDS ${target} ${kept} ${page}/sw.js ${CMAKE_SOURCE_DIR}/cmake/web_offline.cmake VERBATIM)
+  add_custom_target(${target}_offline ALL DEPENDS ${site}/sw.js)
 endfunction()

@@ -7,7 +7,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 
-PACKAGES="emscripten cmake ninja-build build-essential zlib1g-dev console-setup-linux
+PACKAGES="emscripten cmake ninja-build build-essential zlib1g-dev console-setup-linux librsvg2-bin
 hershey-fonts-data python3"
 # shellcheck disable=SC2086
 ./scripts/install_packages.sh $PACKAGES

@@ -120,6 +120,43 @@ TEST_F(ClickMap, ConsoleKeystrokesTakeClicksToo) {
     EXPECT_EQ(readConsoleKeystroke(), ' ');
 }
 
+// A wheel place (a scrolling text, a list) is found by the wheel alone:
+// clicks pass it by to the places under it, and like every place it ends
+// where it is drawn over, and comes back when it is shown again.
+TEST_F(ClickMap, WheelPlacesTakeTheWheelOnlyWhereTheyAreShown) {
+    setviewport(100, 100, 300, 300, 1);
+    addKeyPlace(10, 10, 40, 20, 'a');
+    addWheelPlace(0, 0, 150, 100);
+    setviewport(0, 0, getmaxx(), getmaxy(), 1);
+    struct Case {
+        int x, y;
+        bool wheel;
+        uint16_t click;  // the key a click there gives; 0: none
+    };
+    const Case cases[] = {
+        {100, 100, true, 0},   {250, 200, true, 0}, {251, 200, false, 0}, {99, 150, false, 0},  // its corners
+        {120, 115, true, 'a'},                                                                  // over a key place
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(wheelPlaceAt(c.x, c.y), c.wheel) << c.x << "," << c.y;
+        ClickPlace place{};
+        EXPECT_EQ(clickPlaceAt(c.x, c.y, &place) ? place.key : 0, c.click) << c.x << "," << c.y;
+    }
+    setfillstyle(SOLID_FILL, COLOUR_LIGHT_GREY);
+    bar(200, 150, 210, 160);
+    EXPECT_FALSE(wheelPlaceAt(100, 100)) << "drawn over";
+    setfillstyle(SOLID_FILL, 0);
+    bar(200, 150, 210, 160);
+    EXPECT_TRUE(wheelPlaceAt(100, 100)) << "shown again";
+    // The same rectangle as a key place: neither replaces the other.
+    addKeyPlace(400, 300, 450, 320, 'k');
+    addWheelPlace(400, 300, 450, 320);
+    ClickPlace place{};
+    ASSERT_TRUE(clickPlaceAt(420, 310, &place));
+    EXPECT_EQ(place.key, 'k');
+    EXPECT_TRUE(wheelPlaceAt(420, 310));
+}
+
 TEST_F(ClickMap, ManyPlacesKeepTheLatest) {
     for (int i = 0; i < 3000; ++i) addKeyPlace(i % 600, (i / 600) * 20, i % 600 + 5, (i / 600) * 20 + 10, 'a' + i % 20);
     script(clickAt(599 + 2, 80 + 5));

@@ -57,6 +57,16 @@ function siteSize() {
   }
   console.log(`site: ${raw} bytes, ${gzipped} gzipped (${(gzipped / 1024).toFixed(1)} KiB; target 400 KB)`);
   for (const line of lines) console.log(line);
+  // What the service worker keeps for offline use.
+  const worker = path.join(support.SITE, 'sw.js');
+  if (fs.existsSync(worker)) {
+    const text = fs.readFileSync(worker, 'utf8');
+    const version = /var VERSION = '([^']+)'/.exec(text);
+    const files = /var FILES = \[([^\]]*)\]/.exec(text);
+    const names = files ? files[1].split(',').map((n) => n.trim().replace(/'/g, '')) : [];
+    const bytes = names.reduce((sum, n) => sum + fs.statSync(path.join(support.SITE, n)).size, 0);
+    console.log(`offline cache fletchwise-${version ? version[1] : '?'}: ${names.join(', ')} (${bytes} bytes)`);
+  }
 }
 
 // ms from a key's keydown to the first picture put on the canvas after it.
@@ -75,7 +85,7 @@ async function main() {
   const site = await support.serveSite();
   const chromium = await support.launchBrowser();
   try {
-    const loads = [];
+    const loads = [], again = [];
     for (let i = 0; i < LOADS; ++i) {
       const context = await chromium.browser.createBrowserContext();
       const page = await context.newPage();
@@ -83,9 +93,16 @@ async function main() {
       await page.goto(site.url);
       await support.settled(page);
       loads.push(await page.evaluate(() => window.fwTimes.waiting));
+      // Again, once the service worker (where the site has one) keeps it.
+      if (fs.existsSync(path.join(support.SITE, 'sw.js')))
+        await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: 20000});
+      await page.reload();
+      await support.settled(page);
+      again.push(await page.evaluate(() => window.fwTimes.waiting));
       await context.close();
     }
     console.log(`navigation to the title panel: ${summary(loads)} (target 300 ms)`);
+    console.log(`navigation to the title panel, visited before: ${summary(again)}`);
 
     // Each command from the main screen, and the key that leaves it.
     const commands = [

@@ -18,6 +18,7 @@ constexpr size_t MAX_PLACES = 512;
 struct Place {
     int left, top, right, bottom;  // screen coordinates, corners included
     ClickPlace what;
+    bool wheel;  // a wheel place: what is unused
     uint64_t fingerprint;
 };
 
@@ -63,7 +64,7 @@ void makeRoom() {
     if (places.size() >= MAX_PLACES) places.erase(places.begin(), places.begin() + MAX_PLACES / 2);
 }
 
-void addPlace(int left, int top, int right, int bottom, const ClickPlace& what) {
+void addPlace(int left, int top, int right, int bottom, const ClickPlace& what, bool wheel = false) {
     ViewPort view;
     getviewsettings(&view);
     left += view.left;
@@ -81,14 +82,24 @@ void addPlace(int left, int top, int right, int bottom, const ClickPlace& what) 
     right = std::min(right, SCREEN_WIDTH - 1);
     bottom = std::min(bottom, SCREEN_HEIGHT - 1);
     if (left > right || top > bottom) return;
-    // A place drawn again where it was replaces the old one, whatever it was.
+    // A place drawn again where it was replaces the old one of its kind, whatever it was.
     places.erase(std::remove_if(places.begin(), places.end(),
                                 [&](const Place& p) {
-                                    return p.left == left && p.top == top && p.right == right && p.bottom == bottom;
+                                    return p.wheel == wheel && p.left == left && p.top == top && p.right == right &&
+                                           p.bottom == bottom;
                                 }),
                  places.end());
     makeRoom();
-    places.push_back(Place{left, top, right, bottom, what, fingerprintOf(left, top, right, bottom)});
+    places.push_back(Place{left, top, right, bottom, what, wheel, fingerprintOf(left, top, right, bottom)});
+}
+
+// The latest place of that kind under the point that is still shown.
+const Place* shownPlaceAt(int x, int y, bool wheel) {
+    for (auto p = places.rbegin(); p != places.rend(); ++p) {
+        if (p->wheel != wheel || x < p->left || x > p->right || y < p->top || y > p->bottom) continue;
+        if (stillShown(*p)) return &*p;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -121,14 +132,18 @@ void addTextKeyPlace(int x, int y, const char* text, int from, int count, uint16
     addKeyPlace(left + from * cell, top - 1, left + (from + count) * cell - 1, top + height, key);
 }
 
+void addWheelPlace(int left, int top, int right, int bottom) {
+    addPlace(left, top, right, bottom, ClickPlace{0, 0, 0}, true);
+}
+
 bool clickPlaceAt(int x, int y, ClickPlace* place) {
-    for (auto p = places.rbegin(); p != places.rend(); ++p) {
-        if (x < p->left || x > p->right || y < p->top || y > p->bottom) continue;
-        if (!stillShown(*p)) continue;
-        *place = p->what;
-        return true;
-    }
-    return false;
+    const Place* found = shownPlaceAt(x, y, false);
+    if (found) *place = found->what;
+    return found != nullptr;
+}
+
+bool wheelPlaceAt(int x, int y) {
+    return shownPlaceAt(x, y, true) != nullptr;
 }
 
 void forgetClickPlaces() {

@@ -1,8 +1,7 @@
-// The click map: the places of the screen that a left click acts on, kept by
-// what draws them. A place lives while the screen still shows, pixel for
-// pixel, what was there when it was added; a click on a place drawn over
-// since does nothing. Coordinates are the viewport's, as the drawing's;
-// places are clipped to the viewport.
+// The click map: the places of the screen that a left click acts on, and
+// those where a turn of the mouse wheel scrolls, kept by what draws them. A place lives while the screen still shows,
+// pixel for pixel, what was there when it was added; a click on a place drawn over since does nothing. Coordinates are
+// the viewport's, as the drawing's; places are clipped to the viewport.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +17,10 @@ void addChoicePlace(int list, int index, int left, int top, int right, int botto
 // gothic font.
 void addTextKeyPlace(int x, int y, const char* text, int from, int count, uint16_t key);
 
+// A place where a turn of the wheel is Up or Down (a scrolling text, a
+// list). Clicks pass it by.
+void addWheelPlace(int left, int top, int right, int bottom);
+
 struct ClickPlace {
     uint16_t key;  // the key it presses; 0 for a choice
     int list;      // a choice's list and index
@@ -26,5 +29,7 @@ struct ClickPlace {
 // The place under a screen point as the screen shows it now, the latest
 // added first; false where there is none.
 bool clickPlaceAt(int x, int y, ClickPlace* place);
+// True where the screen shows a wheel place under the point now.
+bool wheelPlaceAt(int x, int y);
 // Forgets every place.
 void forgetClickPlaces();

@@ -16,6 +16,10 @@ uint16_t nextKey(int list, int* choice) {
         uint16_t bios = 0;
         ScreenClick click{};
         if (!readKeyOrClick(&bios, &click)) return programKey(bios);
+        if (click.wheel != 0) {
+            if (wheelPlaceAt(click.x, click.y)) return programKey(click.wheel);
+            continue;
+        }
         ClickPlace place{};
         if (!clickPlaceAt(click.x, click.y, &place)) continue;
         if (place.key != 0) return place.key;

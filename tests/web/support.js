@@ -37,13 +37,16 @@ function scratchDir(name) {
 
 // --- The site, served as any static file server would.
 
-const TYPES = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm'};
+const TYPES = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+               '.png': 'image/png', '.webmanifest': 'application/manifest+json'};
 
-async function serveSite() {
+// root: the folder served (the build's site unless given); port: 0 for any
+// free one, or the one a closed server had, to serve the same origin again.
+async function serveSite(root = SITE, port = 0) {
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-    const file = path.join(SITE, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(SITE + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    const file = path.join(root, name === '/' ? 'index.html' : name);
+    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       response.writeHead(404);
       response.end();
       return;
@@ -52,9 +55,10 @@ async function serveSite() {
                              'Cache-Control': 'no-store'});
     fs.createReadStream(file).pipe(response);
   });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  await new Promise((resolve) => server.listen(port, '127.0.0.1', resolve));
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
+    port: server.address().port,
     close: () => new Promise((resolve) => { server.closeAllConnections(); server.close(resolve); }),
   };
 }
@@ -83,14 +87,15 @@ async function launchBrowser() {
 }
 
 // A page in a browser context of its own (its own IndexedDB), or in the one
-// given, so that a reload keeps what the last visit stored.
-async function openPage(browser, url, context) {
+// given, so that a reload keeps what the last visit stored; viewport as
+// puppeteer's setViewport takes it (PHONE for a phone).
+async function openPage(browser, url, context, viewport = {width: 1280, height: 1000}) {
   const ctx = context || await browser.createBrowserContext();
   const page = await ctx.newPage();
   page.errors = [];
   page.on('pageerror', (e) => page.errors.push(e.message));
   page.on('dialog', (d) => d.accept());
-  await page.setViewport({width: 1280, height: 1000});
+  await page.setViewport(viewport);
   await page.goto(url);
   await settled(page);
   return {page, context: ctx};
@@ -269,6 +274,43 @@ function runHeadless(script, files = {}, env = {}) {
   };
 }
 
+// A phone in portrait: touch only, three device pixels to a CSS pixel.
+const PHONE = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
+
+// --- The program's folder as the browser's storage holds it.
+
+// {name: Buffer} of every file stored for the page's origin.
+async function storedFiles(page) {
+  const files = await page.evaluate(() => new Promise((resolve, reject) => {
+    const open = indexedDB.open('/fletchwise');
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const db = open.result;
+      if (!db.objectStoreNames.contains('FILE_DATA')) { db.close(); resolve({}); return; }
+      const found = {};
+      const cursor = db.transaction('FILE_DATA').objectStore('FILE_DATA').openCursor();
+      cursor.onsuccess = () => {
+        const at = cursor.result;
+        if (!at) { db.close(); resolve(found); return; }
+        let text = '';
+        const bytes = at.value.contents;
+        for (let i = 0; i < bytes.length; i += 8192) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
+        found[String(at.primaryKey).replace(/^\/fletchwise\//, '')] = btoa(text);
+        at.continue();
+      };
+    };
+  }));
+  return Object.fromEntries(Object.entries(files).map(([name, b64]) => [name, Buffer.from(b64, 'base64')]));
+}
+
+// The descriptions of a library's records, in order.
+function descriptionsOf(library) {
+  const lines = library.toString('latin1').split('\r\n');
+  const found = [];
+  for (let i = 0; i + 21 < lines.length; i += 22) found.push(lines[i]);
+  return found;
+}
+
 // --- Controls beside the canvas.
 
 // Picks files in the page's file input behind the button.
@@ -310,5 +352,5 @@ function sharedSiteAndBrowser() {
 module.exports = {
   ROOT, SITE, BINARY, CHROMIUM, scratchDir, serveSite, launchBrowser, sharedSiteAndBrowser, openPage, settled, ended, parseScript,
   pressKey, typeScript, readCanvas, readPng, assertSamePicture, runHeadless, chooseFiles,
-  libraryRecord, DEFAULT_VALUES,
+  libraryRecord, DEFAULT_VALUES, PHONE, storedFiles, descriptionsOf,
 };

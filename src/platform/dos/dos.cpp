@@ -153,6 +153,8 @@ DosFile* dosOpen(const char* name, const char* mode) {
         return file;
     }
 
+    // The folder as it is now, where others change it too.
+    displayRefreshFiles();
     std::string path = dosResolveName(name);
     // Appending to a file that exists neither creates nor replaces it.
     if (dosFault() == DOS_FAULT_CREATE && (kind == 'w' || (kind == 'a' && !pathExists(path)))) return nullptr;
@@ -297,6 +299,7 @@ bool dosReplaceFile(const char* name, const std::string& contents, bool textMode
     }
     if (dosFault() == DOS_FAULT_CREATE) return false;
 
+    DisplayFileChange change;
     std::string target = dosResolveName(name);
     // The new file keeps the old one's permissions, or gets the usual ones.
     struct stat info;
@@ -318,6 +321,7 @@ bool dosReplaceFile(const char* name, const std::string& contents, bool textMode
 
 bool dosFindFirst(const char* pattern, std::string& name) {
     findState = FindState{};
+    displayRefreshFiles();
     DIR* listing = ::opendir(".");
     if (listing == nullptr || pattern == nullptr) {
         if (listing != nullptr) ::closedir(listing);

@@ -93,6 +93,8 @@ DosChange writeInPlace(int fd, const std::string& old, const std::string& bytes)
 
 DosChange dosAppendFile(const char* name, const std::string& contents, bool textMode, bool ownLine) {
     if (name == nullptr || name[0] == '\0' || printerPortOfName(name) >= 0) return DOS_NOT_OPENED;
+    // The folder held from the look at the file to the keeping of the change.
+    DisplayFileChange change;
     std::string path = dosResolveName(name);
     if (dosFault() == DOS_FAULT_CREATE && !pathExists(path)) return DOS_READ_ONLY;
     // Read access too, for the look at the last byte; a file that may be
@@ -141,6 +143,7 @@ DosChange dosAppendFile(const char* name, const std::string& contents, bool text
 
 DosChange dosRewriteFile(const char* name, bool textMode, const std::function<bool(std::string&)>& edit) {
     if (name == nullptr || name[0] == '\0' || printerPortOfName(name) >= 0) return DOS_NOT_OPENED;
+    DisplayFileChange change;
     char* real = ::realpath(dosResolveName(name).c_str(), nullptr);
     if (real == nullptr) return DOS_NOT_OPENED;
     std::string target = real;

@@ -5,6 +5,15 @@
 
 #include "platform/host/host_types.h"
 
+// A folder that others change too (the web page's tabs share theirs): the
+// backend brings it up to date before the program opens a file, and holds
+// it for the program through each change, keeping what changed at its end.
+struct SharedFolder {
+    void (*refresh)();
+    void (*beginChange)();
+    void (*endChange)();
+};
+
 struct DisplayBackend {
     const char* name;  // as FLETCHWISE_VIDEO names it
     bool realInput;    // false: the key script is the only source (headless)
@@ -21,7 +30,11 @@ struct DisplayBackend {
     void (*filesChanged)();  // a file was closed after writing, renamed or removed
     void (*setTitle)(const char* title);
     void (*shutdown)();
-    const PrintDialog* printDialog;  // null: LPT1..LPT4 are the printer ports
+    const PrintDialog* printDialog;    // null: LPT1..LPT4 are the printer ports
+    const SharedFolder* sharedFolder;  // null: the program's files are its own
+    // The program waits for a field's characters (true: console input) or
+    // for keys; null where it makes no difference.
+    void (*textEntry)(bool reading);
 };
 
 extern const DisplayBackend SDL_BACKEND;

@@ -74,6 +74,22 @@ void displayFilesChanged() {
     backend().filesChanged();
 }
 
+void displayRefreshFiles() {
+    if (backend().sharedFolder) backend().sharedFolder->refresh();
+}
+
+void displayBeginFileChange() {
+    if (backend().sharedFolder) backend().sharedFolder->beginChange();
+}
+
+void displayEndFileChange() {
+    if (backend().sharedFolder) backend().sharedFolder->endChange();
+}
+
+void displayTextEntry(bool reading) {
+    if (backend().textEntry) backend().textEntry(reading);
+}
+
 void setDisplayTitle(const char* title) {
     backend().setTitle(title ? title : "");
 }

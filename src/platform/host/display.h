@@ -36,6 +36,24 @@ bool pollDisplay(InputEvent* event, int waitMs);
 void beepDisplay();
 // A file was closed after writing, renamed or removed.
 void displayFilesChanged();
+// Before the program opens a file or lists the folder: where others change
+// the folder too (the web page's other tabs), the host brings it up to date.
+void displayRefreshFiles();
+// A change of files (read, change, write back) runs between these: where
+// others change the folder too, the host holds it for the program meanwhile
+// and keeps what changed at the end. Calls nest.
+void displayBeginFileChange();
+void displayEndFileChange();
+// Holds the folder for one change while it lives, so every way out ends it.
+struct DisplayFileChange {
+    DisplayFileChange() { displayBeginFileChange(); }
+    ~DisplayFileChange() { displayEndFileChange(); }
+    DisplayFileChange(const DisplayFileChange&) = delete;
+    DisplayFileChange& operator=(const DisplayFileChange&) = delete;
+};
+// The program reads a field's characters (console input) now, or keys: the
+// host may take pasted text only for a field.
+void displayTextEntry(bool reading);
 // The title the host shows for the program (the window's).
 void setDisplayTitle(const char* title);
 // The host's print dialog; null where LPT1..LPT4 are the printer ports.

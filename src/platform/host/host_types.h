@@ -7,12 +7,13 @@
 
 // INPUT_PASTED_KEY: a key of pasted text, typed only where the program reads
 // the console (its entry fields) and dropped by every other read.
-enum InputKind : uint8_t { INPUT_KEY, INPUT_CLICK, INPUT_CLOSE, INPUT_PASTED_KEY };
+enum InputKind : uint8_t { INPUT_KEY, INPUT_CLICK, INPUT_CLOSE, INPUT_PASTED_KEY, INPUT_WHEEL };
 
 struct InputEvent {
     InputKind kind;
-    uint16_t key;  // INPUT_KEY, INPUT_PASTED_KEY: (scan << 8) | ASCII, as the BIOS gives it
-    int x, y;      // INPUT_CLICK: pixel of the 640x480 screen
+    // INPUT_KEY, INPUT_PASTED_KEY: (scan << 8) | ASCII, as the BIOS gives it; INPUT_WHEEL: BIOS_UP or BIOS_DOWN
+    uint16_t key;
+    int x, y;  // INPUT_CLICK, INPUT_WHEEL: pixel of the 640x480 screen
 };
 
 // pollDisplay's waitMs while the program reads a key and has none.

@@ -113,9 +113,9 @@ InputEvent readInput() {
     return input;
 }
 
-// The next key. A click where only keys are read does nothing; pasted text
-// is typed only into a console read (the entry fields read so), and
-// elsewhere goes unread.
+// The next key. A click or a turn of the wheel where only keys are read does
+// nothing; pasted text is typed only into a console read (the entry fields
+// read so), and elsewhere goes unread.
 uint16_t readKey(bool console) {
     for (;;) {
         InputEvent input = readInput();
@@ -132,9 +132,10 @@ uint16_t biosReadKey() {
 bool readKeyOrClick(uint16_t* key, ScreenClick* click) {
     for (;;) {
         InputEvent input = readInput();
-        if (input.kind == INPUT_CLICK) {
+        if (input.kind == INPUT_CLICK || input.kind == INPUT_WHEEL) {
             click->x = input.x;
             click->y = input.y;
+            click->wheel = input.kind == INPUT_WHEEL ? input.key : 0;
             return true;
         }
         if (input.kind == INPUT_KEY) {
@@ -165,7 +166,10 @@ int consoleReadChar() {
         kb.pendingScan = -1;
         return scan;
     }
+    // The host knows a field is open (for the phone's own keyboard).
+    displayTextEntry(true);
     uint16_t key = readKey(true);
+    displayTextEntry(false);
     int ascii = key & 0xFF;
     if (ascii == 0) kb.pendingScan = key >> 8;
     return ascii;

@@ -9,16 +9,18 @@
 
 #include <cstdint>
 
-// A left click at a pixel of the 640x480 screen.
+// A left click at a pixel of the 640x480 screen, or a turn of the mouse
+// wheel there.
 struct ScreenClick {
     int x, y;
+    uint16_t wheel = 0;  // not 0: a turn of the wheel, as the key it stands for (BIOS_UP, BIOS_DOWN)
 };
 
 // Waits for one key: (scan code << 8) | ASCII code, as the BIOS returns it.
 // Clicks that come first are dropped.
 uint16_t biosReadKey();
-// Waits for a key or a click, whichever comes first: true with the click,
-// false with the key as biosReadKey gives it.
+// Waits for a key or a click (or a turn of the wheel), whichever comes
+// first: true with the click, false with the key as biosReadKey gives it.
 bool readKeyOrClick(uint16_t* key, ScreenClick* click);
 // True when a key is waiting; the key stays. Clicks in front of it are
 // dropped.

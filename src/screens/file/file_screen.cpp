@@ -237,7 +237,11 @@ void drawLibraryList() {
     std::vector<std::string> descriptions;
     LibraryResult listed = readLibraryDescriptions(first, last - first + 1, descriptions);
     sayLibraryResult(listed);
-    if (listed != LIBRARY_DONE) return;
+    // The wheel scrolls the list as Up and Down do, once it is drawn.
+    if (listed != LIBRARY_DONE) {
+        addWheelPlace(2, 1, 436, 301);
+        return;
+    }
     for (size_t i = 0; i < descriptions.size(); ++i) {
         const std::string& description = descriptions[i];
         int64_t record = first + static_cast<int64_t>(i);
@@ -257,6 +261,7 @@ void drawLibraryList() {
         // The row between its neighbours, 15 pixels apart.
         if (record <= INT32_MAX) addChoicePlace(LIBRARY_ROW_CHOICES, static_cast<int>(record), 2, y - 7, 436, y + 7);
     }
+    addWheelPlace(2, 1, 436, 301);
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include "platform/screen/graphics.h"
 #include "screens/main/main_screen.h"
 #include "state/state.h"
+#include "ui/click_map.h"
 #include "ui/key_reader.h"
 #include "ui/screen_kit.h"
 
@@ -73,6 +74,8 @@ void drawHelpText(DosFile* file) {
         if (length > 0) buffer[length - 1] = '\0';
         drawTextLine(textCursor, "%s", buffer);
     }
+    // The wheel scrolls the text as Up and Down do.
+    addWheelPlace(0, 0, WINDOW_RIGHT - WINDOW_LEFT, WINDOW_BOTTOM - WINDOW_TOP);
 }
 
 void scrollBy(DosFile* file, int step) {

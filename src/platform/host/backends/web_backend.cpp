@@ -1,8 +1,9 @@
 // The web backend: the screen in the page's canvas, the page's keys as BIOS
 // key codes, the bell through WebAudio, and the program's folder kept in the
-// browser's storage. The page side (web/page.js, loaded before the program)
-// holds the key queue, the canvas and the storage; this file turns its key
-// names into BIOS codes and makes every wait give the browser its turn.
+// browser's storage, shared with the page's other tabs. The page side
+// (web/page_*.js, loaded before the program) holds the input queue, the
+// canvas and the storage; this file turns its key names and characters into
+// BIOS codes and makes every wait give the browser its turn.
 #include <emscripten.h>
 
 #include <cstdint>
@@ -12,8 +13,9 @@
 #include "platform/base/screen_size.h"
 #include "platform/host/backend.h"
 
-// The page's half, defined in web/page.js. Waits resolve early when a key
-// arrives, so a key reaches the program without waiting out a time slice.
+// The page's half, defined in web/page_*.js (fwPage). Waits resolve early
+// when input arrives, so a key reaches the program without waiting out a
+// time slice. The folder's calls wait for IndexedDB and the folder's lock.
 EM_JS(int, webOpen, (), { return fwPage.open() ? 1 : 0; });
 EM_JS(void, webClose, (), { fwPage.close(); });
 EM_JS(void, webPaint, (const uint8_t* rgba, int width, int height), { fwPage.paint(rgba, width, height); });
@@ -21,7 +23,15 @@ EM_JS(int, webNextInput, (char* name, int size, int* point), { return fwPage.nex
 EM_JS(void, webSetWaiting, (int waiting), { fwPage.setWaiting(waiting != 0); });
 EM_ASYNC_JS(void, webWait, (int ms), { await fwPage.wait(ms); });
 EM_JS(void, webBeep, (), { fwPage.beep(); });
-EM_ASYNC_JS(void, webKeepFiles, (), { await fwPage.keepFiles(); });
+EM_JS(void, webSetTextEntry, (int reading), { fwPage.setTextEntry(reading != 0); });
+// What needs no wait is done without one: a wait unwinds and rewinds the
+// whole call stack.
+EM_JS(int, webFilesToStore, (), { return fwPage.filesToStore() ? 1 : 0; });
+EM_ASYNC_JS(void, webStoreFiles, (), { await fwPage.filesChanged(); });
+EM_ASYNC_JS(void, webRefreshFiles, (), { await fwPage.refreshFiles(); });
+EM_ASYNC_JS(void, webBeginFileChange, (), { await fwPage.beginFileChange(); });
+EM_JS(int, webEndFileChangeNow, (), { return fwPage.endFileChangeNow() ? 1 : 0; });
+EM_ASYNC_JS(void, webStoreFileChange, (), { await fwPage.endFileChange(); });
 EM_JS(void, webSetTitle, (const char* title), { document.title = UTF8ToString(title); });
 EM_JS(void, webShutdown, (), { fwPage.programEnded(); });
 EM_JS(void, webPrintText, (const char* bytes, size_t size), { fwPage.printText(HEAPU8.slice(bytes, bytes + size)); });
@@ -32,8 +42,11 @@ namespace {
 
 const int KEY_NAME_SIZE = 16;
 // webNextInput's result: bit 0 an event was taken, then a key's modifiers,
-// or a click (at point[0], point[1] of the 640x480 screen).
-const int INPUT_TAKEN = 1, KEY_ALT = 2, KEY_CTRL = 4, INPUT_IS_CLICK = 8;
+// or a click or a turn of the wheel (name "ArrowUp" or "ArrowDown") at
+// point[0], point[1] of the 640x480 screen, or a character by its Unicode
+// code point in point[0]; bit 6 a key of pasted text.
+const int INPUT_TAKEN = 1, KEY_ALT = 2, KEY_CTRL = 4, INPUT_IS_CLICK = 8, INPUT_IS_WHEEL = 16, INPUT_IS_CHARACTER = 32,
+          INPUT_IS_PASTED = 64;
 
 struct WebKeyName {
     const char* name;  // the browser's KeyboardEvent.key
@@ -81,9 +94,19 @@ bool takeInput(InputEvent* event) {
             *event = InputEvent{INPUT_CLICK, 0, point[0], point[1]};
             return true;
         }
-        uint16_t key = biosKeyOf(name, taken);
+        if (taken & INPUT_IS_WHEEL) {
+            uint16_t key = std::strcmp(name, "ArrowUp") == 0 ? BIOS_UP : BIOS_DOWN;
+            *event = InputEvent{INPUT_WHEEL, key, point[0], point[1]};
+            return true;
+        }
+        bool pasted = (taken & INPUT_IS_PASTED) != 0;
+        // A letter outside ASCII: its code page 437 code, or the bell when
+        // typed (a paste leaves it out).
+        uint16_t key = (taken & INPUT_IS_CHARACTER) ? keyOfTypedCharacter(static_cast<uint32_t>(point[0]))
+                                                    : biosKeyOf(name, taken);
+        if (key == 0 && (taken & INPUT_IS_CHARACTER) && !pasted) webBeep();
         if (key == 0) continue;
-        *event = InputEvent{INPUT_KEY, key, 0, 0};
+        *event = InputEvent{pasted ? INPUT_PASTED_KEY : INPUT_KEY, key, 0, 0};
         return true;
     }
 }
@@ -132,7 +155,15 @@ bool webPoll(InputEvent* event, int waitMs) {
 }
 
 void webFilesChanged() {
-    webKeepFiles();
+    if (webFilesToStore()) webStoreFiles();
+}
+
+void webEndFileChange() {
+    if (!webEndFileChangeNow()) webStoreFileChange();
+}
+
+void webTextEntry(bool reading) {
+    webSetTextEntry(reading ? 1 : 0);
 }
 
 void webTitle(const char* title) {
@@ -140,10 +171,11 @@ void webTitle(const char* title) {
 }
 
 const PrintDialog WEB_PRINT_DIALOG = {webPrintText, webPrintImage};
+const SharedFolder WEB_FOLDER = {webRefreshFiles, webBeginFileChange, webEndFileChange};
 
 }  // namespace
 
 const DisplayBackend WEB_BACKEND = {
-    "web",           true,     true,        webBackendOpen,    webBackendClose, webPresent, webPoll, webBeep,
-    webFilesChanged, webTitle, webShutdown, &WEB_PRINT_DIALOG,
+    "web",           true,     true,        webBackendOpen,    webBackendClose, webPresent,   webPoll, webBeep,
+    webFilesChanged, webTitle, webShutdown, &WEB_PRINT_DIALOG, &WEB_FOLDER,     webTextEntry,
 };

@@ -1,0 +1,219 @@
+// The controls under the canvas, what the page says when the program ends,
+// the offline copy of the site, and the program's calls (fwPage).
+var fwPage = (function () {
+  var $ = fwBase.$, note = fwBase.note, describe = fwBase.describe, canvas = fwBase.canvas;
+  var backToCanvas = fwScreen.backToCanvas;
+  var ended = false;
+  var lastLines = [];  // the program's last output lines, for the end panel
+
+  function libraryBytes() {
+    try {
+      return FS.readFile(fwStorage.pathOf(fwStorage.folderName(FW_LIBRARY)));
+    } catch (e) {
+      return null;
+    }
+  }
+
+  // The library as storage holds it now. Without one here the page says so
+  // at once, and still downloads one another tab has just saved.
+  function downloadLibrary() {
+    var none = 'There is no library yet: save a set-up with File first.';
+    if (!libraryBytes()) note(none, false);
+    fwStorage.read(function () {
+      var bytes = libraryBytes();
+      if (!bytes) {
+        note(none, false);
+        return;
+      }
+      if ($('message').textContent === none) note('', false);
+      var link = document.createElement('a');
+      link.href = URL.createObjectURL(new Blob([bytes], {type: 'application/octet-stream'}));
+      link.download = FW_LIBRARY;
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      setTimeout(function () { URL.revokeObjectURL(link.href); }, 10000);
+    }).then(backToCanvas);
+  }
+
+  function readPicked(file) {
+    return new Promise(function (resolve, reject) {
+      var reader = new FileReader();
+      reader.onload = function () { resolve(new Uint8Array(reader.result)); };
+      reader.onerror = function () { reject(reader.error); };
+      reader.readAsArrayBuffer(file);
+    });
+  }
+
+  // Files are put in the folder only between the program's steps: the page
+  // takes the folder's lock, which the program holds through each change.
+  function loadLibrary(input) {
+    var file = input.files && input.files[0];
+    input.value = '';
+    if (!file) { backToCanvas(); return; }
+    if (!window.confirm('Replace the library kept in this browser with "' + file.name + '"?')) {
+      backToCanvas();
+      return;
+    }
+    readPicked(file).then(function (bytes) {
+      return fwStorage.change(function () {
+        FS.writeFile(fwStorage.pathOf(fwStorage.folderName(FW_LIBRARY)), bytes);
+      });
+    }).then(function () {
+      note('Library loaded from "' + file.name + '"; File shows its records.', false);
+    }, function (error) {
+      note('The library could not be loaded (' + describe(error) + ').', true);
+    }).then(backToCanvas);
+  }
+
+  // A plain name of the folder that ends in .FLI, as the intro looks for.
+  function introName(picked) {
+    var name = picked.replace(/^.*[\\/]/, '').replace(/[^A-Za-z0-9._-]/g, '_');
+    if (!/\.fli$/i.test(name)) name += '.FLI';
+    return /^\./.test(name) ? 'INTRO' + name : name;
+  }
+
+  function addIntro(input) {
+    var files = Array.prototype.slice.call(input.files || []);
+    input.value = '';
+    if (files.length === 0) { backToCanvas(); return; }
+    Promise.all(files.map(readPicked)).then(function (contents) {
+      return fwStorage.change(function () {
+        return files.map(function (file, i) {
+          var name = introName(file.name);
+          FS.writeFile(fwStorage.pathOf(fwStorage.folderName(name)), contents[i]);
+          return name;
+        });
+      });
+    }).then(function (names) {
+      note('Intro added: ' + names.join(', ') + '. It plays when the program next starts ("Start again" or a reload).', false);
+    }, function (error) {
+      note('The intro could not be added (' + describe(error) + ').', true);
+    }).then(backToCanvas);
+  }
+
+  // The controls, in order: a button runs run(), or opens a file picker and
+  // gives run() its input, or sends key to the program.
+  var CONTROLS = [
+    {id: 'download', label: 'Download library', run: downloadLibrary},
+    {id: 'load', label: 'Load library', pick: {id: 'load-file'}, run: loadLibrary},
+    {id: 'add-intro', label: 'Add intro', pick: {id: 'intro-files', accept: '.fli,.FLI', multiple: true},
+     run: addIntro},
+    // The bow card is the program's B key.
+    {id: 'bow-card', label: 'Bow card', key: 'b'},
+    {id: 'fullscreen', label: 'Full screen', run: fwScreen.fullScreen},
+  ];
+
+  function buildControls() {
+    var bar = $('controls');
+    CONTROLS.forEach(function (control) {
+      var button = document.createElement('button');
+      button.id = control.id;
+      button.type = 'button';
+      button.textContent = control.label;
+      bar.appendChild(button);
+      if (control.pick) {
+        var input = document.createElement('input');
+        input.id = control.pick.id;
+        input.type = 'file';
+        input.hidden = true;
+        if (control.pick.accept) input.accept = control.pick.accept;
+        input.multiple = !!control.pick.multiple;
+        bar.appendChild(input);
+        button.addEventListener('click', function () { input.click(); });
+        input.addEventListener('change', function () { control.run(input); });
+        input.addEventListener('cancel', backToCanvas);
+      } else if (control.key) {
+        button.addEventListener('click', function () {
+          fwInput.push({name: control.key, alt: false, ctrl: false});
+          backToCanvas();
+        });
+      } else {
+        button.addEventListener('click', control.run);
+      }
+    });
+  }
+
+  // --- The end of the program.
+  function showEnd(title, detail) {
+    if (ended) return;
+    ended = true;
+    canvas.setAttribute('data-ended', '');
+    fwInput.close();
+    $('ended-title').textContent = title;
+    $('ended-detail').textContent = detail || '';
+    $('ended').hidden = false;
+    $('restart').focus();
+  }
+
+  function remember(line) {
+    lastLines.push(line);
+    if (lastLines.length > 8) lastLines.shift();
+  }
+
+  function failed(what) {
+    var text = describe(what);
+    if (typeof what === 'string') text = what;
+    showEnd('FLETCHWISE PLUS stopped because of a fault.', text);
+  }
+
+  // --- Offline: the service worker keeps the site's files of this build
+  // and serves them without the network; a newer build replaces them.
+  function keepOffline() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    var hadController = !!navigator.serviceWorker.controller;
+    navigator.serviceWorker.addEventListener('controllerchange', function () {
+      if (hadController) note('A new version of this page is ready: it starts at the next reload.', false);
+      hadController = true;
+    });
+    navigator.serviceWorker.register('sw.js').catch(function () { /* online use goes on */ });
+  }
+
+  window.addEventListener('error', function (event) { failed(event.error || event.message); });
+  window.addEventListener('unhandledrejection', function (event) { failed(event.reason); });
+  $('restart').addEventListener('click', function () { window.location.reload(); });
+  buildControls();
+  fwScreen.fit();
+  backToCanvas();
+  // Once the program waits for its first key, so the copy does not slow its start.
+  var offlineKept = false;
+  function setWaiting(waiting) {
+    fwInput.setWaiting(waiting);
+    if (waiting && !offlineKept) {
+      offlineKept = true;
+      setTimeout(keepOffline, 0);
+    }
+  }
+
+  return {
+    open: fwScreen.open,
+    close: fwScreen.clear,
+    paint: fwScreen.paint,
+    nextInput: fwInput.nextInput,
+    setWaiting: setWaiting,
+    setTextEntry: fwInput.setTextEntry,
+    wait: fwInput.wait,
+    beep: fwSound.beep,
+    refreshFiles: fwStorage.refreshFiles,
+    beginFileChange: fwStorage.beginFileChange,
+    endFileChangeNow: fwStorage.endFileChangeNow,
+    endFileChange: fwStorage.endFileChange,
+    filesToStore: fwStorage.filesToStore,
+    filesChanged: fwStorage.filesChanged,
+    printText: fwPrint.printText,
+    printImage: fwPrint.printImage,
+    programEnded: function () {
+      showEnd('FLETCHWISE PLUS has ended.', lastLines.join('\n'));
+    },
+    remember: remember,
+    failed: failed,
+    ended: function () { return ended; },
+    printed: fwPrint.printed,
+  };
+})();
+
+Module['preRun'] = (Module['preRun'] || []).concat([fwStorage.mount]);
+Module['print'] = function (text) { console.log(text); fwPage.remember(text); };
+Module['printErr'] = function (text) { console.warn(text); fwPage.remember(text); };
+Module['onAbort'] = function (what) { fwPage.failed(what); };
+Module['onExit'] = function () { fwPage.programEnded(); };

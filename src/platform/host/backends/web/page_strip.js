@@ -1,0 +1,142 @@
+// The key strip of touch screens: the keys a touch screen lacks, under the
+// canvas (beside it in landscape), and a key that opens the phone's own
+// keyboard, whose characters go to the program as typed keys.
+var fwStrip = (function () {
+  var $ = fwBase.$;
+  var strip = $('strip'), typeHere = $('type-here');
+  // area: the key's place in the strip's grid (page.html lays them out).
+  var KEYS = [
+    {label: 'Esc', key: 'Escape', area: 'esc'},
+    {label: 'F1', key: 'F1', area: 'f1', title: 'Help'},
+    {label: 'Tab', key: 'Tab', area: 'tab'},
+    {label: 'PgUp', key: 'PageUp', area: 'pgup', repeat: true},
+    {label: '\u2191', key: 'ArrowUp', area: 'up', repeat: true, title: 'Up'},
+    {label: 'PgDn', key: 'PageDown', area: 'pgdn', repeat: true},
+    {label: '\u2193', key: 'ArrowDown', area: 'down', repeat: true, title: 'Down'},
+    {label: '\u232b', key: 'Backspace', area: 'bksp', repeat: true, title: 'Backspace'},
+    {label: 'Enter', key: 'Enter', area: 'enter'},
+    {label: '\u2212', key: '-', area: 'minus', title: 'Minus'},
+    {label: '.', key: '.', area: 'point', title: 'Point'},
+    {label: 'abc', keyboard: true, area: 'abc', title: 'Keyboard for descriptions'},
+  ];
+  for (var d = 0; d <= 9; ++d) KEYS.push({label: String(d), key: String(d), area: 'k' + d, digit: true});
+  var REPEAT_AFTER_MS = 450, REPEAT_EVERY_MS = 90;
+  var repeating = null;
+  // What the phone's keyboard put into the field and went to the program.
+  var sent = '';
+  var composing = false;
+
+  function press(entry) {
+    fwSound.allow();
+    fwInput.push({name: entry.key, alt: false, ctrl: false});
+  }
+
+  function stopRepeat() {
+    if (repeating) clearTimeout(repeating);
+    repeating = null;
+  }
+
+  function toggleKeyboard(button) {
+    if (document.activeElement === typeHere) {
+      typeHere.blur();
+      return;
+    }
+    typeHere.value = '';
+    sent = '';
+    typeHere.focus({preventScroll: true});
+    button.setAttribute('aria-pressed', 'true');
+  }
+
+  function build() {
+    KEYS.forEach(function (entry) {
+      var button = document.createElement('button');
+      button.type = 'button';
+      button.tabIndex = -1;
+      button.textContent = entry.label;
+      button.style.gridArea = entry.area;
+      button.setAttribute('data-key', entry.keyboard ? 'keyboard' : entry.key);
+      if (entry.title) button.setAttribute('aria-label', entry.title);
+      if (entry.digit) button.className = 'digit';
+      if (entry.keyboard) button.setAttribute('aria-pressed', 'false');
+      // The phone's keyboard stays open while strip keys are tapped.
+      button.addEventListener('mousedown', function (event) { event.preventDefault(); });
+      button.addEventListener('pointerdown', function (event) {
+        if (event.button !== 0) return;
+        event.preventDefault();
+        // The phone shows its keyboard only for a focus that ends a tap.
+        if (entry.keyboard) return;
+        press(entry);
+        stopRepeat();
+        if (!entry.repeat) return;
+        var again = function () { press(entry); repeating = setTimeout(again, REPEAT_EVERY_MS); };
+        repeating = setTimeout(again, REPEAT_AFTER_MS);
+      });
+      ['pointerup', 'pointercancel', 'pointerleave'].forEach(function (type) {
+        button.addEventListener(type, stopRepeat);
+      });
+      // Assistive technology presses with a click of no pointer.
+      button.addEventListener('click', function (event) {
+        if (entry.keyboard) toggleKeyboard(button);
+        else if (event.detail === 0) press(entry);
+      });
+      strip.appendChild(button);
+    });
+  }
+
+  // The field's text as it changes goes to the program as keys: what was
+  // added as characters, what was taken back as Backspaces. It is emptied
+  // whenever no word is being composed, so nothing stays in it.
+  function onInput() {
+    var now = typeHere.value;
+    var same = 0;
+    while (same < sent.length && same < now.length && sent[same] === now[same]) ++same;
+    for (var i = same; i < sent.length; ++i) fwInput.push({name: 'Backspace', alt: false, ctrl: false});
+    fwInput.typeText(now.slice(same));
+    sent = now;
+    if (!composing) {
+      typeHere.value = '';
+      sent = '';
+    }
+  }
+
+  // Keys the phone's keyboard gives without text: Enter, and Backspace on
+  // an empty field.
+  function onBeforeInput(event) {
+    if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph') {
+      event.preventDefault();
+      fwInput.push({name: 'Enter', alt: false, ctrl: false});
+    } else if (event.inputType === 'deleteContentBackward' && typeHere.value === '') {
+      event.preventDefault();
+      fwInput.push({name: 'Backspace', alt: false, ctrl: false});
+    }
+  }
+
+  function useTouch() {
+    if (document.body.classList.contains('touch')) return;
+    document.body.classList.add('touch');
+    fwScreen.fit();
+  }
+
+  build();
+  typeHere.addEventListener('input', onInput);
+  typeHere.addEventListener('beforeinput', onBeforeInput);
+  typeHere.addEventListener('compositionstart', function () { composing = true; });
+  typeHere.addEventListener('compositionend', function () { composing = false; onInput(); });
+  typeHere.addEventListener('blur', function () {
+    composing = false;
+    typeHere.value = '';
+    sent = '';
+    var button = strip.querySelector('[data-key="keyboard"]');
+    if (button) button.setAttribute('aria-pressed', 'false');
+  });
+  // The phone's keyboard goes away when the field it typed into is done.
+  fwInput.onTextEntryEnd(function () { if (document.activeElement === typeHere) typeHere.blur(); });
+  // A touch screen shows the strip: a coarse pointer, or the first touch
+  // (once that touch has been taken where it landed).
+  if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) useTouch();
+  var touched = function () { setTimeout(useTouch, 0); };
+  window.addEventListener('touchstart', touched, {capture: true, passive: true});
+  window.addEventListener('pointerdown', function (event) { if (event.pointerType === 'touch') touched(); }, true);
+
+  return {useTouch: useTouch};
+})();
