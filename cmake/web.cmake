@@ -70,10 +70,10 @@ function(fletchwise_web_site target)
     COMMAND ${CMAKE_COMMAND} -E copy ${page}/manifest.webmanifest ${site}/manifest.webmanifest
     DEPENDS ${page}/manifest.webmanifest VERBATIM)
   # Offline: the service worker, named after a hash of every file it keeps.
-  set(kept)
-  foreach(name ${FLETCHWISE_SITE_FILES})
-    list(APPEND kept ${site}/${name})
-  endforeach()
+  # The program's link makes index.html, .js and .wasm together; a file
+  # dependency on the target (its index.html) stands for all three, which
+  # have no rule of their own.
+  set(kept ${site}/manifest.webmanifest ${site}/icon-192.png ${site}/icon-512.png)
   list(JOIN FLETCHWISE_SITE_FILES "," file_names)
   add_custom_command(OUTPUT ${site}/sw.js
     COMMAND ${CMAKE_COMMAND} -DSITE=${site} -DTEMPLATE=${page}/sw.js -DVERSION=${PROJECT_VERSION}
