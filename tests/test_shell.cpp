@@ -6,15 +6,7 @@
 #include <string>
 
 #include "e2e.h"
-#include "headless_screen.h"
-#include "platform/input/keyboard.h"
-#include "platform/screen/graphics.h"
 #include "program_run.h"
-#include "screens/main/main_screen.h"
-#include "state/state.h"
-#include "ui/figures.h"
-#include "ui/key_reader.h"
-#include "ui/screen_kit.h"
 
 namespace {
 

@@ -164,33 +164,41 @@ int resultCount(CalcKind kind) {
     return 5;
 }
 
-CalcCase runCalculation(CalcKind kind, const float* inputs) {
+CalcCase caseOf(CalcKind kind, const float* inputs) {
     CalcCase c;
     c.kind = kind;
     for (int i = 0; i < inputCount(kind); ++i) c.inputs[i] = inputs[i];
+    return c;
+}
+
+void putBalanceResults(CalcCase& c, const BalanceResults& r) {
+    const float results[7] = {r.totalLength,   r.focDistance,      r.halfLength,        r.centreToBalance,
+                              r.pointLeverArm, r.idealPointWeight, r.focBalancePosition};
+    for (int i = 0; i < 7; ++i) c.results[i] = results[i];
+}
+
+void putMakeResults(CalcCase& c, const MakeResults& r, float shownBalance) {
+    const float results[5] = {r.shaftBalance, r.makeTotalWeight, r.makeOverallLength, r.insertProtrusion, shownBalance};
+    for (int i = 0; i < 5; ++i) c.results[i] = results[i];
+}
+
+CalcCase runCalculation(CalcKind kind, const float* inputs) {
+    CalcCase c = caseOf(kind, inputs);
     switch (kind) {
-        case CalcKind::BALANCE: {
+        case CalcKind::BALANCE:
             for (int i = 0; i < ARROW_FIELD_COUNT; ++i) arrowSetup.*ARROW_MEMBERS[i] = inputs[i];
             computeBalance();
-            const BalanceResults& r = balanceResults;
-            const float results[7] = {r.totalLength,   r.focDistance,      r.halfLength,        r.centreToBalance,
-                                      r.pointLeverArm, r.idealPointWeight, r.focBalancePosition};
-            for (int i = 0; i < 7; ++i) c.results[i] = results[i];
+            putBalanceResults(c, balanceResults);
             break;
-        }
         case CalcKind::WEIGHT:
             c.results[0] = weightWithoutPoint(inputs[0], inputs[1], inputs[2], inputs[3]);
             break;
-        case CalcKind::MAKE: {
+        case CalcKind::MAKE:
             for (int k = 1; k <= MAKE_FIELD_COUNT; ++k) makeField(makeSetup, k) = inputs[k - 1];
             solveMakeBalance();
-            const MakeResults& r = makeResults;
             c.iterations = makeSolverIterations;
-            const float results[5] = {r.shaftBalance, r.makeTotalWeight, r.makeOverallLength, r.insertProtrusion,
-                                      entireArrowBalance()};
-            for (int i = 0; i < 5; ++i) c.results[i] = results[i];
+            putMakeResults(c, makeResults, entireArrowBalance());
             break;
-        }
     }
     return c;
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "state/state.h"
+
 enum class CalcKind { BALANCE, WEIGHT, MAKE };
 
 // BALANCE: the six main quantities in field order in, the seven balance
@@ -29,6 +31,12 @@ int resultCount(CalcKind kind);
 
 // Through the program's own calculations (src/calc).
 CalcCase runCalculation(CalcKind kind, const float* inputs);
+
+// The parts of a case every way of working it shares: the case of a kind
+// with its inputs, and the results of each kind in the case's order.
+CalcCase caseOf(CalcKind kind, const float* inputs);
+void putBalanceResults(CalcCase& c, const BalanceResults& r);
+void putMakeResults(CalcCase& c, const MakeResults& r, float shownBalance);
 
 // One line: "balance|weight|make INPUTS : [ITERATIONS] RESULTS", every float
 // as the eight hex digits of its bits.

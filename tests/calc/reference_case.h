@@ -8,18 +8,14 @@
 
 template <typename Wide>
 CalcCase runReference(CalcKind kind, const float* inputs) {
-    CalcCase c;
-    c.kind = kind;
-    for (int i = 0; i < inputCount(kind); ++i) c.inputs[i] = inputs[i];
+    CalcCase c = caseOf(kind, inputs);
     switch (kind) {
         case CalcKind::BALANCE: {
             ArrowSetup a;
             for (int i = 0; i < ARROW_FIELD_COUNT; ++i) a.*ARROW_MEMBERS[i] = inputs[i];
             BalanceResults r;
             reference::computeBalance<Wide>(a, r);
-            const float results[7] = {r.totalLength,   r.focDistance,      r.halfLength,        r.centreToBalance,
-                                      r.pointLeverArm, r.idealPointWeight, r.focBalancePosition};
-            for (int i = 0; i < 7; ++i) c.results[i] = results[i];
+            putBalanceResults(c, r);
             break;
         }
         case CalcKind::WEIGHT:
@@ -30,9 +26,7 @@ CalcCase runReference(CalcKind kind, const float* inputs) {
             for (int k = 1; k <= MAKE_FIELD_COUNT; ++k) makeField(m, k) = inputs[k - 1];
             MakeResults r;
             c.iterations = reference::solveMakeBalance<Wide>(m, r);
-            const float results[5] = {r.shaftBalance, r.makeTotalWeight, r.makeOverallLength, r.insertProtrusion,
-                                      reference::shownMakeBalance<Wide>(r)};
-            for (int i = 0; i < 5; ++i) c.results[i] = results[i];
+            putMakeResults(c, r, reference::shownMakeBalance<Wide>(r));
             break;
         }
     }
