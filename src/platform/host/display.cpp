@@ -29,10 +29,6 @@ void chooseDisplay() {
         if (strcasecmp(video, DISPLAY_BACKENDS[i]->name) == 0) chosen = DISPLAY_BACKENDS[i];
 }
 
-const char* displayName() {
-    return backend().name;
-}
-
 bool displayHasRealInput() {
     return backend().realInput;
 }

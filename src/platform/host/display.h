@@ -12,8 +12,6 @@
 // default; opening the display does it again, so a process that changes the
 // setting (a test) gets what it asked.
 void chooseDisplay();
-// The chosen backend's name, as FLETCHWISE_VIDEO names it.
-const char* displayName();
 // False: the key script is the only input (headless).
 bool displayHasRealInput();
 // False: the program clock is virtual (headless).
