@@ -47,7 +47,7 @@ struct Reference {
 };
 Reference referenceShot(const FlightConditions& c, double angle, double start, double distance) {
     const double h = 5e-6, s = c.shotAngle * DEG;
-    const double lx = std::cos(s), ly = std::sin(s);  // along the line of sight
+    const double lx = std::cos(s), ly = std::sin(s);   // along the line of sight
     const double nx = -std::sin(s), ny = std::cos(s);  // square to it, up
     double p[3] = {start * nx, start * ny, 0};
     const double launch = s + angle;
@@ -580,9 +580,9 @@ TEST(FlightCard, EveryValueAtItsLimitsGivesFiguresOrNone) {
                 SCOPED_TRACE(std::to_string(which) + " = " + std::to_string(value));
                 const FlightCard card = flightCard(measuredArrow(), flight);
                 for (const FlightRow& row : card.rows)
-                    for (double v : {row.speed, row.speedMetres, row.energyFootPounds, row.energyJoules,
-                                     row.momentumSlugs, row.momentumSi, row.time, row.dropInches, row.dropCm,
-                                     row.driftInches, row.driftCm, row.mark})
+                    for (double v :
+                         {row.speed, row.speedMetres, row.energyFootPounds, row.energyJoules, row.momentumSlugs,
+                          row.momentumSi, row.time, row.dropInches, row.dropCm, row.driftInches, row.driftCm, row.mark})
                         EXPECT_FALSE(std::isinf(v));
                 for (const TapeMark& m : card.tape.marks) EXPECT_FALSE(std::isinf(m.mark));
                 EXPECT_FALSE(std::isinf(card.tape.fit.eyeToSight));

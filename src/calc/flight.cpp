@@ -24,9 +24,9 @@ constexpr int AIM_MOST_STEPS = 100;
 // A trial launch that falls this far below the eye's line short of the
 // distance has fallen short.
 constexpr double AIM_FLOOR_FT = 1.0;
-// Golden sections that find the farthest reach: the launch to a 30th of a
-// degree, its distance to a millionth.
-constexpr int REACH_SECTIONS = 16;
+// Golden sections that bracket the farthest reach's launch to a quarter of
+// a degree, before a parabola finds its top.
+constexpr int REACH_SECTIONS = 10;
 // The first launch tried when the level one tells nothing.
 constexpr double AIM_SEARCH_STEP = 2.5 * DEGREE;
 
@@ -153,7 +153,8 @@ double fallDistance(const FlightConditions& c, double angle, double start) {
 }
 
 // The farthest distance along the eye's line any launch up to the steepest
-// reaches, and that launch, by golden section.
+// reaches, and that launch: golden sections, then the top of the parabola
+// through the last three launches.
 struct Reach {
     bool known = false;
     double distance = 0.0;
@@ -161,7 +162,8 @@ struct Reach {
 };
 Reach farthestReach(const FlightConditions& c, double start) {
     const double ratio = (std::sqrt(5.0) - 1.0) / 2.0;
-    double lo = 0.0, hi = STEEPEST_LAUNCH_DEG * DEGREE;
+    const double steepest = STEEPEST_LAUNCH_DEG * DEGREE;
+    double lo = 0.0, hi = steepest;
     double a = hi - ratio * (hi - lo), b = lo + ratio * (hi - lo);
     double fa = fallDistance(c, a, start), fb = fallDistance(c, b, start);
     for (int i = 0; i < REACH_SECTIONS; ++i) {
@@ -179,15 +181,22 @@ Reach farthestReach(const FlightConditions& c, double start) {
             fa = fallDistance(c, a, start);
         }
     }
-    Reach reach;
-    reach.known = true;
-    const double steepest = fallDistance(c, STEEPEST_LAUNCH_DEG * DEGREE, start);
-    reach.angle = fa >= fb ? a : b;
-    reach.distance = std::fmax(fa, fb);
-    if (steepest > reach.distance) {
-        reach.angle = STEEPEST_LAUNCH_DEG * DEGREE;
-        reach.distance = steepest;
+    Reach reach{true, fa >= fb ? fa : fb, fa >= fb ? a : b};
+    // The parabola through (a, fa), (b, fb) and the best of the two ends.
+    const double p = reach.angle, fp = reach.distance;
+    const double q = fa >= fb ? b : a, fq = fa >= fb ? fb : fa;
+    const double r = fa >= fb ? lo : hi, fr = fallDistance(c, r, start);
+    const double num = (p - q) * (p - q) * (fp - fr) - (p - r) * (p - r) * (fp - fq);
+    const double den = (p - q) * (fp - fr) - (p - r) * (fp - fq);
+    if (den != 0.0) {
+        const double top = p - 0.5 * num / den;
+        if (top > std::fmin(q, r) && top < std::fmax(q, r)) {
+            const double ft = fallDistance(c, top, start);
+            if (ft > reach.distance) reach = {true, ft, top};
+        }
     }
+    const double atSteepest = fallDistance(c, steepest, start);
+    if (atSteepest > reach.distance) reach = {true, atSteepest, steepest};
     return reach;
 }
 
@@ -276,20 +285,20 @@ Aim aimWith(const FlightConditions& c, double distance, double eyeAbove, double 
 }  // namespace
 
 const ValueRange FLIGHT_RANGES[FLIGHT_VALUE_COUNT] = {
-    {0.0, true, 100.0},       // the measured speed's distance: 0 (at the bow) to 100
-    {0.0, true, 1000.0},      // second reading: 0 (none) to 1000 ft/s
-    {0.0, true, 200.0},       // its distance
-    {0.0, false, 1.0},        // shaft diameter: above 0 to 1 in
-    {0.0, false, 10.0},       // drag coefficient: above 0 to 10
-    {-2000.0, true, 36000.0}, // altitude, ft: the standard atmosphere's troposphere
-    {0.0, true, 60.0},        // crosswind, mph
-    {0.0, true, 12.0},        // eye above arrow, in
-    {0.0, true, 200.0},       // first mark's distance: 0 (none) to 200
-    {-9999.0, true, 9999.0},  // first mark
-    {0.0, true, 200.0},       // second mark's distance
-    {-9999.0, true, 9999.0},  // second mark
-    {0.0, false, 1000.0},     // marks per inch
-    {-60.0, true, 60.0},      // shot angle, degrees
+    {0.0, true, 100.0},        // the measured speed's distance: 0 (at the bow) to 100
+    {0.0, true, 1000.0},       // second reading: 0 (none) to 1000 ft/s
+    {0.0, true, 200.0},        // its distance
+    {0.0, false, 1.0},         // shaft diameter: above 0 to 1 in
+    {0.0, false, 10.0},        // drag coefficient: above 0 to 10
+    {-2000.0, true, 36000.0},  // altitude, ft: the standard atmosphere's troposphere
+    {0.0, true, 60.0},         // crosswind, mph
+    {0.0, true, 12.0},         // eye above arrow, in
+    {0.0, true, 200.0},        // first mark's distance: 0 (none) to 200
+    {-9999.0, true, 9999.0},   // first mark
+    {0.0, true, 200.0},        // second mark's distance
+    {-9999.0, true, 9999.0},   // second mark
+    {0.0, false, 1000.0},      // marks per inch
+    {-60.0, true, 60.0},       // shot angle, degrees
 };
 
 double unitFeet(DistanceUnit unit) {

@@ -74,10 +74,10 @@ struct FlightSetup {
 };
 // FlightSetup's values in FlightValue order.
 inline constexpr double FlightSetup::*FLIGHT_MEMBERS[FLIGHT_VALUE_COUNT] = {
-    &FlightSetup::chrono1Distance, &FlightSetup::chrono2Speed,   &FlightSetup::chrono2Distance,
+    &FlightSetup::chrono1Distance, &FlightSetup::chrono2Speed,    &FlightSetup::chrono2Distance,
     &FlightSetup::shaftDiameter,   &FlightSetup::dragCoefficient, &FlightSetup::altitude,
-    &FlightSetup::crosswind,       &FlightSetup::eyeAboveArrow,  &FlightSetup::mark1Distance,
-    &FlightSetup::mark1,           &FlightSetup::mark2Distance,  &FlightSetup::mark2,
+    &FlightSetup::crosswind,       &FlightSetup::eyeAboveArrow,   &FlightSetup::mark1Distance,
+    &FlightSetup::mark1,           &FlightSetup::mark2Distance,   &FlightSetup::mark2,
     &FlightSetup::marksPerInch,    &FlightSetup::shotAngle,
 };
 extern const ValueRange FLIGHT_RANGES[FLIGHT_VALUE_COUNT];
@@ -98,10 +98,10 @@ enum DragSource {
 };
 enum DragTrouble {
     DRAG_FINE,
-    DRAG_NO_SPEED,         // the card has no speed (or no weight) to start from
-    DRAG_BAD_VALUE,        // a value it needs is out of its range
-    DRAG_SECOND_NOT_SLOWER,  // the second reading is not slower than the first
-    DRAG_SECOND_NOT_FARTHER, // nor farther from the bow
+    DRAG_NO_SPEED,            // the card has no speed (or no weight) to start from
+    DRAG_BAD_VALUE,           // a value it needs is out of its range
+    DRAG_SECOND_NOT_SLOWER,   // the second reading is not slower than the first
+    DRAG_SECOND_NOT_FARTHER,  // nor farther from the bow
 };
 struct DragFactor {
     DragSource source = DRAG_NONE;

@@ -74,8 +74,8 @@ FlightCard flightCard(const ArrowFigures& figures, const FlightSetup& flight) {
     FlightCard card;
     card.drag = dragFactor(figures, flight);
     card.airDensity = airDensity(flight.altitude);
-    card.dragCoefficientOdd = card.drag.source == DRAG_ESTIMATED &&
-                              (flight.dragCoefficient < PLAUSIBLE_DRAG_LOW || flight.dragCoefficient > PLAUSIBLE_DRAG_HIGH);
+    card.dragCoefficientOdd = card.drag.source == DRAG_ESTIMATED && (flight.dragCoefficient < PLAUSIBLE_DRAG_LOW ||
+                                                                     flight.dragCoefficient > PLAUSIBLE_DRAG_HIGH);
     card.conditions = FlightConditions{};
     card.flightGood = flightConditions(card.drag, flight, card.conditions);
     card.tape = sightTape(card.conditions, card.flightGood, flight);

@@ -14,7 +14,7 @@ inline constexpr double METRE_ROWS[FLIGHT_ROW_COUNT] = {10, 18, 20, 25, 30, 40, 
 const double* flightRowDistances(DistanceUnit unit);
 
 enum RowReach {
-    ROW_NO_FIGURES,    // the flight gives none
+    ROW_NO_FIGURES,  // the flight gives none
     ROW_REACHED,
     ROW_OUT_OF_REACH,  // no launch up to the steepest brings the arrow there
 };
@@ -22,21 +22,21 @@ struct FlightRow {
     double distance = 0.0;  // unit
     RowReach reach = ROW_NO_FIGURES;
     // NaN where a figure cannot be formed.
-    double speed, speedMetres;                 // ft/s, m/s
+    double speed, speedMetres;  // ft/s, m/s
     double energyFootPounds, energyJoules;
-    double momentumSlugs, momentumSi;          // slug-ft/s, kg m/s
-    double time;                               // s
-    double dropInches, dropCm;                 // below the line of departure
-    double driftInches, driftCm;               // downwind
-    double mark;                               // on the sight's scale
-    bool extrapolated = false;                 // the mark lies outside the shot-in distances
+    double momentumSlugs, momentumSi;  // slug-ft/s, kg m/s
+    double time;                       // s
+    double dropInches, dropCm;         // below the line of departure
+    double driftInches, driftCm;       // downwind
+    double mark;                       // on the sight's scale
+    bool extrapolated = false;         // the mark lies outside the shot-in distances
 };
 
 struct FlightCard {
     DragFactor drag;
-    double airDensity;           // lb/ft^3; NaN out of range
-    bool dragCoefficientOdd;     // estimated drag with a coefficient outside 1 to 4
-    bool flightGood;             // conditions formed
+    double airDensity;        // lb/ft^3; NaN out of range
+    bool dragCoefficientOdd;  // estimated drag with a coefficient outside 1 to 4
+    bool flightGood;          // conditions formed
     FlightConditions conditions;
     FlightRow rows[FLIGHT_ROW_COUNT];
     SightTape tape;

@@ -20,7 +20,7 @@ TapeFit fitSightTape(const FlightConditions& conditions, bool flightGood, const 
     TapeFit fit;
     if (!flightGood) return fit;
     fit.trouble = TAPE_BAD_VALUE;
-    static const int NEEDED[] = {FLIGHT_MARK1_DISTANCE, FLIGHT_MARK1,         FLIGHT_MARK2_DISTANCE,
+    static const int NEEDED[] = {FLIGHT_MARK1_DISTANCE, FLIGHT_MARK1,           FLIGHT_MARK2_DISTANCE,
                                  FLIGHT_MARK2,          FLIGHT_EYE_ABOVE_ARROW, FLIGHT_MARKS_PER_INCH};
     if (!inRangeAll(flight, NEEDED, sizeof NEEDED / sizeof NEEDED[0])) return fit;
     if (flight.mark1Distance == 0.0 || flight.mark2Distance == 0.0) {

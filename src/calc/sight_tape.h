@@ -14,21 +14,21 @@ inline constexpr double EYE_TO_SIGHT_HIGH_IN = 42.0;
 
 enum TapeTrouble {
     TAPE_FINE,
-    TAPE_NO_FLIGHT,         // the flight gives no figures
-    TAPE_NO_MARKS,          // fewer than two marks shot in
-    TAPE_BAD_VALUE,         // a mark, its distance, the eye height or the scale out of range
-    TAPE_SAME_DISTANCE,     // both marks at one distance
-    TAPE_MARK_OUT_OF_REACH, // a mark's distance lies beyond the arrow's reach
+    TAPE_NO_FLIGHT,          // the flight gives no figures
+    TAPE_NO_MARKS,           // fewer than two marks shot in
+    TAPE_BAD_VALUE,          // a mark, its distance, the eye height or the scale out of range
+    TAPE_SAME_DISTANCE,      // both marks at one distance
+    TAPE_MARK_OUT_OF_REACH,  // a mark's distance lies beyond the arrow's reach
 };
 
 struct TapeFit {
     TapeTrouble trouble = TAPE_NO_FLIGHT;
     double m0 = 0.0;
-    double scale = 0.0;  // S, marks; negative on a scale numbered the other way
+    double scale = 0.0;                            // S, marks; negative on a scale numbered the other way
     double nearDistance = 0.0, farDistance = 0.0;  // the shot-in distances, unit, nearest first
     double nearMark = 0.0, farMark = 0.0;
     double nearAngle = 0.0, farAngle = 0.0;  // their launches, radians
-    double eyeToSight = 0.0;  // in
+    double eyeToSight = 0.0;                 // in
     bool eyeToSightPlausible = false;
 };
 // The fit for the card's marks, shot in on the level whatever the
