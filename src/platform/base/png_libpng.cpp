@@ -34,6 +34,37 @@ bool writePng(FILE* file, const uint8_t* rgb, int width, int height, png_bytep* 
     return true;
 }
 
+void appendBytes(png_structp png, png_bytep data, png_size_t length) {
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+}
+
+void flushNothing(png_structp) {}
+
+// A grey picture with its resolution into memory; out is appended to.
+bool writeGreyPng(std::string* out, const uint8_t* grey, int width, int height, png_uint_32 dotsPerMetre,
+                  png_bytep* rows) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, out, appendBytes, flushNothing);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_GRAY,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_pHYs(png, info, dotsPerMetre, dotsPerMetre, PNG_RESOLUTION_METER);
+    for (int y = 0; y < height; ++y) rows[y] = const_cast<png_bytep>(grey + static_cast<size_t>(y) * width);
+    png_set_rows(png, info, rows);
+    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
 }  // namespace
 
 bool writePngFile(const char* path, const uint32_t* pixels, int width, int height) {
@@ -67,6 +98,17 @@ bool encodeGreyPng(const uint8_t* grey, int width, int height, std::string& png)
     std::string bytes(size, '\0');
     if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, grey, 0, nullptr)) return false;
     bytes.resize(size);
+    png = std::move(bytes);
+    return true;
+}
+
+bool encodeGreyPngAt(const uint8_t* grey, int width, int height, int dotsPerInch, std::string& png) {
+    if (!grey || width <= 0 || height <= 0 || dotsPerInch < 0) return false;
+    if (dotsPerInch == 0) return encodeGreyPng(grey, width, height, png);
+    std::vector<png_bytep> rows(static_cast<size_t>(height));
+    std::string bytes;
+    if (!writeGreyPng(&bytes, grey, width, height, static_cast<png_uint_32>(dotsPerInch / 0.0254 + 0.5), rows.data()))
+        return false;
     png = std::move(bytes);
     return true;
 }
