@@ -112,6 +112,16 @@ FlightSetup chronographSeries() {
     return flight;
 }
 
+// Marks shot in at 20 and 60.
+FlightSetup markedFlight() {
+    FlightSetup flight;
+    flight.mark1Distance = 20;
+    flight.mark1 = 10;
+    flight.mark2Distance = 60;
+    flight.mark2 = 45;
+    return flight;
+}
+
 ArrowFigures estimatedArrow(double weight, double speed) {
     ArrowFigures f{};
     f.totalWeight = weight;
@@ -464,11 +474,7 @@ TEST(SightTape, ShotAngleZeroIsTheLevelCase) {
     // The level case worked in the world's frame by the test's own shot,
     // and the slope's figures run smoothly into it from both sides.
     const ArrowFigures arrow = estimatedArrow(400, 280);
-    FlightSetup flight;
-    flight.mark1Distance = 20;
-    flight.mark1 = 10;
-    flight.mark2Distance = 60;
-    flight.mark2 = 45;
+    FlightSetup flight = markedFlight();
     FlightCard level = flightCard(arrow, flight);
     const double eye = 3.5 / 12;
     for (const FlightRow& row : level.rows) {
@@ -488,11 +494,7 @@ TEST(SightTape, ShotAngleZeroIsTheLevelCase) {
 
 TEST(SightTape, DownTheSlopeNeedsTheMarkOfAShorterLevelDistance) {
     const ArrowFigures arrow = estimatedArrow(400, 280);
-    FlightSetup flight;
-    flight.mark1Distance = 20;
-    flight.mark1 = 10;
-    flight.mark2Distance = 60;
-    flight.mark2 = 45;
+    FlightSetup flight = markedFlight();
     const FlightCard level = flightCard(arrow, flight);
     const TapeFit fit = level.tape.fit;
     const double eye = 3.5 / 12;
@@ -570,12 +572,8 @@ TEST(FlightCard, EveryValueAtItsLimitsGivesFiguresOrNone) {
         for (int which = 0; which < FLIGHT_VALUE_COUNT; ++which) {
             const ValueRange& range = FLIGHT_RANGES[which];
             for (double value : {range.low, range.high, range.low - 1, range.high + 1, NOT_A_NUMBER}) {
-                FlightSetup flight;
+                FlightSetup flight = markedFlight();
                 flight.unit = unit;
-                flight.mark1Distance = 20;
-                flight.mark1 = 10;
-                flight.mark2Distance = 60;
-                flight.mark2 = 45;
                 flightValue(flight, which) = value;
                 SCOPED_TRACE(std::to_string(which) + " = " + std::to_string(value));
                 const FlightCard card = flightCard(measuredArrow(), flight);

@@ -15,10 +15,10 @@
 
 #include "e2e.h"
 #include "pdf_page.h"
-#include "png_read.h"
 #include "platform/base/png.h"
 #include "platform/print/printer.h"
 #include "platform/print/tape_print.h"
+#include "png_read.h"
 #include "private_cups.h"
 
 namespace {
@@ -73,7 +73,12 @@ struct Decoded {
 Decoded decodeAnyPcl(const std::string& bytes) {
     Decoded d;
     int dpi = 0, used = 0;
-    if (std::sscanf(bytes.c_str(), "\x1b" "E\x1b*t%dR\x1b*r1A%n", &dpi, &used) != 1 || used == 0) return d;
+    if (std::sscanf(bytes.c_str(),
+                    "\x1b"
+                    "E\x1b*t%dR\x1b*r1A%n",
+                    &dpi, &used) != 1 ||
+        used == 0)
+        return d;
     size_t at = static_cast<size_t>(used);
     int rowBytes = -1;
     std::vector<std::vector<bool>> rows;
@@ -85,7 +90,8 @@ Decoded decodeAnyPcl(const std::string& bytes) {
         at += static_cast<size_t>(length);
         if (at + n > bytes.size()) return d;
         std::vector<bool> row(static_cast<size_t>(n) * 8);
-        for (int x = 0; x < n * 8; ++x) row[x] = (static_cast<unsigned char>(bytes[at + x / 8]) & (0x80 >> (x % 8))) != 0;
+        for (int x = 0; x < n * 8; ++x)
+            row[x] = (static_cast<unsigned char>(bytes[at + x / 8]) & (0x80 >> (x % 8))) != 0;
         rows.push_back(row);
         at += static_cast<size_t>(n);
     }
@@ -100,7 +106,13 @@ Decoded decodeAnyPcl(const std::string& bytes) {
 
 Decoded decodeAnyIbm(const std::string& bytes) {
     Decoded d;
-    const std::string head = std::string("\x1b" "3") + char(24), tail = "\x1b" "2\x0c";
+    const std::string head = std::string(
+                                 "\x1b"
+                                 "3") +
+                             char(24),
+                      tail =
+                          "\x1b"
+                          "2\x0c";
     if (bytes.compare(0, head.size(), head) != 0) return d;
     size_t at = head.size();
     int width = -1, bands = 0;
@@ -175,8 +187,8 @@ TEST_F(TapePrint, LinesLieWhereTheirInchesPutThemAtEveryResolution) {
     struct Resolution {
         int across, down;
     };
-    for (Resolution res : {Resolution{TAPE_DPI, TAPE_DPI}, Resolution{TAPE_IBM_DPI_ACROSS, TAPE_IBM_DPI_DOWN},
-                           Resolution{600, 600}}) {
+    for (Resolution res :
+         {Resolution{TAPE_DPI, TAPE_DPI}, Resolution{TAPE_IBM_DPI_ACROSS, TAPE_IBM_DPI_DOWN}, Resolution{600, 600}}) {
         SCOPED_TRACE(std::to_string(res.across) + "x" + std::to_string(res.down));
         const TapeRaster r = renderTapePicture(picture, res.across, res.down);
         ASSERT_GT(r.width, 0);
@@ -206,9 +218,9 @@ TEST_F(TapePrint, APictureItCannotDrawIsNone) {
         const char* what;
         double length, tickAt;
     };
-    for (Case k : {Case{"longer than a page", TAPE_LONGEST_IN + 0.1, 1.0}, Case{"a tick above the strip", 2.0, -0.01},
-                   Case{"a tick below it", 2.0, 2.01}, Case{"a tick at no place", 2.0, NAN},
-                   Case{"no length", NAN, 0.0}}) {
+    for (Case k :
+         {Case{"longer than a page", TAPE_LONGEST_IN + 0.1, 1.0}, Case{"a tick above the strip", 2.0, -0.01},
+          Case{"a tick below it", 2.0, 2.01}, Case{"a tick at no place", 2.0, NAN}, Case{"no length", NAN, 0.0}}) {
         TapePicture p;
         p.length = k.length;
         p.ticks = {{k.tickAt, TAPE_TICK_MARK, "10"}};

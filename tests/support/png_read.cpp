@@ -39,4 +39,3 @@ PngRead readGreyPng(const std::string& bytes) {
     r.ok = true;
     return r;
 }
-

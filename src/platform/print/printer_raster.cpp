@@ -5,7 +5,13 @@
 
 std::string pclRasterPage(const std::vector<bool>& ink, int width, int height, int dpi) {
     const int rowBytes = (width + 7) / 8;
-    std::string out = "\x1b" "E" "\x1b*t" + std::to_string(dpi) + "R" "\x1b*r1A";
+    std::string out =
+        "\x1b"
+        "E"
+        "\x1b*t" +
+        std::to_string(dpi) +
+        "R"
+        "\x1b*r1A";
     const std::string rowStart = "\x1b*b" + std::to_string(rowBytes) + "W";
     for (int y = 0; y < height; ++y) {
         out += rowStart;
@@ -23,7 +29,9 @@ std::string pclRasterPage(const std::vector<bool>& ink, int width, int height, i
 }
 
 std::string ibmBitImagePage(const std::vector<bool>& ink, int width, int height) {
-    std::string out = "\x1b" "3";
+    std::string out =
+        "\x1b"
+        "3";
     out += static_cast<char>(24);
     for (int band = 0; band < (height + 7) / 8; ++band) {
         out += "\x1bL";
@@ -39,6 +47,9 @@ std::string ibmBitImagePage(const std::vector<bool>& ink, int width, int height)
         }
         out += "\r\n";
     }
-    out += "\x1b" "2" "\x0c";
+    out +=
+        "\x1b"
+        "2"
+        "\x0c";
     return out;
 }

@@ -16,7 +16,7 @@ namespace {
 
 // The layout, in inches.
 constexpr double MARGIN = 0.25;
-constexpr double ORIGIN = 0.75;  // the scale's top, from the picture's top edge
+constexpr double ORIGIN = 0.75;     // the scale's top, from the picture's top edge
 constexpr double STRIP_PAD = 0.15;  // strip beyond the first and last tick
 constexpr double STRIP_WIDTH = 0.7;
 constexpr double TICK_LENGTH = 0.3;
@@ -103,8 +103,8 @@ TapeRaster renderTapePicture(const TapePicture& picture, int dpiAcross, int dpiD
     const int stripBottom = static_cast<int>(std::lround((ORIGIN + picture.length + STRIP_PAD) * dpiDown));
     const double rulerEnd = ORIGIN + std::max(1.0, picture.length);
     const int notesTop = std::max(stripBottom, static_cast<int>(std::lround(rulerEnd * dpiDown))) + lineStep;
-    raster.height = notesTop + lineStep * static_cast<int>(picture.notes.size()) +
-                    static_cast<int>(std::lround(MARGIN * dpiDown));
+    raster.height =
+        notesTop + lineStep * static_cast<int>(picture.notes.size()) + static_cast<int>(std::lround(MARGIN * dpiDown));
     raster.grey.assign(static_cast<size_t>(raster.width) * raster.height, PAPER);
     const Canvas c{raster};
 
@@ -176,8 +176,8 @@ bool printTapePicture(int port, const TapePicture& picture, PrinterLanguage lang
     const bool job = printerPortTakesJobs(port);
     if (!job && language == LANGUAGE_NONE) return false;
     const bool ibm = !job && language == LANGUAGE_IBM;
-    const TapeRaster raster = renderTapePicture(picture, ibm ? TAPE_IBM_DPI_ACROSS : TAPE_DPI,
-                                                ibm ? TAPE_IBM_DPI_DOWN : TAPE_DPI);
+    const TapeRaster raster =
+        renderTapePicture(picture, ibm ? TAPE_IBM_DPI_ACROSS : TAPE_DPI, ibm ? TAPE_IBM_DPI_DOWN : TAPE_DPI);
     if (raster.width == 0) return false;
     std::string bytes;
     if (!job)
