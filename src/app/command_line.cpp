@@ -94,7 +94,8 @@ bool readLibrary(const char* name, std::string& text, bool missingIsEmpty) {
 }
 
 int exportLibrary(const std::string& format, const char* library) {
-    if (format != "csv" && format != "json") return badCommandLine("--export takes csv or json, not " + shown(format.c_str()));
+    if (format != "csv" && format != "json")
+        return badCommandLine("--export takes csv or json, not " + shown(format.c_str()));
     std::string text;
     if (!readLibrary(library, text, false)) return NOT_ALL;
     std::vector<ExchangeRecord> records;
@@ -150,9 +151,9 @@ int importCsv(const std::string& format, const char* file, const char* library) 
     if (!records.empty()) {
         LibraryResult result = appendLibraryText(library, records);
         if (result != LIBRARY_DONE) {
-            sayError(result == LIBRARY_BUSY ? "another program held the library " + shown(library) +
-                                                  " too long; nothing was stored"
-                                            : "the library " + shown(library) + " cannot be written; nothing was stored");
+            sayError(result == LIBRARY_BUSY
+                         ? "another program held the library " + shown(library) + " too long; nothing was stored"
+                         : "the library " + shown(library) + " cannot be written; nothing was stored");
             return NOT_ALL;
         }
     }

@@ -15,13 +15,27 @@
 #include "state/state.h"
 
 const ExchangeField RECORD_VALUE_FIELDS[RECORD_VALUE_COUNT] = {
-    {"focPercent", "%"},          {"balanceWithoutPoint", "in"}, {"lengthWithoutPoint", "in"},
-    {"weightWithoutPoint", "gr"}, {"pointLength", "in"},         {"pointBalance", "in"},
-    {"shaftWeightPerInch", "gr/in"}, {"shaftLength", "in"},      {"insertWeight", "gr"},
-    {"insertLength", "in"},       {"insertBalance", "in"},       {"insertPlacement", "in"},
-    {"fletchingWeight", "gr"},    {"fletchingLength", "in"},     {"fletchingBalance", "in"},
-    {"fletchingPlacement", "in"}, {"glueWeight", "gr"},          {"nockWeight", "gr"},
-    {"nockLength", "in"},         {"nockBalance", "in"},         {"nockPlacement", "in"},
+    {"focPercent", "%"},
+    {"balanceWithoutPoint", "in"},
+    {"lengthWithoutPoint", "in"},
+    {"weightWithoutPoint", "gr"},
+    {"pointLength", "in"},
+    {"pointBalance", "in"},
+    {"shaftWeightPerInch", "gr/in"},
+    {"shaftLength", "in"},
+    {"insertWeight", "gr"},
+    {"insertLength", "in"},
+    {"insertBalance", "in"},
+    {"insertPlacement", "in"},
+    {"fletchingWeight", "gr"},
+    {"fletchingLength", "in"},
+    {"fletchingBalance", "in"},
+    {"fletchingPlacement", "in"},
+    {"glueWeight", "gr"},
+    {"nockWeight", "gr"},
+    {"nockLength", "in"},
+    {"nockBalance", "in"},
+    {"nockPlacement", "in"},
 };
 
 namespace {
@@ -54,9 +68,9 @@ const ExchangeField FIGURE_FIELDS[FIGURE_COUNT] = {
 // no number (the Make figures of a record without components among them).
 void figureTexts(const ExchangeRecord& record, std::string (&texts)[FIGURE_COUNT]) {
     SetupFigures f = setupFigures(record.arrow, record.make);
-    float values[FIGURE_COUNT] = {f.balance.totalLength,     f.balance.focBalancePosition, f.balance.focDistance,
-                                  f.balance.idealPointWeight, f.makeBalance,                f.make.makeTotalWeight,
-                                  f.make.makeOverallLength};
+    float values[FIGURE_COUNT] = {
+        f.balance.totalLength, f.balance.focBalancePosition, f.balance.focDistance,   f.balance.idealPointWeight,
+        f.makeBalance,         f.make.makeTotalWeight,       f.make.makeOverallLength};
     for (int i = 0; i < FIGURE_COUNT; ++i) {
         bool given = i < FIGURE_MAKE_BALANCE || f.hasMake;
         texts[i] = given && std::isfinite(values[i]) ? formatLibraryNumber(values[i]) : "";
@@ -319,8 +333,8 @@ bool readExactFloat(const std::string& text, float& value) {
 }
 
 bool isUnreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || isDigit(static_cast<char>(c)) || c == '-' ||
-           c == '.' || c == '_';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || isDigit(static_cast<char>(c)) || c == '-' || c == '.' ||
+           c == '_';
 }
 
 std::string percentEncoded(const std::string& text) {
