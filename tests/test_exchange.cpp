@@ -104,8 +104,8 @@ TEST(SetupLink, LinksOfThisVersionKeepReading) {
 TEST(SetupLink, TheLinkTheFragmentAndTheTextAloneAreOneSetUp) {
     SharedSetup made = setupOf("Shared", {1.5f, 2.25f});
     std::string text = setupLinkText(made);
-    for (const std::string& form :
-         {"https://example.org/a/b/?q=1#" + text, "#" + text, text, "  " + text + "\n", "http://127.0.0.1:8765/#" + text}) {
+    for (const std::string& form : {"https://example.org/a/b/?q=1#" + text, "#" + text, text, "  " + text + "\n",
+                                    "http://127.0.0.1:8765/#" + text}) {
         SharedSetup back;
         std::string error;
         ASSERT_TRUE(readSetupLink(form, back, error)) << form << ": " << error;
@@ -169,15 +169,14 @@ std::vector<ExchangeRecord> recordsOf(const std::string& text, std::vector<Excha
 TEST(ExchangeRecords, ValuesKeepTheRecordsText) {
     std::vector<std::string> values = DEFAULT_LIBRARY_VALUES;
     values[0] = "18446744073709551615";  // a hand-edited 64-bit count
-    values[1] = " 1e-05 ";                // blanks around it, as the reader skips them
+    values[1] = " 1e-05 ";               // blanks around it, as the reader skips them
     values[2] = "-inf";
     values[3] = "nan";
     values[4] = "3.402823e+38";
     values[5] = ".5";
     std::vector<ExchangeProblem> problems;
-    std::vector<ExchangeRecord> records = recordsOf(libraryRecord("A", DEFAULT_LIBRARY_VALUES) +
-                                                        libraryRecord("B", values),
-                                                    problems);
+    std::vector<ExchangeRecord> records =
+        recordsOf(libraryRecord("A", DEFAULT_LIBRARY_VALUES) + libraryRecord("B", values), problems);
     EXPECT_TRUE(problems.empty());
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[1].number, 2);
@@ -342,7 +341,8 @@ TEST(ExchangeCsv, BadRowsAreNamedAndLeftOut) {
     const Case cases[] = {
         {"1,Bad value" + valueCells(badValue), "weightWithoutPoint is not a number: \"heavy\""},
         {"1,Empty value" + valueCells(empty), "nockPlacement is not a number: \"\""},
-        {"1,Short,8,14.5625", "4 fields, too few for the column lengthWithoutPoint"},  // the description's column is there
+        {"1,Short,8,14.5625",
+         "4 fields, too few for the column lengthWithoutPoint"},  // the description's column is there
         {"1,,8" + values.substr(2), "the description is empty"},
         {"1,\xF0\x9F\x8F\xB9 archer" + values, "character the program cannot take"},
         {"1,\xC3" + values, "character the program cannot take"},  // broken UTF-8
