@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 
 #include <cstdio>
-
 #include <string>
 #include <vector>
 
@@ -78,11 +77,14 @@ std::string awkwardLibrary() {
 
 // The descriptions above as UTF-8.
 const std::vector<std::string> AWKWARD_DESCRIPTIONS = {
-    "Plain",    "Quote \"X10\", 28\" long, 400 spine",
+    "Plain",
+    "Quote \"X10\", 28\" long, 400 spine",
     "=HYPERLINK(\"http://x\",\"y\")",
     "M\xC3\xBCller \xC3\xA7 \xC3\x9C\xC3\x9F \xC2\xBD \xC2\xB5m",
-    " padded, ", std::string(48, 'W'),
-    "'-5 gr",   "12345",
+    " padded, ",
+    std::string(48, 'W'),
+    "'-5 gr",
+    "12345",
 };
 
 // Prints, a line a row, the number of fields, the description (formula
@@ -275,8 +277,8 @@ TEST_F(CommandLine, AMissingLibraryIsSaidAndNothingWritten) {
 TEST_F(CommandLine, ImportStoresTheGoodRowsAndNamesTheBad) {
     std::string values;
     for (const std::string& v : DEFAULT_LIBRARY_VALUES) values += "," + v;
-    put("rows.csv", csvHeaderRow() + "1,First" + values + "\r\n1,Second,eight" + values.substr(2) +
-                        "\r\n1,Third" + values + "\r\n1,\xE2\x82\xAC" + values + "\r\n");
+    put("rows.csv", csvHeaderRow() + "1,First" + values + "\r\n1,Second,eight" + values.substr(2) + "\r\n1,Third" +
+                        values + "\r\n1,\xE2\x82\xAC" + values + "\r\n");
     const std::string before = withCrLf(libraryRecord("Kept", DEFAULT_LIBRARY_VALUES));
     put("SAVEFWS.DTA", before);
     ChildResult r = runArgs({"--import", "csv", "rows.csv"});
@@ -336,9 +338,9 @@ SharedSetup sharedOf(const std::string& description, const std::vector<std::stri
 }
 
 TEST_F(CommandLine, ALinkOpensItsSetUpUnsaved) {
-    std::vector<std::string> values = {"11.5", "15.25", "29.125", "412.5", "1.125", "0.375", "8.5",
-                                       "28.25", "12",   "1",      "0.5",   "0.5",   "15.75", "2",
-                                       "1.5",   "1",    "3",      "9",     "0.6",   "0.3",   "0.2"};
+    std::vector<std::string> values = {"11.5",  "15.25", "29.125", "412.5", "1.125", "0.375", "8.5",
+                                       "28.25", "12",    "1",      "0.5",   "0.5",   "15.75", "2",
+                                       "1.5",   "1",     "3",      "9",     "0.6",   "0.3",   "0.2"};
     const std::string description = "Sp\x81tzer 125 gr, \"field\"";
     const std::string record = withCrLf(libraryRecord(description, values));
     // The record opened from the library, its panel passed.
@@ -358,7 +360,8 @@ TEST_F(CommandLine, ALinkOpensItsSetUpUnsaved) {
         EXPECT_FALSE(fileExists(dir + "/SAVEFWS.DTA")) << "the library is left alone until Save";
     }
     // Saved, it is the record it came from.
-    ChildRun run = fletchwiseRun(dir, "<Enter> f s Sp\xC3\xBCtzer<Space>125<Space>gr,<Space>\"field\" <Enter> <Esc> <Esc> <Esc>");
+    ChildRun run =
+        fletchwiseRun(dir, "<Enter> f s Sp\xC3\xBCtzer<Space>125<Space>gr,<Space>\"field\" <Enter> <Esc> <Esc> <Esc>");
     run.args = {"#" + text};
     ChildResult saved = runChild(run);
     ASSERT_EQ(saved.status, 1) << saved.err;
