@@ -166,5 +166,7 @@ fletchwise_layer(fletchwise_app app SOURCES ${SRC}/app/commands.cpp ${SRC}/app/c
   LINKS fletchwise_screens)
 target_compile_definitions(fletchwise_app PRIVATE FLETCHWISE_VERSION="${PROJECT_VERSION}")
 
-add_executable(fletchwise ${SRC}/app/main.cpp)
+# The page's calls into the program are in the program itself, so the web
+# build can export them.
+add_executable(fletchwise ${SRC}/app/main.cpp ${SRC}/app/page_calls.cpp)
 target_link_libraries(fletchwise PRIVATE fletchwise_app fletchwise_backends_program)
