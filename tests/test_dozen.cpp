@@ -90,10 +90,8 @@ TEST(DozenFigures, SpineFormsConvertOneStaticTestIntoTheOthers) {
     };
     const Case cases[] = {
         {0.500, SPINE_ASTM, "0.500", "0.413", "63.0"},  // the worked example
-        {0.413, SPINE_AMO, "0.500", "0.413", "63.0"},
-        {0.500, SPINE_AMO, "0.606", "0.500", "52.0"},  // 26 / 0.5
-        {0.340, SPINE_ASTM, "0.340", "0.281", "92.6"},
-        {0.650, SPINE_AMO, "0.787", "0.650", "40.0"},
+        {0.413, SPINE_AMO, "0.500", "0.413", "63.0"},  {0.500, SPINE_AMO, "0.606", "0.500", "52.0"},  // 26 / 0.5
+        {0.340, SPINE_ASTM, "0.340", "0.281", "92.6"}, {0.650, SPINE_AMO, "0.787", "0.650", "40.0"},
     };
     for (const Case& c : cases) {
         const SpineForms s = spineForms(c.deflection, c.test);
@@ -136,12 +134,15 @@ TEST(DozenFigures, OnlyPlainNumbersInTheirRangeAreValues) {
         double value;
     };
     const Case shaftCases[] = {
-        {"400.2", TYPED_GOOD, 400.2}, {"", TYPED_EMPTY, NOT_A_NUMBER}, {".5", TYPED_GOOD, 0.5},
-        {"5.", TYPED_GOOD, 5.0},      {"5000", TYPED_GOOD, 5000.0},   {"0", TYPED_BAD, 0},
-        {"-400", TYPED_BAD, 0},       {"5000.01", TYPED_BAD, 0},      {"99999999", TYPED_BAD, 0},
-        {"-", TYPED_BAD, 0},          {".", TYPED_BAD, 0},            {"-.", TYPED_BAD, 0},
-        {"1.2.3", TYPED_BAD, 0},      {"5-", TYPED_BAD, 0},           {"--2", TYPED_BAD, 0},
-        {"4e2", TYPED_BAD, 0},        {" 400", TYPED_BAD, 0},         {"nan", TYPED_BAD, 0},
+        {"400.2", TYPED_GOOD, 400.2}, {"", TYPED_EMPTY, NOT_A_NUMBER},
+        {".5", TYPED_GOOD, 0.5},      {"5.", TYPED_GOOD, 5.0},
+        {"5000", TYPED_GOOD, 5000.0}, {"0", TYPED_BAD, 0},
+        {"-400", TYPED_BAD, 0},       {"5000.01", TYPED_BAD, 0},
+        {"99999999", TYPED_BAD, 0},   {"-", TYPED_BAD, 0},
+        {".", TYPED_BAD, 0},          {"-.", TYPED_BAD, 0},
+        {"1.2.3", TYPED_BAD, 0},      {"5-", TYPED_BAD, 0},
+        {"--2", TYPED_BAD, 0},        {"4e2", TYPED_BAD, 0},
+        {" 400", TYPED_BAD, 0},       {"nan", TYPED_BAD, 0},
         {"inf", TYPED_BAD, 0},
     };
     for (const Case& c : shaftCases) {
@@ -153,9 +154,9 @@ TEST(DozenFigures, OnlyPlainNumbersInTheirRangeAreValues) {
             EXPECT_TRUE(std::isnan(v.value)) << c.text;
     }
     const Case countCases[] = {
-        {"12", TYPED_GOOD, 12}, {"1", TYPED_GOOD, 1},  {"24", TYPED_GOOD, 24},   {"12.0", TYPED_GOOD, 12},
-        {"25", TYPED_BAD, 0},   {"0", TYPED_BAD, 0},   {"12.5", TYPED_BAD, 0},   {"-3", TYPED_BAD, 0},
-        {"", TYPED_EMPTY, 0},
+        {"12", TYPED_GOOD, 12},   {"1", TYPED_GOOD, 1}, {"24", TYPED_GOOD, 24},
+        {"12.0", TYPED_GOOD, 12}, {"25", TYPED_BAD, 0}, {"0", TYPED_BAD, 0},
+        {"12.5", TYPED_BAD, 0},   {"-3", TYPED_BAD, 0}, {"", TYPED_EMPTY, 0},
     };
     for (const Case& c : countCases) {
         const TypedValue v = typedArrowCount(c.text);
@@ -228,8 +229,8 @@ TEST(DozenFigures, EveryBadValueIsBadAndGivesNoFigure) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const DozenFigures f = dozenFigures(setOf({c.cells, {"400", "100", "0.5", "10"}}), ArrowSetup{},
-                                            measuredBow(280), 100.0);
+        const DozenFigures f =
+            dozenFigures(setOf({c.cells, {"400", "100", "0.5", "10"}}), ArrowSetup{}, measuredBow(280), 100.0);
         const DozenArrow& a = f.rows[0];
         EXPECT_EQ(a.cells[c.bad].state, TYPED_BAD);
         EXPECT_TRUE(std::isnan(a.cells[c.bad].value));
@@ -269,8 +270,8 @@ TEST(DozenFigures, TheArrowCountSetsTheRowsAndABadOneLeavesNoStatistics) {
         int rows;
         int shafts;  // counted in the shaft column; -1: no statistics
     };
-    for (const Case& c : {Case{"12", 12, 3}, Case{"2", 2, 2}, Case{"24", 24, 4}, Case{"21", 21, 4},
-                          Case{"25", 24, -1}, Case{"0", 24, -1}, Case{"12.5", 24, -1}, Case{"-1", 24, -1}}) {
+    for (const Case& c : {Case{"12", 12, 3}, Case{"2", 2, 2}, Case{"24", 24, 4}, Case{"21", 21, 4}, Case{"25", 24, -1},
+                          Case{"0", 24, -1}, Case{"12.5", 24, -1}, Case{"-1", 24, -1}}) {
         set.arrows = c.arrows;
         const DozenFigures f = dozenFigures(set, ArrowSetup{}, measuredBow(280), 100.0);
         EXPECT_EQ(f.rowCount, c.rows) << c.arrows;
@@ -372,13 +373,9 @@ TEST(DozenFigures, WorkedToleranceTakesTheMeasuredSpeedElseTheEstimate) {
 TEST(DozenFigures, PairingTakesOnlyArrowsWithATypedShaftAndPoint) {
     // The worked example in rows 1, 3, 5 and 6; row 2 without its own point,
     // row 4 with a bad point: left where they are.
-    DozenSet set = setOf({{"400.2", "100.40"},
-                          {"402", ""},
-                          {"401.0", "99.6"},
-                          {"398", "0"},
-                          {"399.5", "100.1"},
-                          {"400.7", "99.90"}},
-                         "6");
+    DozenSet set = setOf(
+        {{"400.2", "100.40"}, {"402", ""}, {"401.0", "99.6"}, {"398", "0"}, {"399.5", "100.1"}, {"400.7", "99.90"}},
+        "6");
     DozenFigures f = dozenFigures(set, ArrowSetup{}, BowSetup{}, 100.0);
     const Pairing p = pairDozen(f);
     ASSERT_EQ(p.count, 4);

@@ -184,7 +184,8 @@ DozenFigures dozenFigures(const DozenSet& set, const ArrowSetup& arrow, const Bo
     if (!std::isfinite(f.tolerance) || totals.count == 0) return f;
     for (int i = 0; i < f.rowCount; ++i) {
         DozenArrow& a = f.rows[i];
-        if (std::isfinite(a.total)) a.outside = beyond(std::fabs(a.total - totals.mean), f.tolerance / 2.0, totals.mean);
+        if (std::isfinite(a.total))
+            a.outside = beyond(std::fabs(a.total - totals.mean), f.tolerance / 2.0, totals.mean);
     }
     f.spreadOver = beyond(totals.spread, f.tolerance, totals.mean);
     return f;

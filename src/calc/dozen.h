@@ -19,8 +19,8 @@ inline constexpr double AMO_LOAD_LB = 2.0;
 inline constexpr double AMO_SPAN_IN = 26.0;
 // A beam's deflection grows with the load and the cube of the span, so an
 // ASTM deflection is the AMO one times (1.94 / 2) (28 / 26)^3 = 1.2115.
-inline constexpr double ASTM_PER_AMO =
-    ASTM_LOAD_LB / AMO_LOAD_LB * (ASTM_SPAN_IN / AMO_SPAN_IN) * (ASTM_SPAN_IN / AMO_SPAN_IN) * (ASTM_SPAN_IN / AMO_SPAN_IN);
+inline constexpr double ASTM_PER_AMO = ASTM_LOAD_LB / AMO_LOAD_LB * (ASTM_SPAN_IN / AMO_SPAN_IN) *
+                                       (ASTM_SPAN_IN / AMO_SPAN_IN) * (ASTM_SPAN_IN / AMO_SPAN_IN);
 // The wood archer's pound spine is this over the AMO deflection in inches.
 inline constexpr double POUND_SPINE_INCHES = 26.0;
 // Standard gravity, 9.80665 m/s^2, in ft/s^2 (32.174).
@@ -88,12 +88,12 @@ struct DozenArrow {
     int position;  // in set.rows
     int number;
     TypedValue cells[DOZEN_CELL_COUNT];
-    bool setupPoint;    // its point cell is empty: it carries the set-up's point
-    double point;       // the point it carries, gr; NaN
-    double total;       // shaft + point, gr; NaN
-    double foc;         // percent on the whole length, from its balance; NaN
-    SpineForms spine;   // NaN when not measured or bad
-    bool outside;       // its total lies outside the mean +- half the tolerance
+    bool setupPoint;   // its point cell is empty: it carries the set-up's point
+    double point;      // the point it carries, gr; NaN
+    double total;      // shaft + point, gr; NaN
+    double foc;        // percent on the whole length, from its balance; NaN
+    SpineForms spine;  // NaN when not measured or bad
+    bool outside;      // its total lies outside the mean +- half the tolerance
 };
 
 enum ToleranceSource {
@@ -107,7 +107,7 @@ enum DozenColumn { COLUMN_SHAFT, COLUMN_POINT, COLUMN_SPINE, COLUMN_BALANCE, COL
 
 struct DozenFigures {
     TypedValue arrowCount;
-    int rowCount;  // arrows shown: the count when good, else DOZEN_MAX_ARROWS
+    int rowCount;                       // arrows shown: the count when good, else DOZEN_MAX_ARROWS
     DozenArrow rows[DOZEN_MAX_ARROWS];  // the first rowCount, in the set's order
     // All NaN (count 0) while the arrow count is bad: it names no set.
     ColumnFigures columns[COLUMN_COUNT];  // the point column over typed points only

@@ -30,12 +30,12 @@ struct DozenRow {
 };
 
 struct DozenSet {
-    std::string name;  // 1..DESCRIPTION_MAX characters from space to '}'
+    std::string name;           // 1..DESCRIPTION_MAX characters from space to '}'
     std::string arrows = "12";  // how many rows the table has, as typed
     SpineTest test = SPINE_ASTM;
-    std::string tolerance;       // grains, as typed; empty: worked out from spread and distance
-    std::string spread = "2";    // inches of vertical spread allowed ...
-    std::string distance = "40"; // ... at this many yards
+    std::string tolerance;        // grains, as typed; empty: worked out from spread and distance
+    std::string spread = "2";     // inches of vertical spread allowed ...
+    std::string distance = "40";  // ... at this many yards
     // Every number 1..DOZEN_MAX_ARROWS once, in the order the table shows
     // them (a sort moves rows, each keeping its number).
     DozenRow rows[DOZEN_MAX_ARROWS];
