@@ -315,8 +315,8 @@ DozenFile loadDozenFile(std::vector<DozenSet>& sets) {
 std::string dozenLoadMessage(const DozenFile& file) {
     const std::string name = DOZEN_FILE_NAME;
     if (file.state == DOZENS_DAMAGED)
-        return "\n*** " + name + " " + file.problem + "\n*** Sets shown empty; the first change keeps the file as " + name +
-               ".bad";
+        return "\n*** " + name + " " + file.problem + "\n*** Sets shown empty; the first change keeps the file as " +
+               name + ".bad";
     if (file.state == DOZENS_UNREADABLE) return "\n*** Cannot read " + name + ": the sets are shown empty and not kept";
     return "";
 }
