@@ -22,12 +22,6 @@ std::string trimRight(std::string text) {
     return text;
 }
 
-// The range a bow value must lie in, in words.
-std::string rangeWords(const ValueRange& range, const char* unit) {
-    std::string low = cardFigure(range.low, 0, 8), high = cardFigure(range.high, 0, 8);
-    return (range.lowIncluded ? low + " to " : "above " + low + " to ") + high + " " + unit;
-}
-
 const char* speedLabel(SpeedSource source) {
     switch (source) {
         case SPEED_MEASURED:
@@ -59,6 +53,11 @@ bool tooLight(double grainsPerPound) {
 }
 
 }  // namespace
+
+std::string rangeWords(const ValueRange& range, const char* unit) {
+    std::string low = cardFigure(range.low, 0, 8), high = cardFigure(range.high, 0, 8);
+    return (range.lowIncluded ? low + " to " : "above " + low + " to ") + high + " " + unit;
+}
 
 const BowCardField BOW_CARD_FIELDS[BOW_CARD_FIELD_COUNT] = {
     {"Point weight", "gr", 1, nullptr},
