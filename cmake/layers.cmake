@@ -63,8 +63,8 @@ if(NOT EMSCRIPTEN)
   target_link_libraries(fletchwise_shared_library PRIVATE ${CMAKE_DL_LIBS})
 endif()
 
-# The display host and its backends.
-fletchwise_layer(fletchwise_host platform/host SOURCES ${PLATFORM}/host/display.cpp LINKS fletchwise_platform_base)
+# The host and its backends.
+fletchwise_layer(fletchwise_host platform/host SOURCES ${PLATFORM}/host/host.cpp LINKS fletchwise_platform_base)
 set(BACKENDS ${PLATFORM}/host/backends)
 fletchwise_layer(fletchwise_backend_headless platform/host/backends SOURCES ${BACKENDS}/headless_backend.cpp
   LINKS fletchwise_host)

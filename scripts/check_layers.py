@@ -43,7 +43,7 @@ ROOMS = [
 # Headers private to a room: the folders (with their sub-folders) that may
 # include them besides their own.
 PRIVATE = {
-    "platform/host/display.h": ("platform",),
+    "platform/host/host.h": ("platform",),
     "platform/host/host_types.h": ("platform",),
     "platform/host/backend.h": ("platform/host",),
     "platform/host/backends/window_fit.h": ("platform/host/backends",),

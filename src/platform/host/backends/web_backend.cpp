@@ -175,7 +175,7 @@ const SharedFolder WEB_FOLDER = {webRefreshFiles, webBeginFileChange, webEndFile
 
 }  // namespace
 
-const DisplayBackend WEB_BACKEND = {
+const HostBackend WEB_BACKEND = {
     "web",           true,     true,        webBackendOpen,    webBackendClose, webPresent,   webPoll, webBeep,
     webFilesChanged, webTitle, webShutdown, &WEB_PRINT_DIALOG, &WEB_FOLDER,     webTextEntry,
 };
