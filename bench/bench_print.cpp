@@ -15,8 +15,8 @@
 #include "platform/print/screen_print.h"
 #include "platform/screen/graphics.h"
 #include "private_cups.h"
+#include "screens/print/print_copy.h"
 #include "screens/print/print_panels.h"
-#include "screens/print/print_screen.h"
 #include "screens/print/text_report.h"
 #include "state/state.h"
 

@@ -9,13 +9,13 @@
 #include "platform/print/screen_print.h"
 #include "platform/screen/graphics.h"
 #include "screens/main/main_screen.h"
+#include "screens/print/print_copy.h"
 #include "screens/print/print_panels.h"
-#include "screens/print/print_screen.h"
 #include "state/state.h"
 #include "ui/key_reader.h"
 #include "ui/screen_kit.h"
 
-const PrinterDriver printerDriverTable[PRINTER_DRIVER_COUNT] = {
+const PrinterDriver PRINTER_DRIVERS[PRINTER_DRIVER_COUNT] = {
     {'A', "An IBM PC color printer with black ribbon", "graphics color1 /r"},
     {'B', "An IBM PC color printer with RGB ribbon", "graphics color4 /r"},
     {'C', "An IBM PC color printer with CMY ribbon", "graphics color8 /r"},
@@ -67,12 +67,12 @@ void drawDriverPanel() {
     textCursor.x = 65;
     drawTextLine(textCursor, " ");
     drawTextLine(textCursor, " ");
-    for (const PrinterDriver& driver : printerDriverTable)
+    for (const PrinterDriver& driver : PRINTER_DRIVERS)
         drawKeyTextLine(textCursor, driver.description, static_cast<uint16_t>(driver.key));
     setcolor(COLOUR_RED);
     textCursor.x = 35;
     textCursor.y = 140;
-    for (const PrinterDriver& driver : printerDriverTable) {
+    for (const PrinterDriver& driver : PRINTER_DRIVERS) {
         const char label[] = {driver.key, '.', '\0'};
         drawKeyTextLine(textCursor, label, static_cast<uint16_t>(driver.key));
     }
@@ -96,7 +96,7 @@ GraphicStart driverPanelThenStart() {
         drawMainScreen();
         return GRAPHIC_ABORTED;
     }
-    std::snprintf(graphicsCommandLine, COMMAND_LINE_SIZE, "%s", printerDriverTable[row].commandLine);
+    std::snprintf(graphicsCommandLine, COMMAND_LINE_SIZE, "%s", PRINTER_DRIVERS[row].commandLine);
     saveGraphicsConfig();
     drawMainScreen();
     return startGraphicPrint();
@@ -145,7 +145,7 @@ GraphicStart startGraphicPrint() {
 
 bool loadGraphicsConfig() {
     if (!readSettingsLine("fws.cfg", graphicsCommandLine, COMMAND_LINE_SIZE)) return false;
-    for (const PrinterDriver& driver : printerDriverTable)
+    for (const PrinterDriver& driver : PRINTER_DRIVERS)
         if (std::strcmp(graphicsCommandLine, driver.commandLine) == 0) return true;
     return false;
 }

@@ -8,7 +8,7 @@ struct PrinterDriver {
     const char* commandLine;  // as stored in fws.cfg
 };
 inline constexpr int PRINTER_DRIVER_COUNT = 16;
-extern const PrinterDriver printerDriverTable[PRINTER_DRIVER_COUNT];
+extern const PrinterDriver PRINTER_DRIVERS[PRINTER_DRIVER_COUNT];
 
 enum GraphicStart {
     GRAPHIC_BACK_TO_MENU,  // refused (DOS version); show the print-type panel again
