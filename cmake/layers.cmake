@@ -136,20 +136,21 @@ if(NOT TARGET fletchwise_backends_program)
   add_library(fletchwise_backends_program ALIAS fletchwise_backends_headless)
 endif()
 
-# The program state: records and their definitions.
+# The program state: records and their definitions, over the platform's
+# base alone, so the calculations link no backend.
 fletchwise_sources(STATE_SOURCES state)
-fletchwise_layer(fletchwise_state state SOURCES ${STATE_SOURCES} LINKS fletchwise_platform)
+fletchwise_layer(fletchwise_state state SOURCES ${STATE_SOURCES} LINKS fletchwise_platform_base)
 
-# Beside each other above the state: calculations, the library file, the FLI
-# decoder and the screen kit.
+# Beside each other above the state: calculations (on the state alone), the
+# library file, the FLI decoder and the screen kit (on the whole platform).
 fletchwise_sources(CALC_SOURCES calc)
 fletchwise_layer(fletchwise_calc calc SOURCES ${CALC_SOURCES} LINKS fletchwise_state)
 fletchwise_sources(LIBRARY_SOURCES library)
-fletchwise_layer(fletchwise_library library SOURCES ${LIBRARY_SOURCES} LINKS fletchwise_state)
+fletchwise_layer(fletchwise_library library SOURCES ${LIBRARY_SOURCES} LINKS fletchwise_state fletchwise_platform)
 fletchwise_sources(FLI_SOURCES fli)
 fletchwise_layer(fletchwise_fli fli SOURCES ${FLI_SOURCES} LINKS fletchwise_platform)
 fletchwise_sources(UI_SOURCES ui)
-fletchwise_layer(fletchwise_ui ui SOURCES ${UI_SOURCES} LINKS fletchwise_state)
+fletchwise_layer(fletchwise_ui ui SOURCES ${UI_SOURCES} LINKS fletchwise_state fletchwise_platform)
 
 # The screens, one folder a command.
 file(GLOB SCREEN_FOLDERS LIST_DIRECTORIES true RELATIVE ${SRC} CONFIGURE_DEPENDS ${SRC}/screens/*)

@@ -6,6 +6,8 @@
   and the start-up files on top);
 - no folders include each other in a circle, and no files either, inside a
   folder included (a file is its .h and .cpp together);
+- the state and the calculations reach only the platform's base (their
+  targets link nothing more: no screen, no backend);
 - a header private to a room is included only from inside it;
 - SDL, libcups and libpng headers each in one file, emscripten's in the web
   backend only.
@@ -40,6 +42,8 @@ ROOMS = [
     ("platform/dos", 4),
     ("platform", 5),
 ]
+# Layers whose targets link the platform's base alone.
+BASE_ONLY = ("state", "calc")
 # Headers private to a room: the folders (with their sub-folders) that may
 # include them besides their own.
 PRIVATE = {
@@ -144,6 +148,8 @@ def check(src):
                     dest_folder = folder_of(dest)
                     if dest_folder == folder:
                         continue
+                    if folder in BASE_ONLY and dest_folder.startswith("platform") and dest_folder != "platform/base":
+                        faults.append(f"{rel}:{number}: {folder} includes {dest}: {folder} links only platform/base")
                     dest_rank = rank_of(dest_folder)
                     if dest_rank is None or dest_rank > rank:
                         above = "room above" if dest_rank and dest_rank[0] == rank[0] == 0 else "layer above"

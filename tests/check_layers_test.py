@@ -15,6 +15,10 @@ CHECK = os.path.join(ROOT, "scripts", "check_layers.py")
 # (what is planted, file to add a line to, the line, a word the report must hold)
 PLANTS = [
     ("state includes the screen kit", "state/state.h", '#include "ui/screen_kit.h"', "layer above"),
+    ("the state reaches the shown screen", "state/state.cpp", '#include "platform/screen/shown.h"',
+     "links only platform/base"),
+    ("the calculations reach DOS files", "calc/bow_card.cpp", '#include "platform/dos/dos.h"',
+     "links only platform/base"),
     ("platform includes the state", "platform/screen/graphics.h", '#include "state/state.h"', "layer above"),
     ("a relative include reaches up", "calc/balance.h", '#include "../screens/main/main_screen.h"', "layer above"),
     ("SDL outside the platform", "ui/screen_kit.cpp", "#include <SDL2/SDL.h>", "SDL only in"),

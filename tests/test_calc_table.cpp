@@ -8,8 +8,8 @@
 #include <string>
 
 #include "calc_cases.h"
-#include "e2e.h"
 #include "reference_case.h"
+#include "scratch.h"
 
 namespace {
 

@@ -10,9 +10,11 @@
 #include <cstring>
 #include <string>
 
+#include "platform/base/cp437.h"
 #include "platform/base/program_end.h"
 #include "platform/screen/console.h"
 #include "platform/screen/graphics.h"
+#include "platform/screen/shown.h"
 #include "state/state.h"
 #include "ui/click_map.h"
 #include "ui/key_reader.h"
@@ -234,4 +236,32 @@ void showDescriptionAndWait() {
     drawTextLine(textCursor, "%s", setupTitle().c_str());
     setDrawingArea();
     readConsoleKeystroke();
+}
+
+namespace {
+
+void showSetupTitle() {
+    std::string title = "FLETCHWISE PLUS";
+    size_t length = strnlen(arrowDescription, DESCRIPTION_SIZE);
+    if (programFlags.hasDescription != 0 && length > 0) {
+        // A hand-edited library can hold any byte; a title takes no control
+        // characters.
+        std::string letters(arrowDescription, length);
+        for (char& c : letters)
+            if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+        title += " - " + utf8FromCp437(letters);
+    }
+    setScreenTitle(title.c_str());
+}
+
+}  // namespace
+
+void nameSetup(const std::string& description) {
+    setSetupDescription(description);
+    showSetupTitle();
+}
+
+void untitleSetup() {
+    clearSetupDescription();
+    showSetupTitle();
 }

@@ -92,5 +92,10 @@ void drawFrameBorder();
 void drawStatusBar(const char* message);
 // Names the set-up in the bottom bar and waits for one console keystroke.
 void showDescriptionAndWait();
+// The set-up named by a library description (cut to DESCRIPTION_SIZE - 1
+// bytes), or left without one, with the window's title following either way:
+// "FLETCHWISE PLUS - " and the description, or "FLETCHWISE PLUS".
+void nameSetup(const std::string& description);
+void untitleSetup();
 // Sets the drawing area (1, 13)-(638, 466) as the viewport, clipping on.
 void setDrawingArea();
