@@ -152,11 +152,19 @@ fletchwise_layer(fletchwise_fli fli SOURCES ${FLI_SOURCES} LINKS fletchwise_plat
 fletchwise_sources(UI_SOURCES ui)
 fletchwise_layer(fletchwise_ui ui SOURCES ${UI_SOURCES} LINKS fletchwise_state fletchwise_platform)
 
+# Below the screens, the rooms they share: the settings files (over the
+# calculations, for the bow's values) and, over them, the printout any
+# command prints with.
+fletchwise_sources(SETTINGS_SOURCES settings)
+fletchwise_layer(fletchwise_settings settings SOURCES ${SETTINGS_SOURCES} LINKS fletchwise_calc fletchwise_platform)
+fletchwise_sources(PRINTOUT_SOURCES printout)
+fletchwise_layer(fletchwise_printout printout SOURCES ${PRINTOUT_SOURCES} LINKS fletchwise_settings fletchwise_ui)
+
 # The screens, one folder a command.
 file(GLOB SCREEN_FOLDERS LIST_DIRECTORIES true RELATIVE ${SRC} CONFIGURE_DEPENDS ${SRC}/screens/*)
 fletchwise_sources(SCREEN_SOURCES ${SCREEN_FOLDERS})
 fletchwise_layer(fletchwise_screens screens SOURCES ${SCREEN_SOURCES}
-  LINKS fletchwise_ui fletchwise_calc fletchwise_library fletchwise_fli)
+  LINKS fletchwise_printout fletchwise_settings fletchwise_ui fletchwise_calc fletchwise_library fletchwise_fli)
 target_compile_definitions(fletchwise_screens PRIVATE FLETCHWISE_VERSION="${PROJECT_VERSION}")
 
 # Start-up and the command loop.

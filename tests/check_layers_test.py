@@ -38,6 +38,16 @@ PLANTS = [
      "private to"),
     ("the loader outside its users", "platform/screen/hershey.cpp", '#include "platform/base/shared_library.h"',
      "private to"),
+    ("one command includes another's", "screens/bow/bow_screen.cpp", '#include "screens/file/file_screen.h"',
+     "another command"),
+    ("the print command's text report from the bow card", "screens/bow/bow_screen.cpp",
+     '#include "screens/print/text_report.h"', "another command"),
+    ("the settings reach up to a screen", "settings/bow_config.cpp", '#include "screens/bow/bow_screen.h"',
+     "layer above"),
+    ("the printout reaches up to the print command", "printout/text_printout.cpp",
+     '#include "screens/print/text_report.h"', "layer above"),
+    ("the settings reach up to the printout", "settings/port_config.cpp", '#include "printout/text_printout.h"',
+     "layer above"),
     ("two screens include each other", "screens/help/help.h", '#include "screens/about/about.h"', "circle"),
     ("two files of one folder include each other", "ui/click_map.h", '#include "ui/screen_kit.h"', "file circle"),
 ]
@@ -86,6 +96,18 @@ class CheckLayers(unittest.TestCase):
                 self.assertIn(word, result.stdout)
                 named = os.path.splitext(rel)[0] if "circle" in word else rel
                 self.assertIn(named if word != "circle" else "screens/", result.stdout)
+
+    def test_every_command_may_draw_the_main_screen_and_run_calculate(self):
+        screens = os.path.join(self.src, "screens")
+        shared = ("main", "calculate")
+        commands = sorted(d for d in os.listdir(screens) if d not in shared)
+        self.assertIn("bow", commands)
+        for command in commands:
+            sources = sorted(n for n in os.listdir(os.path.join(screens, command)) if n.endswith(".cpp"))
+            self.plant(f"screens/{command}/{sources[0]}",
+                       '#include "screens/main/main_screen.h"\n#include "screens/calculate/calculate.h"')
+        result = run_check(self.src)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
 
     def test_a_folder_without_a_layer_fails(self):
         os.makedirs(os.path.join(self.src, "extras"))

@@ -13,9 +13,9 @@
 #include "platform/screen/graphics.h"
 #include "printer_decode.h"
 #include "program_run.h"
-#include "screens/print/graphic_report.h"
 #include "screens/print/print_copy.h"
 #include "screens/print/text_report.h"
+#include "settings/graphics_config.h"
 #include "state/state.h"
 
 namespace {

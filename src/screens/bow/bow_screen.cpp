@@ -14,11 +14,10 @@
 #include "calc/balance.h"
 #include "calc/bow_card.h"
 #include "platform/screen/graphics.h"
-#include "screens/bow/bow_config.h"
+#include "printout/text_printout.h"
 #include "screens/bow/card_text.h"
 #include "screens/main/main_screen.h"
-#include "screens/print/print_panels.h"
-#include "screens/print/text_report.h"
+#include "settings/bow_config.h"
 #include "state/state.h"
 #include "ui/click_map.h"
 #include "ui/figures.h"
@@ -452,8 +451,7 @@ void drawPage(int page) {
 
 // The text printout's panels over the page, then the page again.
 void printCard(int page) {
-    drawPrintWindow();
-    runTextPrintoutOf(bowCardPrintout, "bow card");
+    printTextReport(bowCardPrintout, "bow card");
     drawPage(page);
 }
 
