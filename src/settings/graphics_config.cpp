@@ -33,6 +33,6 @@ bool loadGraphicsConfig() {
 }
 
 void saveGraphicsConfig() {
-    writeSettingsFile(GRAPHICS_CONFIG_FILE, std::string(graphicsCommandLine, strnlen(graphicsCommandLine, COMMAND_LINE_SIZE)),
-                      false);
+    writeSettingsFile(GRAPHICS_CONFIG_FILE,
+                      std::string(graphicsCommandLine, strnlen(graphicsCommandLine, COMMAND_LINE_SIZE)), false);
 }

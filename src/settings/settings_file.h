@@ -6,9 +6,9 @@
 
 #include <string>
 
-inline constexpr char PORT_CONFIG_FILE[] = "port.cfg";      // the text printout's port
-inline constexpr char GRAPHICS_CONFIG_FILE[] = "fws.cfg";   // the screen-printing driver line
-inline constexpr char BOW_CONFIG_FILE[] = "bow.cfg";        // the bow card's bow
+inline constexpr char PORT_CONFIG_FILE[] = "port.cfg";     // the text printout's port
+inline constexpr char GRAPHICS_CONFIG_FILE[] = "fws.cfg";  // the screen-printing driver line
+inline constexpr char BOW_CONFIG_FILE[] = "bow.cfg";       // the bow card's bow
 
 // The first line (at most size - 1 characters) of a settings file; empty
 // when the file has none. False, buffer untouched, when the file cannot be

@@ -226,6 +226,19 @@ void drawStatusBar(const char* message) {
     setDrawingArea();
 }
 
+void drawMarkerGlyph(int x, int y, int colour) {
+    setcolor(colour);
+    moveto(x, y);
+    lineto(x + 4, y + 4);
+    lineto(x - 4, y + 4);
+    lineto(x, y);
+    lineto(x, y + 3);
+    lineto(x + 2, y + 3);
+    lineto(x, y + 1);
+    lineto(x - 2, y + 3);
+    lineto(x, y + 3);
+}
+
 void showDescriptionAndWait() {
     drawStatusBar(" ");
     settextjustify(CENTER_TEXT, CENTER_TEXT);

@@ -74,6 +74,11 @@ void drawKeyText(int x, int y, const char* text, uint16_t key);
 // drawTextLine(cursor, "%s", text), the line a place that presses key.
 void drawKeyTextLine(TextCursor& cursor, const char* text, uint16_t key);
 
+// The marker: a small upward-pointing solid triangle with its apex at (x, y),
+// drawn in colour (setcolor) as one polyline. The main screen's balance
+// markers and their legend, the bow card's chosen point.
+void drawMarkerGlyph(int x, int y, int colour);
+
 // The result box at (25, 325)-(270, 410) of Edit, Calculate and File's Open:
 // outline in colour 5 with inner bottom and right lines, white top and left.
 void drawResultBox();

@@ -344,20 +344,6 @@ void dottedLine(int x1, int y1, int x2, int y2, int colour) {
     }
 }
 
-// The main screen's marker: a small solid triangle, apex up at (x, y).
-void drawMarker(int x, int y, int colour) {
-    setcolor(colour);
-    moveto(x, y);
-    lineto(x + 4, y + 4);
-    lineto(x - 4, y + 4);
-    lineto(x, y);
-    lineto(x, y + 3);
-    lineto(x + 2, y + 3);
-    lineto(x, y + 1);
-    lineto(x - 2, y + 3);
-    lineto(x, y + 3);
-}
-
 // A small diamond round (x, y).
 void drawDiamond(int x, int y, int colour) {
     setcolor(colour);
@@ -383,7 +369,7 @@ void drawLegend(const BowCard& card, bool idealShown, bool chosenShown) {
     if (idealShown) drawDiamond((sampleLeft + sampleRight) / 2, y, COLOUR_LIGHT_MAGENTA);
     writeText(textX, y, COLOUR_LIGHT_MAGENTA, LEFT_TEXT, "ideal " + cardFigure(card.idealPointWeight, 0, 8) + " gr");
     y += 18;
-    if (chosenShown) drawMarker((sampleLeft + sampleRight) / 2, y - 2, COLOUR_YELLOW);
+    if (chosenShown) drawMarkerGlyph((sampleLeft + sampleRight) / 2, y - 2, COLOUR_YELLOW);
     writeText(textX, y, COLOUR_YELLOW, LEFT_TEXT, "chosen " + cardFigure(card.pointWeight, 1, 8) + " gr");
 }
 
@@ -432,7 +418,7 @@ void drawPlot(const BowCard& card) {
     }
     const double chosenFoc = programFoc(card.arrow, card.pointWeight);
     const bool chosenShown = onPlot(card.pointWeight) && std::isfinite(chosenFoc);
-    if (chosenShown) drawMarker(plotX(card.pointWeight), plotY(scale, chosenFoc) + 3, COLOUR_YELLOW);
+    if (chosenShown) drawMarkerGlyph(plotX(card.pointWeight), plotY(scale, chosenFoc) + 3, COLOUR_YELLOW);
     drawLegend(card, idealShown, chosenShown);
 }
 

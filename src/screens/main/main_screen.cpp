@@ -127,19 +127,6 @@ constexpr Arrowhead ARROWHEADS[20] = {
     {340, 212, true},  {40, 249, true},  {316, 249, false}, {318, 249, true},  {593, 249, false},
 };
 
-void drawMarker(const Marker& m, const SchematicColours& colours) {
-    setcolor(colours.*m.colour);
-    moveto(m.x, m.y);
-    lineto(m.x + 4, m.y + 4);
-    lineto(m.x - 4, m.y + 4);
-    lineto(m.x, m.y);
-    lineto(m.x, m.y + 3);
-    lineto(m.x + 2, m.y + 3);
-    lineto(m.x, m.y + 1);
-    lineto(m.x - 2, m.y + 3);
-    lineto(m.x, m.y + 3);
-}
-
 void drawArrowhead(const Arrowhead& a) {
     int back = a.pointsLeft ? 3 : -3, mid = a.pointsLeft ? 2 : -2;
     moveto(a.x + back, a.y - 3);
@@ -233,7 +220,7 @@ void drawSchematic(const SchematicColours& colours) {
 
     drawFigures(colours);
     drawArrow(colours);
-    for (const Marker& m : MARKERS) drawMarker(m, colours);
+    for (const Marker& m : MARKERS) drawMarkerGlyph(m.x, m.y, colours.*m.colour);
     drawDimensions(colours);
 }
 
