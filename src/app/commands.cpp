@@ -48,8 +48,6 @@ const CommandKey COMMAND_KEYS[] = {
     {{'P', 'p'}, 2, runPrintCommand, true},
     {{'f', 'F'}, 2, runFileScreen, false},
     {{'b', 'B'}, 2, runBowCard, false},
-    {{KEY_TAB, KEY_SPACE, KEY_DOWN}, 3, nextField, false},
-    {{KEY_UP}, 1, previousField, false},
 };
 
 bool keyNames(const CommandKey& command, uint16_t key) {
@@ -115,10 +113,8 @@ void runCommandLoop() {
         entryText[0] = '\0';
         int field = 0;
         uint16_t key = readKeyOrChoice(MAIN_FIELD_CHOICES, &field);
-        if (key == KEY_CHOICE) {
-            markField(field);
-            continue;
-        }
+        // The field list moves its marker; its E and Enter are Edit's keys.
+        if (mainFieldKey(key, field) == FIELD_MOVED) continue;
         bool known = false;
         for (const CommandKey& command : COMMAND_KEYS) {
             if (!keyNames(command, key)) continue;

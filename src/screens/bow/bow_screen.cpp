@@ -20,6 +20,7 @@
 #include "settings/bow_config.h"
 #include "state/state.h"
 #include "ui/click_map.h"
+#include "ui/field_list.h"
 #include "ui/figures.h"
 #include "ui/key_reader.h"
 #include "ui/number_entry.h"
@@ -39,7 +40,6 @@ BowSetup keptBow;
 bool bowRead = false;
 bool pointTyped = false;
 double chosenPoint = NONE;
-int markedField = 1;  // the field under the marker, 1..6
 
 // Both pages: one raised window over the drawing area.
 constexpr int PANEL_LEFT = 8, PANEL_TOP = 4, PANEL_RIGHT = 629, PANEL_BOTTOM = 446;
@@ -131,6 +131,15 @@ int fieldY(int n) {
     return FIELD_TOP + FIELD_STEP * (n - 1);
 }
 
+void paintFieldLabel(int n, bool marked);
+
+// The six inputs, one a row, each a choice on the click map.
+FieldList bowFields{.rows = BOW_CARD_FIELD_COUNT,
+                    .cells = 1,
+                    .visibleRows = BOW_CARD_FIELD_COUNT,
+                    .choices = BOW_FIELD_CHOICES,
+                    .paint = paintFieldLabel};
+
 // Field n's label over its bar, red for the marked field; a choice on the
 // click map.
 void paintFieldLabel(int n, bool marked) {
@@ -138,7 +147,7 @@ void paintFieldLabel(int n, bool marked) {
     setfillstyle(SOLID_FILL, marked ? COLOUR_RED : COLOUR_LIGHT_GREY);
     bar(FIELD_BAR_LEFT, y - 5, FIELD_BAR_RIGHT, y + 4);
     writeText(FIELD_LABEL_X, y, COLOUR_DARK, LEFT_TEXT, BOW_CARD_FIELDS[n - 1].label);
-    addChoicePlace(BOW_FIELD_CHOICES, n, FIELD_BAR_LEFT, y - 8, FIELD_BAR_RIGHT, y + 7);
+    addFieldPlace(bowFields, n, FIELD_BAR_LEFT, y - 8, FIELD_BAR_RIGHT, y + 7);
 }
 
 void drawFieldRow(const BowCard& card, int n) {
@@ -149,7 +158,7 @@ void drawFieldRow(const BowCard& card, int n) {
     writeText(FIELD_VALUE_RIGHT, y, good ? COLOUR_WHITE : COLOUR_RED, RIGHT_TEXT,
               cardFigure(value, field.decimals, FIELD_FIGURE_WIDTH));
     writeText(FIELD_UNIT_X, y, COLOUR_DARK, LEFT_TEXT, field.unit);
-    paintFieldLabel(n, n == markedField);
+    paintFieldLabel(n, n == bowFields.marked);
     writeText(FIELD_HINT_X, y, COLOUR_DARK_GREY, LEFT_TEXT, bowCardFieldHint(card, n));
 }
 
@@ -189,26 +198,11 @@ void drawFiguresPage() {
     drawMenu(PAGE1_MENU, PAGE1_MASK, PAGE1_KEYS, sizeof PAGE1_KEYS / sizeof PAGE1_KEYS[0]);
 }
 
-void moveMarker(int n) {
-    if (n < 1 || n > BOW_CARD_FIELD_COUNT || n == markedField) return;
-    const int old = markedField;
-    markedField = n;
-    paintFieldLabel(n, true);
-    paintFieldLabel(old, false);
-}
-
-void stepField(int step) {
-    int n = markedField + step;
-    if (n < 1) n = BOW_CARD_FIELD_COUNT;
-    if (n > BOW_CARD_FIELD_COUNT) n = 1;
-    moveMarker(n);
-}
-
 // Asks for the marked field's value where the notes stand; a confirmed
 // value is taken and the page drawn afresh, and a bow value in its range
 // goes to bow.cfg.
 void editField() {
-    const int n = markedField;
+    const int n = bowFields.marked;
     const BowCardField& field = BOW_CARD_FIELDS[n - 1];
     setfillstyle(SOLID_FILL, COLOUR_LIGHT_GREY);
     bar(PANEL_LEFT + 2, ENTRY_AREA_TOP, PANEL_RIGHT - 2, PANEL_BOTTOM - 2);
@@ -461,15 +455,21 @@ void runBowCard() {
         shownBow = keptBow;
         bowRead = true;
     }
-    markedField = 1;
+    bowFields.marked = 1;
     int page = 1;
     drawPage(page);
     showBowConfigMessage(read);
     for (;;) {
         int choice = 0;
-        const uint16_t key = readKeyOrChoice(page == 1 ? BOW_FIELD_CHOICES : 0, &choice);
-        if (key == KEY_ESC) break;
-        if (key == 'P' || key == 'p') {
+        const uint16_t key = readKeyOrChoice(page == 1 ? bowFields.choices : 0, &choice);
+        const FieldAction action = page == 1 ? fieldListKey(bowFields, key, choice) : FIELD_NOT_MINE;
+        if (action == FIELD_EDIT) {
+            editField();
+        } else if (action != FIELD_NOT_MINE) {
+            continue;
+        } else if (key == KEY_ESC) {
+            break;
+        } else if (key == 'P' || key == 'p') {
             printCard(page);
         } else if (key == KEY_PGDN && page == 1) {
             page = 2;
@@ -477,16 +477,6 @@ void runBowCard() {
         } else if (key == KEY_PGUP && page == 2) {
             page = 1;
             drawPage(page);
-        } else if (page != 1) {
-            continue;
-        } else if (key == KEY_CHOICE) {
-            moveMarker(choice);
-        } else if (key == KEY_TAB || key == KEY_SPACE || key == KEY_DOWN) {
-            stepField(1);
-        } else if (key == KEY_UP) {
-            stepField(-1);
-        } else if (key == 'E' || key == 'e' || key == KEY_ENTER) {
-            editField();
         }
     }
     drawMainScreen();
