@@ -66,50 +66,49 @@ void checkCases(FieldList (*make)(), const std::vector<KeyCase>& cases) {
 }  // namespace
 
 TEST(FieldList, PlainListKeysMoveAndWrapTheMarker) {
-    checkCases(plainList, {
-                              {"tab", {KEY_TAB}, 2, FIELD_MOVED, 0},
-                              {"space and down", {KEY_SPACE, KEY_DOWN, KEY_DOWN}, 4, FIELD_MOVED, 0},
-                              {"up from the first wraps", {KEY_UP}, 6, FIELD_MOVED, 0},
-                              {"down from the last wraps", {KEY_UP, KEY_DOWN}, 1, FIELD_MOVED, 0},
-                              {"six tabs go round", {KEY_TAB, KEY_TAB, KEY_TAB, KEY_TAB, KEY_TAB, KEY_TAB}, 1,
-                               FIELD_MOVED, 0},
-                              {"E edits the marked field", {KEY_TAB, 'E'}, 2, FIELD_EDIT, 0},
-                              {"e and Enter too", {KEY_UP, 'e', KEY_ENTER}, 6, FIELD_EDIT, 0},
-                              {"a click marks its field", {KEY_CHOICE, 4}, 4, FIELD_MOVED, 0},
-                              {"a click on no field leaves it", {KEY_TAB, KEY_CHOICE, 7, KEY_CHOICE, 0}, 2,
-                               FIELD_MOVED, 0},
-                              // The screen's own keys: the main screen rings the bell for
-                              // Left, the bow card turns its page on PgDn.
-                              {"a letter is not the list's", {KEY_TAB, 'c'}, 2, FIELD_NOT_MINE, 0},
-                              {"Esc", {KEY_ESC}, 1, FIELD_NOT_MINE, 0},
-                              {"Left and Right with one cell", {KEY_LEFT, KEY_RIGHT}, 1, FIELD_NOT_MINE, 0},
-                              {"PgDn and PgUp when every row shows", {KEY_PGDN, KEY_PGUP}, 1, FIELD_NOT_MINE, 0},
-                          });
+    checkCases(plainList,
+               {
+                   {"tab", {KEY_TAB}, 2, FIELD_MOVED, 0},
+                   {"space and down", {KEY_SPACE, KEY_DOWN, KEY_DOWN}, 4, FIELD_MOVED, 0},
+                   {"up from the first wraps", {KEY_UP}, 6, FIELD_MOVED, 0},
+                   {"down from the last wraps", {KEY_UP, KEY_DOWN}, 1, FIELD_MOVED, 0},
+                   {"six tabs go round", {KEY_TAB, KEY_TAB, KEY_TAB, KEY_TAB, KEY_TAB, KEY_TAB}, 1, FIELD_MOVED, 0},
+                   {"E edits the marked field", {KEY_TAB, 'E'}, 2, FIELD_EDIT, 0},
+                   {"e and Enter too", {KEY_UP, 'e', KEY_ENTER}, 6, FIELD_EDIT, 0},
+                   {"a click marks its field", {KEY_CHOICE, 4}, 4, FIELD_MOVED, 0},
+                   {"a click on no field leaves it", {KEY_TAB, KEY_CHOICE, 7, KEY_CHOICE, 0}, 2, FIELD_MOVED, 0},
+                   // The screen's own keys: the main screen rings the bell for
+                   // Left, the bow card turns its page on PgDn.
+                   {"a letter is not the list's", {KEY_TAB, 'c'}, 2, FIELD_NOT_MINE, 0},
+                   {"Esc", {KEY_ESC}, 1, FIELD_NOT_MINE, 0},
+                   {"Left and Right with one cell", {KEY_LEFT, KEY_RIGHT}, 1, FIELD_NOT_MINE, 0},
+                   {"PgDn and PgUp when every row shows", {KEY_PGDN, KEY_PGUP}, 1, FIELD_NOT_MINE, 0},
+               });
 }
 
 TEST(FieldList, GridKeysMoveBetweenCellsRowsAndPages) {
-    checkCases(grid, {
-                         {"right", {KEY_RIGHT}, 2, FIELD_MOVED, 0},
-                         {"right wraps inside the row", {KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT}, 1, FIELD_MOVED,
-                          0},
-                         {"left wraps inside the row", {KEY_LEFT}, 4, FIELD_MOVED, 0},
-                         {"tab from a row's last cell to the next row", {KEY_LEFT, KEY_TAB}, 5, FIELD_MOVED, 0},
-                         {"down keeps the cell", {KEY_RIGHT, KEY_DOWN}, 6, FIELD_MOVED, 0},
-                         {"up from the first row to the last, scrolled", {KEY_RIGHT, KEY_UP}, 94, FIELD_PAGED, 14},
-                         {"down past the page scrolls one row",
-                          {KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN,
-                           KEY_DOWN},
-                          41, FIELD_PAGED, 1},
-                         {"pgdn turns a page", {KEY_RIGHT, KEY_PGDN}, 42, FIELD_PAGED, 10},
-                         {"the last page is a whole page", {KEY_PGDN, KEY_PGDN}, 57, FIELD_PAGED, 14},
-                         {"pgdn on the last page to the last row", {KEY_PGDN, KEY_PGDN, KEY_PGDN}, 93, FIELD_MOVED,
-                          14},
-                         {"pgup back", {KEY_PGDN, KEY_PGDN, KEY_PGUP}, 17, FIELD_PAGED, 4},
-                         {"pgup on the first page to the first row", {KEY_DOWN, KEY_PGUP}, 1, FIELD_MOVED, 0},
-                         {"tab from the last field to the first", {KEY_LEFT, KEY_UP, KEY_TAB}, 1, FIELD_PAGED, 0},
-                         {"a click", {KEY_CHOICE, 23}, 23, FIELD_MOVED, 0},
-                         {"enter edits", {KEY_RIGHT, KEY_ENTER}, 2, FIELD_EDIT, 0},
-                     });
+    checkCases(
+        grid, {
+                  {"right", {KEY_RIGHT}, 2, FIELD_MOVED, 0},
+                  {"right wraps inside the row", {KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT}, 1, FIELD_MOVED, 0},
+                  {"left wraps inside the row", {KEY_LEFT}, 4, FIELD_MOVED, 0},
+                  {"tab from a row's last cell to the next row", {KEY_LEFT, KEY_TAB}, 5, FIELD_MOVED, 0},
+                  {"down keeps the cell", {KEY_RIGHT, KEY_DOWN}, 6, FIELD_MOVED, 0},
+                  {"up from the first row to the last, scrolled", {KEY_RIGHT, KEY_UP}, 94, FIELD_PAGED, 14},
+                  {"down past the page scrolls one row",
+                   {KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN},
+                   41,
+                   FIELD_PAGED,
+                   1},
+                  {"pgdn turns a page", {KEY_RIGHT, KEY_PGDN}, 42, FIELD_PAGED, 10},
+                  {"the last page is a whole page", {KEY_PGDN, KEY_PGDN}, 57, FIELD_PAGED, 14},
+                  {"pgdn on the last page to the last row", {KEY_PGDN, KEY_PGDN, KEY_PGDN}, 93, FIELD_MOVED, 14},
+                  {"pgup back", {KEY_PGDN, KEY_PGDN, KEY_PGUP}, 17, FIELD_PAGED, 4},
+                  {"pgup on the first page to the first row", {KEY_DOWN, KEY_PGUP}, 1, FIELD_MOVED, 0},
+                  {"tab from the last field to the first", {KEY_LEFT, KEY_UP, KEY_TAB}, 1, FIELD_PAGED, 0},
+                  {"a click", {KEY_CHOICE, 23}, 23, FIELD_MOVED, 0},
+                  {"enter edits", {KEY_RIGHT, KEY_ENTER}, 2, FIELD_EDIT, 0},
+              });
 }
 
 // What a move paints: the new field marked, then the old one unmarked;

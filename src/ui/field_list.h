@@ -56,8 +56,8 @@ struct FieldList {
     int choices = 0;      // the click-map list its fields are choices of; 0: clicks pass it by
     // Paints field `field` (shown) as marked or not; null paints nothing.
     void (*paint)(int field, bool marked) = nullptr;
-    int marked = 1;   // the marked field, 1..rows * cells
-    int topRow = 0;   // the first row shown
+    int marked = 1;  // the marked field, 1..rows * cells
+    int topRow = 0;  // the first row shown
 };
 
 // The list's answer to a key read by readKeyOrChoice(list.choices, &choice).

@@ -3,6 +3,9 @@
 // schematic and field list take their colours, so the print screen shares them.
 #include "screens/main/main_screen.h"
 
+#include <cctype>
+#include <string>
+
 #include "calc/balance.h"
 #include "platform/screen/graphics.h"
 #include "state/state.h"
@@ -21,9 +24,10 @@ const MainField MAIN_FIELDS[ARROW_FIELD_COUNT] = {
 
 namespace {
 
-constexpr char MENU_TEXT[] = " elp     dit     alculate     eight     ake     ile     rint     bout     uit";
-constexpr char MENU_KEYS[] = "H       E       C            W         M       F       P        A        Q   ";
-static_assert(sizeof MENU_TEXT == sizeof MENU_KEYS, "overlay must match the menu text");
+// The menu bar's words and their key letters as drawHotText overlays them:
+// the text with each word's first letter left out, the mask with only those.
+std::string menuText;
+std::string menuKeys;
 
 constexpr int FIELD_LABEL_X = 360;
 constexpr int FIELD_FIGURE_X = 355;
@@ -233,12 +237,35 @@ void drawFieldList(const SchematicColours& colours) {
     drawTextLine(legend, "Balance position without point");
 }
 
+void setMainCommands(const MainCommand* commands, int count) {
+    menuText.clear();
+    menuKeys.clear();
+    for (int i = 0; i < count; ++i) {
+        const std::string word = commands[i].word;
+        if (!commands[i].onMenuBar || word.empty()) continue;
+        if (!menuText.empty()) {
+            menuText += "    ";
+            menuKeys += "    ";
+        }
+        menuText += " " + word.substr(1);
+        menuKeys += word.substr(0, 1) + std::string(word.size() - 1, ' ');
+    }
+}
+
+bool runsCommand(const MainCommand& command, uint16_t key) {
+    const unsigned char letter = static_cast<unsigned char>(command.word[0]);
+    if (key == std::tolower(letter) || key == std::toupper(letter)) return true;
+    for (uint16_t other : command.otherKeys)
+        if (other != 0 && other == key) return true;
+    return false;
+}
+
 void drawMenuBar(int left, int right) {
     setviewport(0, 0, screenMaxX, screenMaxY, 1);
     setfillstyle(SOLID_FILL, COLOUR_LIGHT_GREY);
     bar(left, 468, right, 478);
     settextjustify(CENTER_TEXT, CENTER_TEXT);
-    drawHotText(320, 474, MENU_TEXT, MENU_KEYS, COLOUR_DARK);
+    drawHotText(320, 474, menuText.c_str(), menuKeys.c_str(), COLOUR_DARK);
     setDrawingArea();
 }
 
