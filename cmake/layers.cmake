@@ -105,6 +105,11 @@ endif()
 # DOS files, locked changes and the command interpreter; start-up on top.
 file(GLOB DOS_ROOM_SOURCES CONFIGURE_DEPENDS ${PLATFORM}/dos/*.cpp)
 fletchwise_layer(fletchwise_dos platform/dos SOURCES ${DOS_ROOM_SOURCES} LINKS fletchwise_print)
+if(FLETCHWISE_TESTS)
+  # The tests' fault switch (FLETCHWISE_TEST_FAULT) is read only by a
+  # program built with the tests; a build without them ignores it.
+  target_compile_definitions(fletchwise_dos PRIVATE FLETCHWISE_TEST_FAULT_SWITCH)
+endif()
 fletchwise_layer(fletchwise_platform platform SOURCES ${PLATFORM}/platform.cpp
   LINKS fletchwise_dos fletchwise_input)
 

@@ -4,6 +4,7 @@
 #include "screens/main/main_screen.h"
 
 #include <cctype>
+#include <cstring>
 #include <string>
 
 #include "calc/balance.h"
@@ -241,14 +242,16 @@ void setMainCommands(const MainCommand* commands, int count) {
     menuText.clear();
     menuKeys.clear();
     for (int i = 0; i < count; ++i) {
-        const std::string word = commands[i].word;
-        if (!commands[i].onMenuBar || word.empty()) continue;
+        const char* word = commands[i].word;
+        if (!commands[i].onMenuBar || word[0] == '\0') continue;
         if (!menuText.empty()) {
-            menuText += "    ";
-            menuKeys += "    ";
+            menuText.append(4, ' ');
+            menuKeys.append(4, ' ');
         }
-        menuText += " " + word.substr(1);
-        menuKeys += word.substr(0, 1) + std::string(word.size() - 1, ' ');
+        menuText.push_back(' ');
+        menuText.append(word + 1);
+        menuKeys.push_back(word[0]);
+        menuKeys.append(std::strlen(word) - 1, ' ');
     }
 }
 
