@@ -59,6 +59,7 @@ PRIVATE = {
     "platform/host/host_types.h": ("platform",),
     "platform/host/backend.h": ("platform/host",),
     "platform/host/backends/window_fit.h": ("platform/host/backends",),
+    "platform/host/backends/web_input.h": ("platform/host/backends",),
     "platform/print/print_queue.h": ("platform/print",),
     "platform/base/shared_library.h": ("platform/host/backends", "platform/print"),
 }
