@@ -242,10 +242,31 @@ var fwStorage = (function () {
   // reads it whole as it was, so no lock is needed.
   var atLoad = readNew();
 
+  // The file system's rename keeps the file it replaced in its table of
+  // names, behind the renamed one: once that one goes (a refresh puts a new
+  // node in its place), the replaced file answers to the name again, though
+  // the folder no longer lists it, and what the program writes to it is
+  // never stored. The replaced file leaves the table with the rename (a
+  // descriptor open on it keeps it, as on a disk).
+  function forgetReplacedOnRename() {
+    var rename = FS.rename;
+    FS.rename = function (oldPath, newPath) {
+      var replaced = null;
+      try {
+        replaced = FS.lookupPath(newPath).node;
+      } catch (e) {
+        // a new name
+      }
+      rename(oldPath, newPath);
+      if (replaced && FS.lookupPath(newPath).node !== replaced) FS.hashRemoveNode(replaced);
+    };
+  }
+
   // Before the program starts: that folder, with the page's help text. A
   // tab that stores meanwhile is caught up with at the program's first
   // look at a file.
   function mount() {
+    forgetReplacedOnRename();
     FS.mkdir(FW_FOLDER);
     FS.mount(MEMFS, {}, FW_FOLDER);
     FS.chdir(FW_FOLDER);
