@@ -28,6 +28,7 @@ EM_JS(void, webSetTextEntry, (int reading), { fwPage.setTextEntry(reading != 0);
 // whole call stack.
 EM_JS(int, webFilesToStore, (), { return fwPage.filesToStore() ? 1 : 0; });
 EM_ASYNC_JS(void, webStoreFiles, (), { await fwPage.filesChanged(); });
+EM_JS(int, webFilesStale, (), { return fwPage.filesStale() ? 1 : 0; });
 EM_ASYNC_JS(void, webRefreshFiles, (), { await fwPage.refreshFiles(); });
 EM_ASYNC_JS(void, webBeginFileChange, (), { await fwPage.beginFileChange(); });
 EM_JS(int, webEndFileChangeNow, (), { return fwPage.endFileChangeNow() ? 1 : 0; });
@@ -158,6 +159,12 @@ void webFilesChanged() {
     if (webFilesToStore()) webStoreFiles();
 }
 
+// A file opened when no other tab has stored anything since this one read
+// the folder: nothing to read, and no wait.
+void webRefresh() {
+    if (webFilesStale()) webRefreshFiles();
+}
+
 void webEndFileChange() {
     if (!webEndFileChangeNow()) webStoreFileChange();
 }
@@ -171,7 +178,7 @@ void webTitle(const char* title) {
 }
 
 const PrintDialog WEB_PRINT_DIALOG = {webPrintText, webPrintImage};
-const SharedFolder WEB_FOLDER = {webRefreshFiles, webBeginFileChange, webEndFileChange};
+const SharedFolder WEB_FOLDER = {webRefresh, webBeginFileChange, webEndFileChange};
 
 }  // namespace
 

@@ -182,6 +182,7 @@ var fwPage = (function () {
     if (waiting && !offlineKept) {
       offlineKept = true;
       setTimeout(keepOffline, 0);
+      setTimeout(fwStorage.markFormat, 0);
     }
   }
 
@@ -194,6 +195,7 @@ var fwPage = (function () {
     setTextEntry: fwInput.setTextEntry,
     wait: fwInput.wait,
     beep: fwSound.beep,
+    filesStale: fwStorage.filesStale,
     refreshFiles: fwStorage.refreshFiles,
     beginFileChange: fwStorage.beginFileChange,
     endFileChangeNow: fwStorage.endFileChangeNow,
