@@ -46,8 +46,10 @@ var fwScreen = (function () {
     else lockEscape();
   }
 
-  // Browser zoom changes the device pixel ratio and fires resize.
+  // Browser zoom changes the device pixel ratio and fires resize; a line
+  // shown under the canvas, or the strip folded away, changes the room.
   window.addEventListener('resize', fit);
+  if (typeof ResizeObserver === 'function') new ResizeObserver(function () { fit(); }).observe($('stage'));
   document.addEventListener('fullscreenchange', function () {
     if (!document.fullscreenElement && navigator.keyboard && navigator.keyboard.unlock) navigator.keyboard.unlock();
     fit();
