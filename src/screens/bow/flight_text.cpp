@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -43,6 +44,13 @@ constexpr Column SCREEN_COLUMNS[] = {
     {6, 1, &FlightRow::driftCm, "", "cm"},
 };
 constexpr int DISTANCE_WIDTH = 4;
+constexpr int screenColumnsWidth() {
+    int width = DISTANCE_WIDTH;
+    for (const Column& c : SCREEN_COLUMNS) width += c.width;
+    return width;
+}
+static_assert(screenColumnsWidth() == FLIGHT_MARK_COLUMN, "the mark follows the screen's columns");
+static_assert(FLIGHT_MARK_COLUMN + FLIGHT_MARK_WIDTH == FLIGHT_TABLE_WIDTH, "the mark ends the line");
 // The printout's: the inch-pound figures in the order, then the metric.
 constexpr Column REPORT_COLUMNS[] = {
     {8, 1, &FlightRow::speed, "speed", "ft/s"},
@@ -111,7 +119,7 @@ const FlightField SIGHT_PAGE_FIELDS[SIGHT_PAGE_FIELD_COUNT] = {
     {FLIGHT_MARK1, "First mark", "", 2, nullptr},
     {FLIGHT_MARK2_DISTANCE, "Second mark shot at", nullptr, 1, "0: none"},
     {FLIGHT_MARK2, "Second mark", "", 2, nullptr},
-    {FLIGHT_MARKS_PER_INCH, "Marks per inch of the scale", "", 2, "25.4: mm"},
+    {FLIGHT_MARKS_PER_INCH, "Marks per inch", "", 2, "of the scale; 25.4: mm"},
 };
 
 FlightPages makeFlightPages(const BowCard& card, const FlightSetup& flight) {
@@ -140,13 +148,18 @@ bool flightFieldGood(const FlightPages& pages, const FlightField& field) {
 }
 
 std::vector<std::string> flightTableHead(DistanceUnit unit) {
-    std::string head = padLeft("dist", DISTANCE_WIDTH), units = padLeft(distanceUnitName(unit), DISTANCE_WIDTH);
-    for (const Column& c : SCREEN_COLUMNS) {
-        head += padLeft(c.head, static_cast<size_t>(c.width));
-        units += padLeft(c.unit, static_cast<size_t>(c.width));
-    }
-    head += padLeft("mark", FLIGHT_MARK_WIDTH - 1);
-    return {head, units};
+    // The words over their columns, a pair of units under each but the last.
+    struct Word {
+        size_t column;
+        const char* word;
+    };
+    static const Word WORDS[] = {{0, "dist"},  {5, "speed"}, {18, "energy"}, {29, "momentum"},
+                                 {39, "time"}, {46, "drop"}, {59, "drift"},  {70, "mark"}};
+    std::string head(FLIGHT_TABLE_WIDTH, ' ');
+    for (const Word& w : WORDS) head.replace(w.column, std::strlen(w.word), w.word);
+    std::string units = padLeft(distanceUnitName(unit), DISTANCE_WIDTH);
+    for (const Column& c : SCREEN_COLUMNS) units += padLeft(c.unit, static_cast<size_t>(c.width));
+    return {trimRight(head), units};
 }
 
 std::string flightTableLine(const FlightPages& pages, int row) {
@@ -195,7 +208,7 @@ std::vector<std::string> flightNotes(const FlightPages& pages) {
     bool outOfReach = false;
     for (const FlightRow& row : pages.figures.rows) outOfReach = outOfReach || row.reach == ROW_OUT_OF_REACH;
     if (outOfReach) notes.push_back("Out of reach: no launch up to 45 degrees gets the arrow there.");
-    if (anyExtrapolated(pages)) notes.push_back("* outside the two marks shot in: shoot it before you trust it.");
+    if (anyExtrapolated(pages)) notes.push_back("* outside the marks shot in: shoot it before you trust it.");
     return notes;
 }
 
@@ -220,16 +233,15 @@ std::vector<std::string> tapeNotes(const FlightPages& pages) {
             notes.push_back("The two marks must be shot at two distances.");
             break;
         case TAPE_MARK_OUT_OF_REACH:
-            notes.push_back("A mark's distance lies beyond the arrow's reach: check the speed.");
+            notes.push_back("A mark lies beyond the arrow's reach: check the speed.");
             break;
         case TAPE_FINE:
-            if (!fit.eyeToSightPlausible)
-                notes.push_back("Not 18 to 42 in from eye to sight: check the speed or the marks.");
+            if (!fit.eyeToSightPlausible) notes.push_back("Eye to sight not 18 to 42 in: check the speed or marks.");
             break;
         default:
             break;
     }
-    if (anyExtrapolated(pages)) notes.push_back("* outside the two marks shot in: shoot it before you trust it.");
+    if (anyExtrapolated(pages)) notes.push_back("* outside the marks shot in: shoot it before you trust it.");
     return notes;
 }
 
@@ -259,7 +271,8 @@ std::string flightReport(const FlightPages& pages, const std::string& title) {
         out += trimRight(line) + "\n";
     }
     out += "\n  " + dragLine(pages) + "\n\n";
-    std::string head = "  " + padLeft("dist", REPORT_DISTANCE_WIDTH), units = "  " + std::string(REPORT_DISTANCE_WIDTH, ' ');
+    std::string head = "  " + padLeft("dist", REPORT_DISTANCE_WIDTH),
+                units = "  " + std::string(REPORT_DISTANCE_WIDTH, ' ');
     for (const Column& c : REPORT_COLUMNS) {
         head += padLeft(c.head, static_cast<size_t>(c.width));
         units += padLeft(c.unit, static_cast<size_t>(c.width));
@@ -333,10 +346,12 @@ bool tapePicture(const FlightPages& pages, const std::string& title, TapePicture
         return false;
     }
     for (const Placed& p : placed)
-        picture.ticks.push_back({std::min(picture.length, (p.mark - low) / perInch), p.kind, distanceFigure(p.distance)});
+        picture.ticks.push_back(
+            {std::min(picture.length, (p.mark - low) / perInch), p.kind, distanceFigure(p.distance)});
     picture.heading = std::string("Sight tape, ") + distanceUnitName(pages.flight.unit);
-    picture.notes = {title, "Marks per inch " + cardFigure(perInch, 2, 8) + ", eye to sight " +
-                                cardFigure(fit.eyeToSight, 1, 8) + " in",
-                     "Thick: shot in. Dashed: shoot it first."};
+    picture.notes = {
+        title,
+        "Marks per inch " + cardFigure(perInch, 2, 8) + ", eye to sight " + cardFigure(fit.eyeToSight, 1, 8) + " in",
+        "Thick: shot in. Dashed: shoot it first."};
     return true;
 }

@@ -44,17 +44,17 @@ bool flightFieldGood(const FlightPages& pages, const FlightField& field);
 // Page 3's table as fixed-width lines: two head lines, then a line a
 // distance; a distance out of reach says so in words. An extrapolated mark
 // is followed by '*'.
-inline constexpr int FLIGHT_TABLE_WIDTH = 74;
+inline constexpr int FLIGHT_TABLE_WIDTH = 76;
 std::vector<std::string> flightTableHead(DistanceUnit unit);
 std::string flightTableLine(const FlightPages& pages, int row);
 // Where a line's mark stands: its first column and width ('*' included).
-inline constexpr int FLIGHT_MARK_COLUMN = 66;
+inline constexpr int FLIGHT_MARK_COLUMN = 68;
 inline constexpr int FLIGHT_MARK_WIDTH = 8;
 // Where the drag factor and the speed at the bow come from, in a line.
 std::string dragLine(const FlightPages& pages);
 // What the pages say of their figures: values out of range, a refused
 // reading, an odd coefficient, marks it cannot fit, the eye-to-sight
-// distance. Each line at most 70 characters.
+// distance. Each line at most 70 characters, page 4's at most 60.
 std::vector<std::string> flightNotes(const FlightPages& pages);
 std::vector<std::string> tapeNotes(const FlightPages& pages);
 // The eye-to-sight distance the marks imply, in a line; empty without a fit.
