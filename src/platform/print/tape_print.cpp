@@ -171,9 +171,19 @@ std::string tapeIbm(const TapeRaster& raster) {
     return ibmBitImagePage(inkOf(raster), raster.width, raster.height);
 }
 
+bool tapePortTakesPictures(int port) {
+    return (port == 0 && hostPrintDialog() != nullptr) || printerPortTakesJobs(port);
+}
+
 bool printTapePicture(int port, const TapePicture& picture, PrinterLanguage language, const std::string& title) {
-    // The print dialog cannot keep the picture's size yet.
-    if (hostPrintDialog() != nullptr) return false;
+    // The display's print dialog stands in for LPT1.
+    const PrintDialog* dialog = port == 0 ? hostPrintDialog() : nullptr;
+    if (dialog != nullptr) {
+        const TapeRaster raster = renderTapePicture(picture, TAPE_DPI, TAPE_DPI);
+        if (raster.width == 0) return false;
+        dialog->printSizedImage(raster.grey.data(), raster.width, raster.height, TAPE_DPI);
+        return true;
+    }
     const bool job = printerPortTakesJobs(port);
     if (!job && language == LANGUAGE_NONE) return false;
     const bool ibm = !job && language == LANGUAGE_IBM;

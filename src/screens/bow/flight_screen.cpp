@@ -133,15 +133,6 @@ void drawNotes(const std::vector<std::string>& notes, int x, int top, int most) 
     }
 }
 
-std::string arrowSummary(const FlightPages& pages) {
-    const ArrowFigures& f = pages.card.figures;
-    const char* source = f.speedSource == SPEED_MEASURED   ? " (measured)"
-                         : f.speedSource == SPEED_ESTIMATE ? " (estimate)"
-                                                           : "";
-    return "The arrow: " + cardFigure(f.totalWeight, 1, 10) + " gr at " + cardFigure(f.speed, 0, 10) + " ft/s" +
-           source;
-}
-
 // --- Page 3 ---
 
 void drawTable() {
@@ -155,8 +146,8 @@ void drawTable() {
         writeText(TABLE_X, y, COLOUR_DARK, LEFT_TEXT, line.substr(0, FLIGHT_MARK_COLUMN));
         // The marks in yellow, an extrapolated one in dark grey.
         const bool extrapolated = shown.figures.rows[row].extrapolated;
-        writeText(TABLE_X + FLIGHT_MARK_COLUMN * cell, y, extrapolated ? COLOUR_DARK_GREY : COLOUR_BACKGROUND_BLUE, LEFT_TEXT,
-                  line.substr(FLIGHT_MARK_COLUMN));
+        writeText(TABLE_X + FLIGHT_MARK_COLUMN * cell, y, extrapolated ? COLOUR_DARK_GREY : COLOUR_BACKGROUND_BLUE,
+                  LEFT_TEXT, line.substr(FLIGHT_MARK_COLUMN));
     }
 }
 
@@ -248,7 +239,9 @@ void drawTapeScale() {
                static_cast<int>(std::lround(t->at / picture.length * (TAPE_SCALE_BOTTOM - TAPE_SCALE_TOP)));
     };
     auto colourOf = [](const TapeTick* t) {
-        return t->kind == TAPE_TICK_SHOT_IN ? COLOUR_RED : t->kind == TAPE_TICK_EXTRAPOLATED ? COLOUR_DARK_GREY : COLOUR_DARK;
+        return t->kind == TAPE_TICK_SHOT_IN        ? COLOUR_RED
+               : t->kind == TAPE_TICK_EXTRAPOLATED ? COLOUR_DARK_GREY
+                                                   : COLOUR_DARK;
     };
     std::vector<int> labelled;
     for (int shotInFirst = 1; shotInFirst >= 0; --shotInFirst)
@@ -297,8 +290,7 @@ void drawTapeMarks() {
     }
     const std::string eye = eyeToSightLine(shown);
     const TapeFit& fit = shown.figures.tape.fit;
-    if (!eye.empty())
-        writeText(MARKS_X, EYE_Y, fit.eyeToSightPlausible ? COLOUR_DARK : COLOUR_RED, LEFT_TEXT, eye);
+    if (!eye.empty()) writeText(MARKS_X, EYE_Y, fit.eyeToSightPlausible ? COLOUR_DARK : COLOUR_RED, LEFT_TEXT, eye);
 }
 
 void drawSightPageNow() {
@@ -393,7 +385,7 @@ void printTape(int page, const BowCard& card) {
     } else {
         const int port = 0;
         const PrinterLanguage language = chosenLanguage();
-        if (!printerPortTakesJobs(port) && language == LANGUAGE_NONE) {
+        if (!tapePortTakesPictures(port) && language == LANGUAGE_NONE) {
             showPrintMessage("No printer type chosen", "Choose one: Print, 2 on the main screen");
         } else if (biosPrinterStatus(port) != PRINTER_READY ||
                    !printTapePicture(port, picture, language, printJobTitle("sight tape"))) {

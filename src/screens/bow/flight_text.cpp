@@ -51,7 +51,8 @@ constexpr int screenColumnsWidth() {
 }
 static_assert(screenColumnsWidth() == FLIGHT_MARK_COLUMN, "the mark follows the screen's columns");
 static_assert(FLIGHT_MARK_COLUMN + FLIGHT_MARK_WIDTH == FLIGHT_TABLE_WIDTH, "the mark ends the line");
-// The printout's: the inch-pound figures in the order, then the metric.
+// The printout's: the figures in inches and pounds, then in metric units,
+// each table within 80 columns.
 constexpr Column REPORT_COLUMNS[] = {
     {8, 1, &FlightRow::speed, "speed", "ft/s"},
     {8, 1, &FlightRow::energyFootPounds, "energy", "ft-lb"},
@@ -60,9 +61,12 @@ constexpr Column REPORT_COLUMNS[] = {
     {8, 1, &FlightRow::dropInches, "drop", "in"},
     {8, 1, &FlightRow::driftInches, "drift", "in"},
     {9, 2, &FlightRow::mark, "mark", ""},
+};
+constexpr Column METRIC_COLUMNS[] = {
     {8, 1, &FlightRow::speedMetres, "speed", "m/s"},
     {8, 1, &FlightRow::energyJoules, "energy", "J"},
-    {8, 2, &FlightRow::momentumSi, "momentum", "kg m/s"},
+    {10, 2, &FlightRow::momentumSi, "momentum", "kg m/s"},
+    {7, 3, &FlightRow::time, "time", "s"},
     {8, 1, &FlightRow::dropCm, "drop", "cm"},
     {8, 1, &FlightRow::driftCm, "drift", "cm"},
 };
@@ -97,6 +101,41 @@ std::string distanceFigure(double distance) {
 
 std::string distanceText(double distance, DistanceUnit unit) {
     return distanceFigure(distance) + " " + distanceUnitName(unit);
+}
+
+// The inputs as the printouts list them, a line each.
+std::string inputLines(const FlightPages& pages, const FlightField* fields, int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i) {
+        const FlightField& f = fields[i];
+        const std::string line = "  " + padRight(f.label, 26) + padLeft(flightFieldText(pages, f), 10) + " " +
+                                 padRight(flightFieldUnit(pages, f), 5) + "  " + (f.hint ? f.hint : "");
+        out += trimRight(line) + "\n";
+    }
+    return out;
+}
+
+// A table of the printout: its head, then a row a distance (its distance
+// and unit first); with the mark, an extrapolated one marked '*'.
+std::string reportTable(const FlightPages& pages, const Column* columns, int count, bool withMark) {
+    std::string head = "  " + padLeft("dist", REPORT_DISTANCE_WIDTH);
+    std::string units = "  " + std::string(REPORT_DISTANCE_WIDTH, ' ');
+    for (int i = 0; i < count; ++i) {
+        head += padLeft(columns[i].head, static_cast<size_t>(columns[i].width));
+        units += padLeft(columns[i].unit, static_cast<size_t>(columns[i].width));
+    }
+    std::string out = trimRight(head) + "\n" + trimRight(units) + "\n";
+    for (const FlightRow& r : pages.figures.rows) {
+        std::string line = "  " + padLeft(distanceText(r.distance, pages.flight.unit), REPORT_DISTANCE_WIDTH);
+        if (r.reach == ROW_OUT_OF_REACH) {
+            line += "  out of reach";
+        } else {
+            for (int i = 0; i < count; ++i) line += figure(r.*columns[i].value, columns[i].decimals, columns[i].width);
+            if (withMark && r.extrapolated) line += "*";
+        }
+        out += trimRight(line) + "\n";
+    }
+    return out;
 }
 
 }  // namespace
@@ -254,64 +293,34 @@ std::string tapeMarkLine(const FlightPages& pages, int mark) {
     return line;
 }
 
+std::string arrowSummary(const FlightPages& pages) {
+    const ArrowFigures& f = pages.card.figures;
+    const char* source = f.speedSource == SPEED_MEASURED   ? " (measured)"
+                         : f.speedSource == SPEED_ESTIMATE ? " (estimate)"
+                                                           : "";
+    return "The arrow: " + cardFigure(f.totalWeight, 1, 10) + " gr at " + cardFigure(f.speed, 0, 10) + " ft/s" + source;
+}
+
 std::string flightReport(const FlightPages& pages, const std::string& title) {
-    const DistanceUnit unit = pages.flight.unit;
-    std::string out = "FLETCHWISE PLUS bow card: in flight\n";
-    out += title + "\n\n";
-    out += "  Arrow " + cardFigure(pages.card.figures.totalWeight, 1, 10) + " gr, " +
-           cardFigure(pages.card.figures.speed, 1, 10) + " ft/s\n";
-    for (const FlightField& f : FLIGHT_PAGE_FIELDS) {
-        const std::string line = "  " + padRight(f.label, 26) + padLeft(flightFieldText(pages, f), 10) + " " +
-                                 padRight(flightFieldUnit(pages, f), 5) + "  " + (f.hint ? f.hint : "");
-        out += trimRight(line) + "\n";
-    }
-    for (const FlightField& f : SIGHT_PAGE_FIELDS) {
-        const std::string line = "  " + padRight(f.label, 26) + padLeft(flightFieldText(pages, f), 10) + " " +
-                                 padRight(flightFieldUnit(pages, f), 5) + "  " + (f.hint ? f.hint : "");
-        out += trimRight(line) + "\n";
-    }
+    std::string out = "FLETCHWISE PLUS bow card: in flight\n" + title + "\n\n  " + arrowSummary(pages) + "\n";
+    out += inputLines(pages, FLIGHT_PAGE_FIELDS, FLIGHT_PAGE_FIELD_COUNT);
+    out += inputLines(pages, SIGHT_PAGE_FIELDS, SIGHT_PAGE_FIELD_COUNT);
     out += "\n  " + dragLine(pages) + "\n\n";
-    std::string head = "  " + padLeft("dist", REPORT_DISTANCE_WIDTH),
-                units = "  " + std::string(REPORT_DISTANCE_WIDTH, ' ');
-    for (const Column& c : REPORT_COLUMNS) {
-        head += padLeft(c.head, static_cast<size_t>(c.width));
-        units += padLeft(c.unit, static_cast<size_t>(c.width));
-    }
-    out += trimRight(head) + "\n" + trimRight(units) + "\n";
-    for (const FlightRow& r : pages.figures.rows) {
-        std::string line = "  " + padLeft(distanceText(r.distance, unit), REPORT_DISTANCE_WIDTH);
-        if (r.reach == ROW_OUT_OF_REACH) {
-            line += "  out of reach";
-        } else {
-            for (const Column& c : REPORT_COLUMNS) line += figure(r.*c.value, c.decimals, c.width);
-            if (r.extrapolated) line += "  extrapolated";
-        }
-        out += trimRight(line) + "\n";
-    }
+    out += reportTable(pages, REPORT_COLUMNS, sizeof REPORT_COLUMNS / sizeof REPORT_COLUMNS[0], true);
+    out += "\n  In metric units\n";
+    out += reportTable(pages, METRIC_COLUMNS, sizeof METRIC_COLUMNS / sizeof METRIC_COLUMNS[0], false);
     for (const std::string& note : flightNotes(pages)) out += "  " + note + "\n";
     out += "\n\n\n";
     return out;
 }
 
 std::string tapeReport(const FlightPages& pages, const std::string& title) {
-    std::string out = "FLETCHWISE PLUS bow card: sight tape\n";
-    out += title + "\n\n";
-    for (const FlightField& f : SIGHT_PAGE_FIELDS) {
-        const std::string line = "  " + padRight(f.label, 28) + padLeft(flightFieldText(pages, f), 10) + " " +
-                                 padRight(flightFieldUnit(pages, f), 5) + "  " + (f.hint ? f.hint : "");
-        out += trimRight(line) + "\n";
-    }
+    std::string out = "FLETCHWISE PLUS bow card: sight tape\n" + title + "\n\n  " + arrowSummary(pages) + "\n";
+    out += inputLines(pages, SIGHT_PAGE_FIELDS, SIGHT_PAGE_FIELD_COUNT);
     const std::string eye = eyeToSightLine(pages);
     if (!eye.empty()) out += "\n  " + eye + "\n";
     out += "\n  Marks every " + std::to_string(TAPE_STEP) + " " + distanceUnitName(pages.flight.unit) + "\n";
-    for (int i = 0; i < TAPE_MARK_COUNT; ++i) {
-        std::string line = "  " + tapeMarkLine(pages, i);
-        if (!line.empty() && line.back() == '*') {
-            line.pop_back();
-            line += "  extrapolated";
-        }
-        out += trimRight(line) + "\n";
-    }
+    for (int i = 0; i < TAPE_MARK_COUNT; ++i) out += trimRight("  " + tapeMarkLine(pages, i)) + "\n";
     for (const std::string& note : tapeNotes(pages)) out += "  " + note + "\n";
     out += "\n\n\n";
     return out;

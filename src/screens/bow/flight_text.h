@@ -60,15 +60,18 @@ std::vector<std::string> tapeNotes(const FlightPages& pages);
 // The eye-to-sight distance the marks imply, in a line; empty without a fit.
 std::string eyeToSightLine(const FlightPages& pages);
 
+// The arrow the pages are for: "The arrow: 382.6 gr at 277 ft/s (measured)".
+std::string arrowSummary(const FlightPages& pages);
+
 // One of the tape's marks as a line: "40 yd   22.98", "extrapolated" or
 // "out of reach" after it.
 std::string tapeMarkLine(const FlightPages& pages, int mark);
 
-// The printouts, line feeds for line ends: page 3's table with the inputs
-// it came from, one row a distance, each row its distance and unit, speed
-// ft/s, energy ft-lb, momentum slug-ft/s, time s, drop in, drift in and
-// mark (a dash where none), then the same in metric units; page 4's marks
-// every TAPE_STEP units.
+// The printouts, line feeds for line ends, each line within 80 columns:
+// page 3's table with the inputs it came from, one row a distance, each row
+// its distance and unit, speed ft/s, energy ft-lb, momentum slug-ft/s, time
+// s, drop in, drift in and mark (a dash where none), then a table of the
+// same in metric units; page 4's marks every TAPE_STEP units.
 std::string flightReport(const FlightPages& pages, const std::string& title);
 std::string tapeReport(const FlightPages& pages, const std::string& title);
 
