@@ -13,11 +13,6 @@ inline constexpr double YARD_ROWS[FLIGHT_ROW_COUNT] = {10, 20, 30, 40, 50, 60, 7
 inline constexpr double METRE_ROWS[FLIGHT_ROW_COUNT] = {10, 18, 20, 25, 30, 40, 50, 60, 70, 90};
 const double* flightRowDistances(DistanceUnit unit);
 
-enum RowReach {
-    ROW_NO_FIGURES,  // the flight gives none
-    ROW_REACHED,
-    ROW_OUT_OF_REACH,  // no launch up to the steepest brings the arrow there
-};
 struct FlightRow {
     double distance = 0.0;  // unit
     RowReach reach = ROW_NO_FIGURES;

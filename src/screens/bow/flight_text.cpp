@@ -82,7 +82,7 @@ void rangeNotes(const FlightPages& pages, const FlightField* fields, int count, 
         const FlightField& f = fields[i];
         if (f.value == FLIGHT_UNIT_FIELD || flightFieldGood(pages, f)) continue;
         notes.push_back(std::string(f.label) + ": " +
-                        rangeWords(FLIGHT_RANGES[f.value], flightFieldUnit(pages, f).c_str()) + ".");
+                        trimRight(rangeWords(FLIGHT_RANGES[f.value], flightFieldUnit(pages, f).c_str())) + ".");
     }
 }
 
@@ -287,7 +287,7 @@ std::vector<std::string> tapeNotes(const FlightPages& pages) {
 std::string tapeMarkLine(const FlightPages& pages, int mark) {
     const TapeMark& m = pages.figures.tape.marks[mark];
     std::string line = padLeft(distanceText(m.distance, pages.flight.unit), 7);
-    if (!m.reached && pages.figures.flightGood) return line + "  out of reach";
+    if (m.reach == ROW_OUT_OF_REACH) return line + "  out of reach";
     line += figure(m.mark, 2, 9);
     if (m.extrapolated) line += "*";
     return line;

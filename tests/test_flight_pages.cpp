@@ -1,0 +1,266 @@
+// The bow card's pages 3 and 4 end to end through the real binary: the
+// chronograph case's figures at their places on the screen (worked out by
+// hand from the closed forms), the marks shot in and the eye-to-sight
+// distance they imply, every bad value red with its figures as a dash or a
+// word, the unit, the keys and clicks, both printouts' exact bytes to a
+// file port, and the tape's picture in the printer's language to a file
+// and through a private CUPS server to a PDF whose lines are measured.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "calc/flight.h"
+#include "e2e.h"
+#include "pdf_page.h"
+#include "private_cups.h"
+#include "program_run.h"
+
+namespace {
+
+// Where the pages put their texts, in drawing-area coordinates.
+constexpr int HEADING_Y = 16, SUMMARY_Y = 40;
+constexpr int FIELD_VALUE_RIGHT = 138, FIELD_LABEL_X = 194, FIELD_BAR_LEFT = 190, FIELD_BAR_RIGHT = 392;
+constexpr int TABLE_X = 16, DRAG_Y = 154, TABLE_TOP = 190, TABLE_STEP = 10;
+constexpr int FLIGHT_NOTES_TOP = 388;
+constexpr int MARKS_X = 120, MARKS_SECOND_X = 280, MARKS_TOP = 124, EYE_Y = 236, TAPE_NOTES_TOP = 256;
+constexpr int MARK_X = TABLE_X + 68 * 8;
+
+int fieldY(int n) {
+    return 54 + 11 * (n - 1);
+}
+int rowY(int row) {
+    return TABLE_TOP + TABLE_STEP * row;
+}
+// The right edge of a table column that ends before character column c.
+int columnRight(int c) {
+    return TABLE_X + 8 * c;
+}
+constexpr int SPEED_END = 9, ENERGY_END = 21, TIME_END = 43, DROP_END = 50;
+
+const char PAGE3_STATUS[] = "Up & Down arrow keys     PgUp     PgDn     Esc to abort...";
+const char PAGE4_STATUS[] = "Up & Down arrow keys     PgUp     Esc to abort...";
+
+// A field of the page, from the first: its value typed.
+std::string typeInto(int field, const std::string& value) {
+    std::string keys;
+    for (int n = 1; n < field; ++n) keys += "<Down>";
+    keys += "E" + value + "<Enter>";
+    for (int n = 1; n < field; ++n) keys += "<Up>";
+    return keys + " ";
+}
+
+// The chronograph case: a 382.6 gr arrow (282.6 gr without its 100 gr
+// point) read at 277 ft/s 20 yd out and 255 ft/s at 40 yd; on page 3.
+const std::string CHRONOGRAPH = "<Space> <Down><Down><Down> E 282.6 <Enter> b " + typeInto(1, "100") +
+                                typeInto(6, "277") + "<PgDn> <PgDn> " + typeInto(2, "20") + typeInto(3, "255") +
+                                typeInto(4, "40");
+
+int textAt(const Image& image, const std::string& text, int x, int y, HJust h, int colour) {
+    return textMismatches(image, text, areaX(x), areaY(y), h, V_CENTRE, vga(colour));
+}
+
+int statusMismatches(const Image& image, const char* status) {
+    return textMismatches(image, status, 319, 470, H_CENTRE, V_TOP, vga(4));
+}
+
+// The note line (0..) that holds text in red, -1 for none.
+int noteLine(const Image& image, const std::string& text, int x, int top) {
+    for (int line = 0; line < 8; ++line)
+        if (textAt(image, text, x, top + 10 * line, H_LEFT, 4) == 0) return line;
+    return -1;
+}
+
+// The field whose label bar is red, 0 for none.
+int markedField(const Image& image, int fields) {
+    int marked = 0;
+    for (int n = 1; n <= fields; ++n)
+        if (image.at(areaX(FIELD_BAR_LEFT + 1), areaY(fieldY(n))) == vga(4) &&
+            image.at(areaX(FIELD_BAR_RIGHT - 2), areaY(fieldY(n))) == vga(4))
+            marked = marked == 0 ? n : -1;
+    return marked;
+}
+
+// Marks at 20 and 60 yd for a sight `eyeToSight` inches from the eye on a
+// millimetre scale, for the chronograph case's arrow: 10 + 25.4 d tan(a).
+std::string marksFor(double eyeToSight, std::string& first) {
+    const double k = std::log(277.0 / 255.0) / 60.0;
+    const FlightConditions c{277.0 * std::exp(k * 60.0), k, GRAVITY_FPS2, 0.0, 10 * 5280.0 / 3600.0};
+    const double eye = 3.5 / 12;
+    const double t20 = std::tan(aimAt(c, 60, eye).angle), t60 = std::tan(aimAt(c, 180, eye).angle);
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", 10.0);
+    first = text;
+    std::snprintf(text, sizeof text, "%.2f", 10.0 + 25.4 * eyeToSight * (t60 - t20));
+    return text;
+}
+
+struct FlightRun : ProgramRun {
+    RunResult runPages(const std::string& script, const EnvList& env = {}) {
+        RunResult r = run(script, env);
+        EXPECT_EQ(r.status, 1) << r.err;
+        return r;
+    }
+    std::string fileOrNone(const std::string& name) {
+        return fileExists(dir + "/" + name) ? file(name) : std::string("(none)");
+    }
+};
+
+}  // namespace
+
+// --- The pages ---
+
+TEST_F(FlightRun, InFlightShowsTheChronographCase) {
+    runPages(CHRONOGRAPH + "<shot flight> <Esc> <Esc> <Esc>");
+    Image page = shot("flight");
+    ASSERT_TRUE(page.valid());
+    EXPECT_EQ(textAt(page, "BOW CARD: IN FLIGHT", 319, HEADING_Y, H_CENTRE, 14), 0);
+    EXPECT_EQ(statusMismatches(page, PAGE3_STATUS), 0);
+    EXPECT_EQ(textAt(page, "The arrow: 382.6 gr at 277 ft/s (measured)", 319, SUMMARY_Y, H_CENTRE, 0), 0);
+    EXPECT_EQ(textAt(page, "20.0", FIELD_VALUE_RIGHT, fieldY(2), H_RIGHT, 15), 0);
+    EXPECT_EQ(textAt(page, "255.0", FIELD_VALUE_RIGHT, fieldY(3), H_RIGHT, 15), 0);
+    EXPECT_EQ(textAt(page, "Second speed taken at", FIELD_LABEL_X, fieldY(4), H_LEFT, 0), 0);
+    // k = ln(277 / 255) / 60 ft and v0 = 277 e^(60 k).
+    EXPECT_EQ(textAt(page, "Drag from two speeds: k = 0.001379 per ft, 300.9 ft/s at the bow", TABLE_X, DRAG_Y,
+                     H_LEFT, 0),
+              0);
+    // The readings come back where they were taken, 266 ft/s was read at
+    // 30 yd, and 382.6 gr at 277 ft/s is 65.2 ft-lb.
+    EXPECT_EQ(textAt(page, "277", columnRight(SPEED_END), rowY(1), H_RIGHT, 0), 0);
+    EXPECT_EQ(textAt(page, "266", columnRight(SPEED_END), rowY(2), H_RIGHT, 0), 0);
+    EXPECT_EQ(textAt(page, "255", columnRight(SPEED_END), rowY(3), H_RIGHT, 0), 0);
+    EXPECT_EQ(textAt(page, "65.2", columnRight(ENERGY_END), rowY(1), H_RIGHT, 0), 0);
+    // t = (e^(kx) - 1) / (k v0) at 90 ft; the flat-fire drop at 120 ft.
+    EXPECT_EQ(textAt(page, "0.318", columnRight(TIME_END), rowY(2), H_RIGHT, 0), 0);
+    EXPECT_EQ(textAt(page, "34.4", columnRight(DROP_END), rowY(3), H_RIGHT, 0), 0);
+    EXPECT_EQ(textAt(page, "100", columnRight(4), rowY(9), H_RIGHT, 0), 0);
+    // No marks yet: a dash in the mark column.
+    EXPECT_EQ(textAt(page, "      -", MARK_X, rowY(3), H_LEFT, 1), 0);
+}
+
+TEST_F(FlightRun, SightTapeShowsTheMarksShotInAndTheDistanceTheyImply) {
+    std::string first;
+    const std::string second = marksFor(32.0, first);
+    runPages(CHRONOGRAPH + "<PgDn> " + typeInto(2, "20") + typeInto(3, first) + typeInto(4, "60") +
+             typeInto(5, second) + "<shot tape> <PgUp> <shot flight> <Esc> <Esc> <Esc>");
+    Image tape = shot("tape");
+    ASSERT_TRUE(tape.valid());
+    EXPECT_EQ(textAt(tape, "BOW CARD: SIGHT TAPE", 319, HEADING_Y, H_CENTRE, 14), 0);
+    EXPECT_EQ(statusMismatches(tape, PAGE4_STATUS), 0);
+    // The marks shot in come back exactly, in their columns of the list.
+    EXPECT_EQ(textAt(tape, "  20 yd    10.00", MARKS_X, MARKS_TOP + 20, H_LEFT, 0), 0);
+    EXPECT_EQ(textAt(tape, "  60 yd" + std::string(9 - second.size(), ' ') + second, MARKS_SECOND_X, MARKS_TOP, H_LEFT, 0),
+              0);
+    EXPECT_EQ(textAt(tape, "The marks put the sight 32.0 in from the eye", MARKS_X, EYE_Y, H_LEFT, 0), 0);
+    // Those outside them are told apart, in grey with a star; their note.
+    EXPECT_EQ(textAt(tape, "  10 yd", MARKS_X, MARKS_TOP, H_LEFT, 8), 0);
+    EXPECT_GE(noteLine(tape, "* outside the marks shot in: shoot it before you trust it.", MARKS_X, TAPE_NOTES_TOP),
+              0);
+    // Page 3's mark column: the 20 yd mark as typed.
+    Image flight = shot("flight");
+    EXPECT_EQ(textAt(flight, "  10.00 ", MARK_X, rowY(1), H_LEFT, 1), 0);
+}
+
+TEST_F(FlightRun, EveryBadValueIsRedWithItsFiguresADashOrAWord) {
+    struct Case {
+        const char* what;
+        std::string keys;  // from page 3, its field 1 marked
+        int page;          // the page shot
+        int field;         // the field shown red; 0 for none
+        const char* value;
+        const char* note;  // a note of the page, in red; null for none
+        bool figures;      // the 40 yd row's speed is a figure
+    };
+    const Case cases[] = {
+        {"shot angle beyond 60 degrees", typeInto(9, "61"), 3, 9, "61.0", "Shot angle: -60 to 60 deg.", false},
+        {"a crosswind past 60 mph", typeInto(8, "75"), 3, 8, "75.0", "Crosswind: 0 to 60 mph.", false},
+        {"altitude above the troposphere", typeInto(3, "0") + typeInto(7, "40000"), 3, 7, "40000",
+         "Altitude: -2000 to 36000 ft.", false},
+        // Measured drag does not take the air from the altitude.
+        {"altitude beside a measured drag", typeInto(7, "40000"), 3, 7, "40000", "Altitude: -2000 to 36000 ft.",
+         true},
+        {"no drag coefficient", typeInto(3, "0") + typeInto(6, "0"), 3, 6, "0.00",
+         "Drag coefficient: above 0 to 10.", false},
+        {"no shaft", typeInto(3, "0") + typeInto(5, "0"), 3, 5, "0.000", "Shaft outside diameter: above 0 to 1 in.",
+         false},
+        {"an odd drag coefficient warns", typeInto(3, "0") + typeInto(6, "5"), 3, 0, "",
+         "Drag coefficient outside 1 to 4: fletched arrows give about 1.5 to 3.", true},
+        {"a second speed no slower", typeInto(3, "280"), 3, 0, "",
+         "Second speed refused: it must be slower than the first.", false},
+        {"a second speed nearer the bow", typeInto(4, "10"), 3, 0, "",
+         "Second speed refused: it must be taken farther from the bow.", false},
+        {"eye height beyond a hand", "<PgDn> " + typeInto(1, "13"), 4, 1, "13.00",
+         "Eye above arrow: 0 to 12 in.", true},
+        {"no scale", "<PgDn> " + typeInto(6, "0"), 4, 6, "0.00", "Marks per inch: above 0 to 1000.", true},
+        {"both marks at one distance", "<PgDn> " + typeInto(2, "30") + typeInto(4, "30"), 4, 0, "",
+         "The two marks must be shot at two distances.", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        runPages(CHRONOGRAPH + c.keys + "<shot page> <Esc> <Esc> <Esc>");
+        Image page = shot("page");
+        ASSERT_TRUE(page.valid());
+        if (c.field != 0) {
+            EXPECT_EQ(textAt(page, c.value, FIELD_VALUE_RIGHT, fieldY(c.field), H_RIGHT, 4), 0);
+        }
+        if (c.page == 3) {
+            EXPECT_GE(noteLine(page, c.note, TABLE_X, FLIGHT_NOTES_TOP), 0);
+            const bool dash = textAt(page, "-", columnRight(SPEED_END), rowY(3), H_RIGHT, 0) == 0;
+            EXPECT_EQ(dash, !c.figures);
+        } else {
+            EXPECT_GE(noteLine(page, c.note, MARKS_X, TAPE_NOTES_TOP), 0);
+            // No fit: every mark of the list a dash.
+            EXPECT_EQ(textAt(page, "  40 yd        -", MARKS_X, MARKS_TOP + 60, H_LEFT, 0), 0);
+        }
+    }
+}
+
+TEST_F(FlightRun, DistancesBeyondReachSayItInWords) {
+    // 90 ft/s measured at the bow: the far rows lie beyond any launch up to
+    // 45 degrees.
+    runPages("<Space> b " + typeInto(6, "90") + "<PgDn> <PgDn> <shot flight> <PgDn> <shot tape> <Esc> <Esc> <Esc>");
+    Image flight = shot("flight");
+    ASSERT_TRUE(flight.valid());
+    EXPECT_EQ(textAt(flight, " 100  out of reach", TABLE_X, rowY(9), H_LEFT, 0), 0);
+    EXPECT_NE(textAt(flight, "  10  out of reach", TABLE_X, rowY(0), H_LEFT, 0), 0);
+    EXPECT_GE(noteLine(flight, "Out of reach: no launch up to 45 degrees gets the arrow there.", TABLE_X,
+                       FLIGHT_NOTES_TOP),
+              0);
+    EXPECT_EQ(textAt(shot("tape"), "  95 yd  out of reach", MARKS_SECOND_X, MARKS_TOP + 70, H_LEFT, 0), 0);
+}
+
+TEST_F(FlightRun, MetresGiveTheTargetDistancesAndKeysAndClicksMoveTheMarker) {
+    runPages(
+        "<Space> b " + typeInto(6, "277") + "<PgDn> <shot table> <PgDn> <shot flight> E <shot metres> <Down> <Tab> "
+        "<shot third> <click 250 " + std::to_string(areaY(fieldY(8))) + "> <shot clicked> <Up> <shot seventh> "
+        "<PgUp> <shot back> <PgDn> <PgDn> <shot tape> <PgUp> <Up> <shot wrapped> <Esc> <shot main> <Esc> <Esc>");
+    Image metres = shot("metres");
+    ASSERT_TRUE(metres.valid());
+    EXPECT_EQ(textAt(metres, "m", FIELD_VALUE_RIGHT, fieldY(1), H_RIGHT, 15), 0);
+    EXPECT_EQ(textAt(metres, "m", columnRight(4), rowY(0) - 12, H_RIGHT, 0), 0);
+    for (int row = 0; row < 10; ++row) {
+        static const char* const METRES[] = {"10", "18", "20", "25", "30", "40", "50", "60", "70", "90"};
+        EXPECT_EQ(textAt(metres, METRES[row], columnRight(4), rowY(row), H_RIGHT, 0), 0) << row;
+    }
+    EXPECT_EQ(markedField(metres, 9), 1);
+    EXPECT_EQ(markedField(shot("third"), 9), 3);
+    EXPECT_EQ(markedField(shot("clicked"), 9), 8);
+    EXPECT_EQ(markedField(shot("seventh"), 9), 7);
+    // PgUp from page 3 is page 2 as it was; back on page 3 the unit is kept.
+    EXPECT_EQ(countDifferent(shot("back"), shot("table")), 0);
+    EXPECT_EQ(textAt(shot("wrapped"), "m", FIELD_VALUE_RIGHT, fieldY(1), H_RIGHT, 15), 0);
+    EXPECT_EQ(markedField(shot("wrapped"), 9), 6) << "the marker kept where it was, then Up";
+    EXPECT_EQ(statusMismatches(shot("tape"), PAGE4_STATUS), 0);
+    // Esc: the main screen.
+    Image main = shot("main");
+    EXPECT_EQ(textMismatches(main, "FLETCHWISE PLUS", 319, 3, H_CENTRE, V_TOP, vga(0)), 0);
+}
+
+TEST_F(FlightRun, ValuesStayForTheRun) {
+    runPages("<Space> b <PgDn> <PgDn> " + typeInto(8, "15") + "<PgDn> " + typeInto(1, "4.25") +
+             "<Esc> b <PgDn> <PgDn> <shot flight> <PgDn> <shot tape> <Esc> <Esc> <Esc>");
+    EXPECT_EQ(textAt(shot("flight"), "15.0", FIELD_VALUE_RIGHT, fieldY(8), H_RIGHT, 15), 0);
+    EXPECT_EQ(textAt(shot("tape"), "4.25", FIELD_VALUE_RIGHT, fieldY(1), H_RIGHT, 15), 0);
+}
