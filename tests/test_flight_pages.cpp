@@ -15,6 +15,7 @@
 #include "calc/flight.h"
 #include "e2e.h"
 #include "pdf_page.h"
+#include "printer_decode.h"
 #include "private_cups.h"
 #include "program_run.h"
 
@@ -97,6 +98,123 @@ std::string marksFor(double eyeToSight, std::string& first) {
     return text;
 }
 
+// The chronograph case with marks at 20 and 60 yd for a sight 32 in from the
+// eye, as both pages print it.
+const char TAPE_PRINTOUT[] =
+    "FLETCHWISE PLUS bow card: sight tape\n"
+    "*** Untitled ***\n"
+    "\n"
+    "  The arrow: 382.6 gr at 277 ft/s (measured)\n"
+    "  Eye above arrow                 3.50 in     peep or anchor\n"
+    "  First mark shot at              20.0 yd     0: none\n"
+    "  First mark                     10.00\n"
+    "  Second mark shot at             60.0 yd     0: none\n"
+    "  Second mark                    29.15\n"
+    "  Marks per inch                 25.40        of the scale; 25.4: mm\n"
+    "\n"
+    "  The marks put the sight 32.0 in from the eye\n"
+    "\n"
+    "  Marks every 5 yd\n"
+    "    10 yd     9.24*\n"
+    "    15 yd     8.93*\n"
+    "    20 yd    10.00\n"
+    "    25 yd    11.67\n"
+    "    30 yd    13.67\n"
+    "    35 yd    15.89\n"
+    "    40 yd    18.29\n"
+    "    45 yd    20.82\n"
+    "    50 yd    23.48\n"
+    "    55 yd    26.26\n"
+    "    60 yd    29.15\n"
+    "    65 yd    32.15*\n"
+    "    70 yd    35.25*\n"
+    "    75 yd    38.47*\n"
+    "    80 yd    41.79*\n"
+    "    85 yd    45.23*\n"
+    "    90 yd    48.79*\n"
+    "    95 yd    52.46*\n"
+    "   100 yd    56.26*\n"
+    "  * outside the marks shot in: shoot it before you trust it.\n"
+    "\n"
+    "\n"
+    "\n";
+
+const char FLIGHT_PRINTOUT[] =
+    "FLETCHWISE PLUS bow card: in flight\n"
+    "*** Untitled ***\n"
+    "\n"
+    "  The arrow: 382.6 gr at 277 ft/s (measured)\n"
+    "  Distances in                      yd        E: yards or metres\n"
+    "  Measured speed taken at         20.0 yd     0: at the bow\n"
+    "  Second chronograph speed       255.0 ft/s   0: none\n"
+    "  Second speed taken at           40.0 yd\n"
+    "  Shaft outside diameter         0.300 in\n"
+    "  Drag coefficient                2.60        about 1.5 to 3\n"
+    "  Altitude                           0 ft\n"
+    "  Crosswind                       10.0 mph\n"
+    "  Shot angle                       0.0 deg    up +, down -\n"
+    "  Eye above arrow                 3.50 in     peep or anchor\n"
+    "  First mark shot at              20.0 yd     0: none\n"
+    "  First mark                     10.00\n"
+    "  Second mark shot at             60.0 yd     0: none\n"
+    "  Second mark                    29.15\n"
+    "  Marks per inch                 25.40        of the scale; 25.4: mm\n"
+    "\n"
+    "  Drag from two speeds: k = 0.001379 per ft, 300.9 ft/s at the bow\n"
+    "\n"
+    "     dist   speed  energy  momentum   time    drop   drift     mark\n"
+    "             ft/s   ft-lb slug-ft/s      s      in      in\n"
+    "    10 yd   288.7    70.8     0.490  0.102     2.0     0.4     9.24*\n"
+    "    20 yd   277.0    65.2     0.470  0.208     8.1     1.5    10.00\n"
+    "    30 yd   265.9    60.1     0.451  0.318    18.8     3.4    13.67\n"
+    "    40 yd   255.3    55.4     0.433  0.434    34.4     6.2    18.29\n"
+    "    50 yd   245.1    51.1     0.416  0.554    55.3     9.8    23.48\n"
+    "    60 yd   235.4    47.1     0.400  0.679    82.1    14.2    29.15\n"
+    "    70 yd   226.2    43.5     0.384  0.810   115.2    19.7    35.25*\n"
+    "    80 yd   217.5    40.2     0.369  0.946   155.1    26.1    41.79*\n"
+    "    90 yd   209.2    37.2     0.355  1.088   202.5    33.5    48.79*\n"
+    "   100 yd   201.3    34.4     0.342  1.236   258.1    42.0    56.26*\n"
+    "\n"
+    "  In metric units\n"
+    "     dist   speed  energy  momentum   time    drop   drift\n"
+    "              m/s       J    kg m/s      s      cm      cm\n"
+    "    10 yd    88.0    96.0      2.18  0.102     5.0     0.9\n"
+    "    20 yd    84.4    88.4      2.09  0.208    20.6     3.8\n"
+    "    30 yd    81.0    81.4      2.01  0.318    47.7     8.7\n"
+    "    40 yd    77.8    75.0      1.93  0.434    87.4    15.6\n"
+    "    50 yd    74.7    69.2      1.85  0.554   140.6    24.8\n"
+    "    60 yd    71.8    63.8      1.78  0.679   208.6    36.2\n"
+    "    70 yd    69.0    58.9      1.71  0.810   292.6    50.0\n"
+    "    80 yd    66.3    54.5      1.64  0.946   394.0    66.3\n"
+    "    90 yd    63.8    50.4      1.58  1.088   514.4    85.1\n"
+    "   100 yd    61.4    46.7      1.52  1.236   655.5   106.7\n"
+    "  * outside the marks shot in: shoot it before you trust it.\n"
+    "\n"
+    "\n"
+    "\n";
+
+// Page 4 of the chronograph case with those marks, its first field marked.
+const std::string MARKED =
+    CHRONOGRAPH + "<PgDn> " + typeInto(2, "20") + typeInto(3, "10") + typeInto(4, "60") + typeInto(5, "29.15");
+// The marks shot in lie (29.15 - 10) / 25.4 in apart on the printed tape.
+constexpr double SHOT_IN_APART = (29.15 - 10.0) / 25.4;
+
+// Centres of the runs of ink down a column, rows from..to.
+template <typename Ink>
+std::vector<double> runsDown(int from, int to, int column, Ink ink) {
+    std::vector<double> centres;
+    int start = -1;
+    for (int y = from; y <= to; ++y) {
+        const bool d = y < to && ink(column, y);
+        if (d && start < 0) start = y;
+        if (!d && start >= 0) {
+            centres.push_back((start + y - 1) / 2.0);
+            start = -1;
+        }
+    }
+    return centres;
+}
+
 struct FlightRun : ProgramRun {
     RunResult runPages(const std::string& script, const EnvList& env = {}) {
         RunResult r = run(script, env);
@@ -123,9 +241,9 @@ TEST_F(FlightRun, InFlightShowsTheChronographCase) {
     EXPECT_EQ(textAt(page, "255.0", FIELD_VALUE_RIGHT, fieldY(3), H_RIGHT, 15), 0);
     EXPECT_EQ(textAt(page, "Second speed taken at", FIELD_LABEL_X, fieldY(4), H_LEFT, 0), 0);
     // k = ln(277 / 255) / 60 ft and v0 = 277 e^(60 k).
-    EXPECT_EQ(textAt(page, "Drag from two speeds: k = 0.001379 per ft, 300.9 ft/s at the bow", TABLE_X, DRAG_Y,
-                     H_LEFT, 0),
-              0);
+    EXPECT_EQ(
+        textAt(page, "Drag from two speeds: k = 0.001379 per ft, 300.9 ft/s at the bow", TABLE_X, DRAG_Y, H_LEFT, 0),
+        0);
     // The readings come back where they were taken, 266 ft/s was read at
     // 30 yd, and 382.6 gr at 277 ft/s is 65.2 ft-lb.
     EXPECT_EQ(textAt(page, "277", columnRight(SPEED_END), rowY(1), H_RIGHT, 0), 0);
@@ -151,13 +269,13 @@ TEST_F(FlightRun, SightTapeShowsTheMarksShotInAndTheDistanceTheyImply) {
     EXPECT_EQ(statusMismatches(tape, PAGE4_STATUS), 0);
     // The marks shot in come back exactly, in their columns of the list.
     EXPECT_EQ(textAt(tape, "  20 yd    10.00", MARKS_X, MARKS_TOP + 20, H_LEFT, 0), 0);
-    EXPECT_EQ(textAt(tape, "  60 yd" + std::string(9 - second.size(), ' ') + second, MARKS_SECOND_X, MARKS_TOP, H_LEFT, 0),
-              0);
+    EXPECT_EQ(
+        textAt(tape, "  60 yd" + std::string(9 - second.size(), ' ') + second, MARKS_SECOND_X, MARKS_TOP, H_LEFT, 0),
+        0);
     EXPECT_EQ(textAt(tape, "The marks put the sight 32.0 in from the eye", MARKS_X, EYE_Y, H_LEFT, 0), 0);
     // Those outside them are told apart, in grey with a star; their note.
     EXPECT_EQ(textAt(tape, "  10 yd", MARKS_X, MARKS_TOP, H_LEFT, 8), 0);
-    EXPECT_GE(noteLine(tape, "* outside the marks shot in: shoot it before you trust it.", MARKS_X, TAPE_NOTES_TOP),
-              0);
+    EXPECT_GE(noteLine(tape, "* outside the marks shot in: shoot it before you trust it.", MARKS_X, TAPE_NOTES_TOP), 0);
     // Page 3's mark column: the 20 yd mark as typed.
     Image flight = shot("flight");
     EXPECT_EQ(textAt(flight, "  10.00 ", MARK_X, rowY(1), H_LEFT, 1), 0);
@@ -179,10 +297,9 @@ TEST_F(FlightRun, EveryBadValueIsRedWithItsFiguresADashOrAWord) {
         {"altitude above the troposphere", typeInto(3, "0") + typeInto(7, "40000"), 3, 7, "40000",
          "Altitude: -2000 to 36000 ft.", false},
         // Measured drag does not take the air from the altitude.
-        {"altitude beside a measured drag", typeInto(7, "40000"), 3, 7, "40000", "Altitude: -2000 to 36000 ft.",
-         true},
-        {"no drag coefficient", typeInto(3, "0") + typeInto(6, "0"), 3, 6, "0.00",
-         "Drag coefficient: above 0 to 10.", false},
+        {"altitude beside a measured drag", typeInto(7, "40000"), 3, 7, "40000", "Altitude: -2000 to 36000 ft.", true},
+        {"no drag coefficient", typeInto(3, "0") + typeInto(6, "0"), 3, 6, "0.00", "Drag coefficient: above 0 to 10.",
+         false},
         {"no shaft", typeInto(3, "0") + typeInto(5, "0"), 3, 5, "0.000", "Shaft outside diameter: above 0 to 1 in.",
          false},
         {"an odd drag coefficient warns", typeInto(3, "0") + typeInto(6, "5"), 3, 0, "",
@@ -191,8 +308,8 @@ TEST_F(FlightRun, EveryBadValueIsRedWithItsFiguresADashOrAWord) {
          "Second speed refused: it must be slower than the first.", false},
         {"a second speed nearer the bow", typeInto(4, "10"), 3, 0, "",
          "Second speed refused: it must be taken farther from the bow.", false},
-        {"eye height beyond a hand", "<PgDn> " + typeInto(1, "13"), 4, 1, "13.00",
-         "Eye above arrow: 0 to 12 in.", true},
+        {"eye height beyond a hand", "<PgDn> " + typeInto(1, "13"), 4, 1, "13.00", "Eye above arrow: 0 to 12 in.",
+         true},
         {"no scale", "<PgDn> " + typeInto(6, "0"), 4, 6, "0.00", "Marks per inch: above 0 to 1000.", true},
         {"both marks at one distance", "<PgDn> " + typeInto(2, "30") + typeInto(4, "30"), 4, 0, "",
          "The two marks must be shot at two distances.", true},
@@ -225,17 +342,19 @@ TEST_F(FlightRun, DistancesBeyondReachSayItInWords) {
     ASSERT_TRUE(flight.valid());
     EXPECT_EQ(textAt(flight, " 100  out of reach", TABLE_X, rowY(9), H_LEFT, 0), 0);
     EXPECT_NE(textAt(flight, "  10  out of reach", TABLE_X, rowY(0), H_LEFT, 0), 0);
-    EXPECT_GE(noteLine(flight, "Out of reach: no launch up to 45 degrees gets the arrow there.", TABLE_X,
-                       FLIGHT_NOTES_TOP),
-              0);
+    EXPECT_GE(
+        noteLine(flight, "Out of reach: no launch up to 45 degrees gets the arrow there.", TABLE_X, FLIGHT_NOTES_TOP),
+        0);
     EXPECT_EQ(textAt(shot("tape"), "  95 yd  out of reach", MARKS_SECOND_X, MARKS_TOP + 70, H_LEFT, 0), 0);
 }
 
 TEST_F(FlightRun, MetresGiveTheTargetDistancesAndKeysAndClicksMoveTheMarker) {
-    runPages(
-        "<Space> b " + typeInto(6, "277") + "<PgDn> <shot table> <PgDn> <shot flight> E <shot metres> <Down> <Tab> "
-        "<shot third> <click 250 " + std::to_string(areaY(fieldY(8))) + "> <shot clicked> <Up> <shot seventh> "
-        "<PgUp> <shot back> <PgDn> <PgDn> <shot tape> <PgUp> <Up> <shot wrapped> <Esc> <shot main> <Esc> <Esc>");
+    runPages("<Space> b " + typeInto(6, "277") +
+             "<PgDn> <shot table> <PgDn> <shot flight> E <shot metres> <Down> <Tab> "
+             "<shot third> <click 250 " +
+             std::to_string(areaY(fieldY(8))) +
+             "> <shot clicked> <Up> <shot seventh> "
+             "<PgUp> <shot back> <PgDn> <PgDn> <shot tape> <PgUp> <Up> <shot wrapped> <Esc> <shot main> <Esc> <Esc>");
     Image metres = shot("metres");
     ASSERT_TRUE(metres.valid());
     EXPECT_EQ(textAt(metres, "m", FIELD_VALUE_RIGHT, fieldY(1), H_RIGHT, 15), 0);
@@ -263,4 +382,109 @@ TEST_F(FlightRun, ValuesStayForTheRun) {
              "<Esc> b <PgDn> <PgDn> <shot flight> <PgDn> <shot tape> <Esc> <Esc> <Esc>");
     EXPECT_EQ(textAt(shot("flight"), "15.0", FIELD_VALUE_RIGHT, fieldY(8), H_RIGHT, 15), 0);
     EXPECT_EQ(textAt(shot("tape"), "4.25", FIELD_VALUE_RIGHT, fieldY(1), H_RIGHT, 15), 0);
+}
+
+// --- Printing ---
+
+TEST_F(FlightRun, PrintoutsAreThePagesTablesToTheFilePort) {
+    runPages(MARKED +
+             "<shot tape> P <shot confirm> P <shot after> <PgUp> <shot flight> P P <shot after3> "
+             "<Esc> <Esc> <Esc>");
+    EXPECT_EQ(fileOrNone("lpt1.out"), withCrLf(TAPE_PRINTOUT) + withCrLf(FLIGHT_PRINTOUT));
+    Image confirm = shot("confirm");
+    ASSERT_TRUE(confirm.valid());
+    EXPECT_EQ(textAt(confirm, "About to print on port LPT1", 324, 165, H_CENTRE, 14), 0);
+    EXPECT_EQ(countDifferent(shot("after"), shot("tape")), 0) << "the page again";
+    EXPECT_EQ(countDifferent(shot("after3"), shot("flight")), 0);
+}
+
+TEST_F(FlightRun, TapePictureGoesToAFilePortInThePrintersLanguage) {
+    struct Case {
+        const char* type;
+        bool pcl;
+        int dpiAcross, dpiDown;
+    };
+    for (const Case& c : {Case{"graphics laserjet /r", true, 300, 300}, Case{"graphics color4 /r", false, 120, 72}}) {
+        SCOPED_TRACE(c.type);
+        put("fws.cfg", c.type);
+        std::remove((dir + "/lpt1.out").c_str());
+        runPages(MARKED + "<shot tape> T <shot after> <Esc> <Esc> <Esc>");
+        EXPECT_EQ(countDifferent(shot("after"), shot("tape")), 0) << "printed without a word";
+        const std::string bytes = fileOrNone("lpt1.out");
+        const PrinterPage page = c.pcl ? decodePclPage(bytes) : decodeIbmPage(bytes);
+        ASSERT_TRUE(page.ok) << bytes.substr(0, 16);
+        if (c.pcl) {
+            EXPECT_EQ(page.dpi, 300);
+        }
+        // Down the strip's right half only the marks shot in reach: below
+        // the heading, above the notes.
+        const int column = static_cast<int>(std::lround((0.25 + 0.68) * c.dpiAcross));
+        std::vector<double> shotIn = runsDown(static_cast<int>(0.6 * c.dpiDown), static_cast<int>(1.7 * c.dpiDown),
+                                              column, [&](int x, int y) { return pageInk(page, x, y); });
+        ASSERT_EQ(shotIn.size(), 2u);
+        EXPECT_NEAR((shotIn[1] - shotIn[0]) / c.dpiDown, SHOT_IN_APART, 1.0 / c.dpiDown);
+    }
+    // No printer type chosen: the page says so, nothing is printed.
+    std::remove((dir + "/fws.cfg").c_str());
+    std::remove((dir + "/lpt1.out").c_str());
+    runPages(MARKED + "T <shot refused> <Space> <shot after> <Esc> <Esc> <Esc>");
+    EXPECT_EQ(fileOrNone("lpt1.out"), "(none)");
+    EXPECT_EQ(textAt(shot("refused"), "No printer type chosen", 320, 174, H_CENTRE, 4), 0);
+    EXPECT_EQ(textAt(shot("after"), "BOW CARD: SIGHT TAPE", 319, HEADING_Y, H_CENTRE, 14), 0);
+    // Without marks there is no tape.
+    put("fws.cfg", "graphics laserjet /r");
+    runPages(CHRONOGRAPH + "<PgDn> T <shot none> <Space> <Esc> <Esc> <Esc>");
+    EXPECT_EQ(fileOrNone("lpt1.out"), "(none)");
+    EXPECT_EQ(textAt(shot("none"), "No tape: it takes two marks shot in", 320, 174, H_CENTRE, 4), 0);
+}
+
+struct FlightPrintQueue : FlightRun {
+    PrivateCups server;
+    void SetUp() override {
+        FlightRun::SetUp();
+        std::string error;
+        ASSERT_TRUE(startPrivateCups(server, error)) << error;
+    }
+    void TearDown() override {
+        stopPrivateCups(server);
+        FlightRun::TearDown();
+    }
+};
+
+TEST_F(FlightPrintQueue, TapePictureKeepsItsTrueSizeThroughThePrintQueueToPdf) {
+    std::string error;
+    ASSERT_TRUE(addPrivateQueue(server, "pdf", QUEUE_PDF, error)) << error;
+    ASSERT_TRUE(setPrivateDefault(server, "pdf", error)) << error;
+    EnvList env = privateCupsEnv(server);
+    env.push_back({"FLETCHWISE_LPT1", "cups:"});
+    // No printer type is needed for the print queue.
+    RunResult r = run(MARKED + "T <Esc> <Esc> <Esc>", env);
+    EXPECT_EQ(r.status, 1) << r.err;
+    std::vector<CapturedJob> jobs = waitForJobs(server, "pdf", 1, 20000);
+    ASSERT_EQ(jobs.size(), 1u) << privateCupsLog(server);
+    EXPECT_EQ(jobs[0].attributes["title"], "FLETCHWISE PLUS sight tape - Untitled");
+    const std::string pdf = dir + "/tape.pdf";
+    writeFile(pdf, jobs[0].document);
+    const std::vector<PdfImage> images = pdfImages(pdf);
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(images[0].xPpi, 300);
+    EXPECT_EQ(images[0].yPpi, 300);
+
+    // On the page at 600 dpi: the two lines across the strip's right half
+    // (the marks shot in) and the ends of the one-inch line.
+    const double dpi = 600;
+    const GreyPage page = renderPdfPage(pdf, dpi);
+    ASSERT_GT(page.width, 0);
+    int left = page.width;
+    for (int y = 0; y < page.height; ++y)
+        for (int x = 0; x < left; ++x)
+            if (page.dark(x, y)) left = x;
+    ASSERT_LT(left, page.width);
+    auto dark = [&](int x, int y) { return page.dark(x, y); };
+    std::vector<double> shotIn = runsDown(0, page.height, left + static_cast<int>(0.68 * dpi), dark);
+    ASSERT_GE(shotIn.size(), 2u);
+    EXPECT_NEAR((shotIn[1] - shotIn[0]) / dpi, SHOT_IN_APART, 1.5 / 300);
+    std::vector<double> ruler = runsDown(0, page.height, left + static_cast<int>((0.7 + 0.3 + 0.05) * dpi), dark);
+    ASSERT_GE(ruler.size(), 2u);
+    EXPECT_NEAR((ruler[1] - ruler[0]) / dpi, 1.0, 1.5 / 300);
 }

@@ -19,6 +19,7 @@
 #include "platform/print/printer.h"
 #include "platform/print/tape_print.h"
 #include "png_read.h"
+#include "printer_decode.h"
 #include "private_cups.h"
 
 namespace {
@@ -63,84 +64,8 @@ std::vector<double> tickRowsOf(const TapeRaster& r, double columnInches, double 
         [&](int x, int y) { return r.grey[static_cast<size_t>(y) * r.width + x] < 128; }, tapeTickRow(-0.1, r.dpiDown));
 }
 
-// A generic reader of the two languages: the ink dots and the PCL resolution.
-struct Decoded {
-    bool ok = false;
-    int width = 0, height = 0, dpi = 0;
-    std::vector<bool> ink;
-};
-
-Decoded decodeAnyPcl(const std::string& bytes) {
-    Decoded d;
-    int dpi = 0, used = 0;
-    if (std::sscanf(bytes.c_str(),
-                    "\x1b"
-                    "E\x1b*t%dR\x1b*r1A%n",
-                    &dpi, &used) != 1 ||
-        used == 0)
-        return d;
-    size_t at = static_cast<size_t>(used);
-    int rowBytes = -1;
-    std::vector<std::vector<bool>> rows;
-    while (bytes.compare(at, 3, "\x1b*b") == 0) {
-        int n = 0, length = 0;
-        if (std::sscanf(bytes.c_str() + at, "\x1b*b%dW%n", &n, &length) != 1) return d;
-        if (rowBytes >= 0 && n != rowBytes) return d;
-        rowBytes = n;
-        at += static_cast<size_t>(length);
-        if (at + n > bytes.size()) return d;
-        std::vector<bool> row(static_cast<size_t>(n) * 8);
-        for (int x = 0; x < n * 8; ++x)
-            row[x] = (static_cast<unsigned char>(bytes[at + x / 8]) & (0x80 >> (x % 8))) != 0;
-        rows.push_back(row);
-        at += static_cast<size_t>(n);
-    }
-    if (bytes.substr(at) != "\x1b*rB\x0c" || rows.empty()) return d;
-    d.ok = true;
-    d.dpi = dpi;
-    d.width = rowBytes * 8;
-    d.height = static_cast<int>(rows.size());
-    for (const auto& row : rows) d.ink.insert(d.ink.end(), row.begin(), row.end());
-    return d;
-}
-
-Decoded decodeAnyIbm(const std::string& bytes) {
-    Decoded d;
-    const std::string head = std::string(
-                                 "\x1b"
-                                 "3") +
-                             char(24),
-                      tail =
-                          "\x1b"
-                          "2\x0c";
-    if (bytes.compare(0, head.size(), head) != 0) return d;
-    size_t at = head.size();
-    int width = -1, bands = 0;
-    std::vector<std::vector<unsigned char>> columns;
-    while (bytes.compare(at, 2, "\x1bL") == 0 && at + 4 <= bytes.size()) {
-        const int n = static_cast<unsigned char>(bytes[at + 2]) | static_cast<unsigned char>(bytes[at + 3]) << 8;
-        if (width >= 0 && n != width) return d;
-        width = n;
-        at += 4;
-        if (at + n + 2 > bytes.size() || bytes.compare(at + n, 2, "\r\n") != 0) return d;
-        columns.emplace_back(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at + n));
-        at += static_cast<size_t>(n) + 2;
-        ++bands;
-    }
-    if (bytes.substr(at) != tail || bands == 0) return d;
-    d.ok = true;
-    d.width = width;
-    d.height = bands * 8;
-    d.ink.assign(static_cast<size_t>(d.width) * d.height, false);
-    for (int b = 0; b < bands; ++b)
-        for (int x = 0; x < width; ++x)
-            for (int bit = 0; bit < 8; ++bit)
-                d.ink[static_cast<size_t>(b * 8 + bit) * width + x] = (columns[b][x] & (0x80 >> bit)) != 0;
-    return d;
-}
-
 // The raster's ink is the decoded ink, dot for dot, and beyond it paper.
-::testing::AssertionResult sameInk(const TapeRaster& r, const Decoded& d) {
+::testing::AssertionResult sameInk(const TapeRaster& r, const PrinterPage& d) {
     if (!d.ok) return ::testing::AssertionFailure() << "not a page of the language";
     if (d.width < r.width || d.height < r.height || d.width - r.width >= 8 || d.height - r.height >= 8)
         return ::testing::AssertionFailure() << d.width << "x" << d.height << " for " << r.width << "x" << r.height;
@@ -241,10 +166,10 @@ TEST_F(TapePrint, FileAndCommandPortsGetTheDotsInThePrintersLanguage) {
     const TapePicture picture = samplePicture();
     const TapeRaster fine = renderTapePicture(picture, TAPE_DPI, TAPE_DPI);
     const TapeRaster ibm = renderTapePicture(picture, TAPE_IBM_DPI_ACROSS, TAPE_IBM_DPI_DOWN);
-    Decoded pcl = decodeAnyPcl(tapePcl(fine));
+    PrinterPage pcl = decodePclPage(tapePcl(fine));
     EXPECT_TRUE(sameInk(fine, pcl));
     EXPECT_EQ(pcl.dpi, TAPE_DPI);
-    EXPECT_TRUE(sameInk(ibm, decodeAnyIbm(tapeIbm(ibm))));
+    EXPECT_TRUE(sameInk(ibm, decodeIbmPage(tapeIbm(ibm))));
 
     struct Case {
         const char* what;

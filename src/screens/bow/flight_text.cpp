@@ -357,10 +357,12 @@ bool tapePicture(const FlightPages& pages, const std::string& title, TapePicture
     for (const Placed& p : placed)
         picture.ticks.push_back(
             {std::min(picture.length, (p.mark - low) / perInch), p.kind, distanceFigure(p.distance)});
-    picture.heading = std::string("Sight tape, ") + distanceUnitName(pages.flight.unit);
+    // The heading stays short of the strip's right half, where only the
+    // marks shot in reach.
+    picture.heading = distanceUnitName(pages.flight.unit);
     picture.notes = {
-        title,
-        "Marks per inch " + cardFigure(perInch, 2, 8) + ", eye to sight " + cardFigure(fit.eyeToSight, 1, 8) + " in",
+        "FLETCHWISE PLUS sight tape", title,
+        cardFigure(perInch, 2, 8) + " marks an inch, eye to sight " + cardFigure(fit.eyeToSight, 1, 8) + " in",
         "Thick: shot in. Dashed: shoot it first."};
     return true;
 }
