@@ -41,5 +41,14 @@ struct FlightCard {
 // fit (for the marks).
 void flightRows(const FlightConditions& conditions, bool flightGood, const FlightSetup& flight, double totalWeight,
                 const TapeFit& fit, FlightRow* rows);
-// Everything pages 3 and 4 show for the arrow with the card's figures.
-FlightCard flightCard(const ArrowFigures& figures, const FlightSetup& flight);
+// What to work out: the table (with the fit for its marks), the tape (with
+// its fit), or both.
+enum FlightParts {
+    FLIGHT_TABLE = 1,
+    FLIGHT_TAPE = 2,
+    FLIGHT_TABLE_AND_TAPE = 3,
+};
+// Everything pages 3 and 4 show for the arrow with the card's figures; the
+// parts left out are rows and marks of no figures.
+FlightCard flightCard(const ArrowFigures& figures, const FlightSetup& flight,
+                      FlightParts parts = FLIGHT_TABLE_AND_TAPE);

@@ -399,7 +399,7 @@ void printTape(int page, const BowCard& card) {
 }  // namespace
 
 void drawFlightPage(int page, const BowCard& card) {
-    shown = makeFlightPages(card, shownFlight);
+    shown = makeFlightPages(card, shownFlight, page);
     drawNow(page);
 }
 

@@ -161,11 +161,14 @@ const FlightField SIGHT_PAGE_FIELDS[SIGHT_PAGE_FIELD_COUNT] = {
     {FLIGHT_MARKS_PER_INCH, "Marks per inch", "", 2, "of the scale; 25.4: mm"},
 };
 
-FlightPages makeFlightPages(const BowCard& card, const FlightSetup& flight) {
+FlightPages makeFlightPages(const BowCard& card, const FlightSetup& flight, int page) {
     FlightPages pages;
     pages.card = card;
     pages.flight = flight;
-    pages.figures = flightCard(card.figures, flight);
+    pages.figures = flightCard(card.figures, flight,
+                               page == 3   ? FLIGHT_TABLE
+                               : page == 4 ? FLIGHT_TAPE
+                                           : FLIGHT_TABLE_AND_TAPE);
     return pages;
 }
 

@@ -17,7 +17,8 @@ struct FlightPages {
     FlightSetup flight;  // as shown, with anything typed out of range
     FlightCard figures;
 };
-FlightPages makeFlightPages(const BowCard& card, const FlightSetup& flight);
+// page: 3 works out the table, 4 the tape, anything else both.
+FlightPages makeFlightPages(const BowCard& card, const FlightSetup& flight, int page = 0);
 
 // An input: one of the flight's values, or the distance unit.
 inline constexpr int FLIGHT_UNIT_FIELD = -1;
