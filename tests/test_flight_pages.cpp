@@ -199,22 +199,6 @@ const std::string MARKED =
 // The marks shot in lie (29.15 - 10) / 25.4 in apart on the printed tape.
 constexpr double SHOT_IN_APART = (29.15 - 10.0) / 25.4;
 
-// Centres of the runs of ink down a column, rows from..to.
-template <typename Ink>
-std::vector<double> runsDown(int from, int to, int column, Ink ink) {
-    std::vector<double> centres;
-    int start = -1;
-    for (int y = from; y <= to; ++y) {
-        const bool d = y < to && ink(column, y);
-        if (d && start < 0) start = y;
-        if (!d && start >= 0) {
-            centres.push_back((start + y - 1) / 2.0);
-            start = -1;
-        }
-    }
-    return centres;
-}
-
 struct FlightRun : ProgramRun {
     RunResult runPages(const std::string& script, const EnvList& env = {}) {
         RunResult r = run(script, env);
@@ -419,8 +403,8 @@ TEST_F(FlightRun, TapePictureGoesToAFilePortInThePrintersLanguage) {
         // Down the strip's right half only the marks shot in reach: below
         // the heading, above the notes.
         const int column = static_cast<int>(std::lround((0.25 + 0.68) * c.dpiAcross));
-        std::vector<double> shotIn = runsDown(static_cast<int>(0.6 * c.dpiDown), static_cast<int>(1.7 * c.dpiDown),
-                                              column, [&](int x, int y) { return pageInk(page, x, y); });
+        std::vector<double> shotIn = inkRunsDown(static_cast<int>(0.6 * c.dpiDown), static_cast<int>(1.7 * c.dpiDown),
+                                                 column, [&](int x, int y) { return pageInk(page, x, y); });
         ASSERT_EQ(shotIn.size(), 2u);
         EXPECT_NEAR((shotIn[1] - shotIn[0]) / c.dpiDown, SHOT_IN_APART, 1.0 / c.dpiDown);
     }
@@ -481,10 +465,10 @@ TEST_F(FlightPrintQueue, TapePictureKeepsItsTrueSizeThroughThePrintQueueToPdf) {
             if (page.dark(x, y)) left = x;
     ASSERT_LT(left, page.width);
     auto dark = [&](int x, int y) { return page.dark(x, y); };
-    std::vector<double> shotIn = runsDown(0, page.height, left + static_cast<int>(0.68 * dpi), dark);
+    std::vector<double> shotIn = inkRunsDown(0, page.height, left + static_cast<int>(0.68 * dpi), dark);
     ASSERT_GE(shotIn.size(), 2u);
     EXPECT_NEAR((shotIn[1] - shotIn[0]) / dpi, SHOT_IN_APART, 1.5 / 300);
-    std::vector<double> ruler = runsDown(0, page.height, left + static_cast<int>((0.7 + 0.3 + 0.05) * dpi), dark);
+    std::vector<double> ruler = inkRunsDown(0, page.height, left + static_cast<int>((0.7 + 0.3 + 0.05) * dpi), dark);
     ASSERT_GE(ruler.size(), 2u);
     EXPECT_NEAR((ruler[1] - ruler[0]) / dpi, 1.0, 1.5 / 300);
 }

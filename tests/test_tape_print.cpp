@@ -40,28 +40,11 @@ TapePicture samplePicture() {
     return p;
 }
 
-// Centres of the runs of dark dots down one column, in dots.
-template <typename Dark>
-std::vector<double> runsDown(int height, int column, Dark dark, int fromRow = 0) {
-    std::vector<double> centres;
-    int start = -1;
-    for (int y = fromRow; y <= height; ++y) {
-        const bool d = y < height && dark(column, y);
-        if (d && start < 0) start = y;
-        if (!d && start >= 0) {
-            centres.push_back((start + y - 1) / 2.0);
-            start = -1;
-        }
-    }
-    return centres;
-}
-
 // Down the strip (below the heading, above the notes) of a picture length in long.
 std::vector<double> tickRowsOf(const TapeRaster& r, double columnInches, double length) {
     const int column = static_cast<int>(std::lround(columnInches * r.dpiAcross));
-    return runsDown(
-        tapeTickRow(length + 0.1, r.dpiDown), column,
-        [&](int x, int y) { return r.grey[static_cast<size_t>(y) * r.width + x] < 128; }, tapeTickRow(-0.1, r.dpiDown));
+    return inkRunsDown(tapeTickRow(-0.1, r.dpiDown), tapeTickRow(length + 0.1, r.dpiDown), column,
+                       [&](int x, int y) { return r.grey[static_cast<size_t>(y) * r.width + x] < 128; });
 }
 
 // The raster's ink is the decoded ink, dot for dot, and beyond it paper.
@@ -278,17 +261,17 @@ TEST_F(TapePrint, ThroughThePrintQueueToPdfTheLinesLieAsFarApartAsTheMarksSay) {
     // The first mark shot in is the first line across the strip; the lines
     // down its left edge and the one-inch line's ends lie from there to the
     // strip's end (the notes under it left out).
-    std::vector<double> across = runsDown(page.height, left + static_cast<int>(0.68 * dpi), dark);
+    std::vector<double> across = inkRunsDown(0, page.height, left + static_cast<int>(0.68 * dpi), dark);
     ASSERT_FALSE(across.empty());
     const double first = across[0];
     const int from = static_cast<int>(first) - 10, to = static_cast<int>(first + (picture.length + 0.1) * dpi);
-    std::vector<double> ticks = runsDown(to, left + 6, dark, from);
+    std::vector<double> ticks = inkRunsDown(from, to, left + 6, dark);
     ASSERT_EQ(ticks.size(), 3u);
     EXPECT_NEAR(ticks[0], first, 0.5);
     EXPECT_NEAR((ticks[1] - first) / dpi, 16.9 / 25.4, 1.5 / TAPE_DPI);
     EXPECT_NEAR((ticks[2] - first) / dpi, 80.5 / 25.4, 1.5 / TAPE_DPI);
     const int rulerColumn = left + static_cast<int>(std::lround((0.7 + 0.3 + 0.05) * dpi));
-    std::vector<double> ruler = runsDown(to, rulerColumn, dark, from);
+    std::vector<double> ruler = inkRunsDown(from, to, rulerColumn, dark);
     ASSERT_EQ(ruler.size(), 2u);
     EXPECT_NEAR((ruler[1] - ruler[0]) / dpi, 1.0, 1.5 / TAPE_DPI);
     EXPECT_NEAR(ruler[0], first, 1.5);

@@ -22,3 +22,21 @@ PrinterPage decodePclPage(const std::string& bytes);
 PrinterPage decodeIbmPage(const std::string& bytes);
 // True where the page has ink at (x, y).
 bool pageInk(const PrinterPage& page, int x, int y);
+
+// The middle rows of the runs of ink down one column from row `from` to
+// before row `to`, ink(x, y) telling a dot of ink: where a printout's lines
+// across lie.
+template <typename Ink>
+std::vector<double> inkRunsDown(int from, int to, int column, Ink ink) {
+    std::vector<double> middles;
+    int start = -1;
+    for (int y = from; y <= to; ++y) {
+        const bool inked = y < to && ink(column, y);
+        if (inked && start < 0) start = y;
+        if (!inked && start >= 0) {
+            middles.push_back((start + y - 1) / 2.0);
+            start = -1;
+        }
+    }
+    return middles;
+}

@@ -166,24 +166,9 @@ void drawFiguresPage() {
 void editField() {
     const int n = bowFields.marked;
     const BowCardField& field = BOW_CARD_FIELDS[n - 1];
-    setfillstyle(SOLID_FILL, COLOUR_LIGHT_GREY);
-    bar(PANEL_LEFT + 2, ENTRY_AREA_TOP, PANEL_RIGHT - 2, PANEL_BOTTOM - 2);
-    drawStatusBar("Esc to abort...");
-    const std::string prompt = std::string(field.label) + ", " + field.unit;
-    textCursor.x = CENTRE_X + 1;
-    textCursor.y = ENTRY_PROMPT_Y;
-    drawCentredLines(COLOUR_YELLOW, {"Enter", prompt.c_str()});
-    drawPanel(273, textCursor.y, 367, textCursor.y + 16, ENTRY_BOX_2, "BRLT");
-    setcolor(COLOUR_WHITE);
-    textCursor.x = 290;
-    entryText[0] = '\0';
-    enterNumber();
-    const double value = entryTextValue();
-    entryText[0] = '\0';
-
+    double value = 0.0;
     bool keep = false;
-    if (entryStatus == ENTRY_CONFIRMED) {
-        entryStatus = 0;
+    if (enterCardValue(ENTRY_AREA_TOP, ENTRY_PROMPT_Y, std::string(field.label) + ", " + field.unit, value)) {
         if (n == 1) {
             chosenPoint = value;
             pointTyped = true;

@@ -6,6 +6,7 @@
 #include "platform/screen/graphics.h"
 #include "state/state.h"
 #include "ui/click_map.h"
+#include "ui/number_entry.h"
 #include "ui/screen_kit.h"
 
 void writeText(int x, int y, int colour, int justify, const std::string& text) {
@@ -35,6 +36,25 @@ void drawPageFrame(const char* status, const char* heading) {
     drawPanel(PANEL_LEFT, PANEL_TOP, PANEL_RIGHT, PANEL_BOTTOM, RAISED_WINDOW, "LTBR");
     writeText(CENTRE_X, HEADING_Y, COLOUR_YELLOW, CENTER_TEXT, heading);
     writeText(CENTRE_X, TITLE_Y, COLOUR_DARK, CENTER_TEXT, setupTitle());
+}
+
+bool enterCardValue(int areaTop, int promptY, const std::string& prompt, double& value) {
+    setfillstyle(SOLID_FILL, COLOUR_LIGHT_GREY);
+    bar(PANEL_LEFT + 2, areaTop, PANEL_RIGHT - 2, PANEL_BOTTOM - 2);
+    drawStatusBar("Esc to abort...");
+    textCursor.x = CENTRE_X + 1;
+    textCursor.y = promptY;
+    drawCentredLines(COLOUR_YELLOW, {"Enter", prompt.c_str()});
+    drawPanel(273, textCursor.y, 367, textCursor.y + 16, ENTRY_BOX_2, "BRLT");
+    setcolor(COLOUR_WHITE);
+    textCursor.x = 290;
+    entryText[0] = '\0';
+    enterNumber();
+    value = entryTextValue();
+    entryText[0] = '\0';
+    if (entryStatus != ENTRY_CONFIRMED) return false;
+    entryStatus = 0;
+    return true;
 }
 
 void dottedLine(int x1, int y1, int x2, int y2, int colour) {

@@ -29,5 +29,10 @@ void drawMenu(const char* text, const char* mask, const MenuKey* keys, int count
 // the window, its heading and the set-up's description.
 void drawPageFrame(const char* status, const char* heading);
 
+// Asks for a value over the window from areaTop down: "Enter" and the
+// prompt centred from promptY, the entry box under them. True, with the
+// value, when it was confirmed; the caller draws its page again.
+bool enterCardValue(int areaTop, int promptY, const std::string& prompt, double& value);
+
 // A dotted line across or down, a dot every third pixel.
 void dottedLine(int x1, int y1, int x2, int y2, int colour);

@@ -322,26 +322,11 @@ void editField(int page, const BowCard& card) {
         drawFlightPage(page, card);
         return;
     }
-    setfillstyle(SOLID_FILL, COLOUR_LIGHT_GREY);
-    bar(PANEL_LEFT + 2, ENTRY_AREA_TOP, PANEL_RIGHT - 2, PANEL_BOTTOM - 2);
-    drawStatusBar("Esc to abort...");
     std::string prompt = field.label;
     const std::string unit = flightFieldUnit(shown, field);
     if (!unit.empty()) prompt += ", " + unit;
-    textCursor.x = CENTRE_X + 1;
-    textCursor.y = ENTRY_PROMPT_Y;
-    drawCentredLines(COLOUR_YELLOW, {"Enter", prompt.c_str()});
-    drawPanel(273, textCursor.y, 367, textCursor.y + 16, ENTRY_BOX_2, "BRLT");
-    setcolor(COLOUR_WHITE);
-    textCursor.x = 290;
-    entryText[0] = '\0';
-    enterNumber();
-    const double value = entryTextValue();
-    entryText[0] = '\0';
-    if (entryStatus == ENTRY_CONFIRMED) {
-        entryStatus = 0;
-        flightValue(shownFlight, field.value) = value;
-    }
+    double value = 0.0;
+    if (enterCardValue(ENTRY_AREA_TOP, ENTRY_PROMPT_Y, prompt, value)) flightValue(shownFlight, field.value) = value;
     drawFlightPage(page, card);
 }
 

@@ -8,20 +8,6 @@
 
 namespace {
 
-std::string padRight(std::string text, size_t width) {
-    if (text.size() < width) text.append(width - text.size(), ' ');
-    return text;
-}
-
-std::string padLeft(const std::string& text, size_t width) {
-    return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
-}
-
-std::string trimRight(std::string text) {
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
-}
-
 // A column of the table: right-aligned in its width with a blank before it.
 struct Column {
     int width;
