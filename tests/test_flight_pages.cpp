@@ -459,11 +459,8 @@ TEST_F(FlightPrintQueue, TapePictureKeepsItsTrueSizeThroughThePrintQueueToPdf) {
     const double dpi = 600;
     const GreyPage page = renderPdfPage(pdf, dpi);
     ASSERT_GT(page.width, 0);
-    int left = page.width;
-    for (int y = 0; y < page.height; ++y)
-        for (int x = 0; x < left; ++x)
-            if (page.dark(x, y)) left = x;
-    ASSERT_LT(left, page.width);
+    const int left = leftmostDark(page);
+    ASSERT_GE(left, 0);
     auto dark = [&](int x, int y) { return page.dark(x, y); };
     std::vector<double> shotIn = inkRunsDown(0, page.height, left + static_cast<int>(0.68 * dpi), dark);
     ASSERT_GE(shotIn.size(), 2u);

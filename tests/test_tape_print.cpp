@@ -252,11 +252,8 @@ TEST_F(TapePrint, ThroughThePrintQueueToPdfTheLinesLieAsFarApartAsTheMarksSay) {
     const double dpi = 600;
     const GreyPage page = renderPdfPage(pdf, dpi);
     ASSERT_GT(page.width, 0);
-    int left = page.width;
-    for (int y = 0; y < page.height; ++y)
-        for (int x = 0; x < left; ++x)
-            if (page.dark(x, y)) left = x;
-    ASSERT_LT(left, page.width);
+    const int left = leftmostDark(page);
+    ASSERT_GE(left, 0);
     auto dark = [&](int x, int y) { return page.dark(x, y); };
     // The first mark shot in is the first line across the strip; the lines
     // down its left edge and the one-inch line's ends lie from there to the
