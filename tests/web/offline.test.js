@@ -162,3 +162,21 @@ test('the page is installable: a manifest, icons of 192 and 512 pixels, and the 
     await page.close();
   }
 });
+
+test('a first visit fetches the program once: the worker keeps what the browser has just fetched', async () => {
+  const site = await support.serveSite(support.SITE, 0, {cacheControl: 'max-age=3600'});
+  const context = await shared.chromium.browser.createBrowserContext();
+  try {
+    const {page} = await support.openPage(shared.chromium.browser, site.url, context);
+    await controlled(page);
+    const {version, files} = workerOf(support.SITE);
+    assert.deepEqual(await kept(page), {names: [`fletchwise-${version}`],
+                                        files: {[`fletchwise-${version}`]: [...files].sort()}});
+    assert.deepEqual({js: site.requests['/index.js'], wasm: site.requests['/index.wasm']}, {js: 1, wasm: 1},
+                     JSON.stringify(site.requests));
+    assert.deepEqual(page.errors, []);
+  } finally {
+    await context.close();
+    await site.close();
+  }
+});
