@@ -286,7 +286,7 @@ var fwPage = (function () {
   window.addEventListener('unhandledrejection', function (event) { failed(event.reason); });
   $('restart').addEventListener('click', function () { window.location.reload(); });
   buildControls();
-  fwScreen.fit();
+  fwScreen.roomChanged();
   backToCanvas();
   // Once the program waits for its first key, so the copy does not slow its start.
   var offlineKept = false;

@@ -114,7 +114,7 @@ var fwStrip = (function () {
   function useTouch() {
     if (document.body.classList.contains('touch')) return;
     document.body.classList.add('touch');
-    fwScreen.fit();
+    fwScreen.roomChanged();
   }
 
   build();
