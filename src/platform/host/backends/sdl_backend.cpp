@@ -486,5 +486,5 @@ void sdlShutdown() {
 
 const HostBackend SDL_BACKEND = {
     "sdl",           true,        true,        sdlOpen, sdlClose, sdlPresent, sdlPoll, sdlBeep,
-    sdlFilesChanged, sdlSetTitle, sdlShutdown, nullptr, nullptr,  nullptr,
+    sdlFilesChanged, sdlSetTitle, sdlShutdown, nullptr, nullptr,  nullptr,    nullptr,
 };

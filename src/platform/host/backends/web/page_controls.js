@@ -219,6 +219,7 @@ var fwPage = (function () {
     if (ended) return;
     ended = true;
     letSleep();
+    fwStrip.showCommands([]);
     canvas.setAttribute('data-ended', '');
     fwInput.close();
     $('ended-title').textContent = title;
@@ -286,7 +287,7 @@ var fwPage = (function () {
   window.addEventListener('unhandledrejection', function (event) { failed(event.reason); });
   $('restart').addEventListener('click', function () { window.location.reload(); });
   buildControls();
-  fwScreen.roomChanged();
+  fwScreen.fit();
   backToCanvas();
   // Once the program waits for its first key, so the copy does not slow its start.
   var offlineKept = false;
@@ -306,7 +307,11 @@ var fwPage = (function () {
     paint: fwScreen.paint,
     nextInput: fwInput.nextInput,
     setWaiting: setWaiting,
-    setTextEntry: fwInput.setTextEntry,
+    setTextEntry: function (on) {
+      fwInput.setTextEntry(on);
+      fwStrip.textEntry(on);
+    },
+    showKeys: fwStrip.showCommands,
     wait: fwInput.wait,
     beep: fwSound.beep,
     filesStale: fwStorage.filesStale,
