@@ -219,6 +219,7 @@ var fwPage = (function () {
     if (ended) return;
     ended = true;
     letSleep();
+    fwSession.forget();
     fwStrip.showCommands([]);
     canvas.setAttribute('data-ended', '');
     fwInput.close();
@@ -293,6 +294,7 @@ var fwPage = (function () {
   var offlineKept = false;
   function setWaiting(waiting) {
     fwInput.setWaiting(waiting);
+    if (waiting && !ended) fwSession.programWaits();
     if (waiting && !offlineKept) {
       offlineKept = true;
       setTimeout(keepOffline, 0);
@@ -335,7 +337,7 @@ var fwPage = (function () {
 })();
 
 Module['preRun'] = (Module['preRun'] || []).concat([fwStorage.mount]);
-Module['onRuntimeInitialized'] = fwPage.openLink;
+Module['onRuntimeInitialized'] = function () { fwSession.start(fwPage.openLink); };
 Module['print'] = function (text) { console.log(text); fwPage.remember(text); };
 Module['printErr'] = function (text) { console.warn(text); fwPage.remember(text); };
 Module['onAbort'] = function (what) { fwPage.failed(what); };
