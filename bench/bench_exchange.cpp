@@ -19,9 +19,12 @@ const std::string& libraryText() {
     static std::string text;
     if (!text.empty()) return text;
     for (int k = 1; k <= RECORDS; ++k) {
-        text += "Carbon, \"" + std::to_string(k) + "\" \x81" "ber\n";
+        text += "Carbon, \"" + std::to_string(k) +
+                "\" \x81"
+                "ber\n";
         for (int i = 0; i < 21; ++i) {
-            float value = i < 6 ? k * 0.25f + static_cast<float>(i) : (k % 2 == 0 ? 0.5f + static_cast<float>(i) : 0.0f);
+            float value =
+                i < 6 ? k * 0.25f + static_cast<float>(i) : (k % 2 == 0 ? 0.5f + static_cast<float>(i) : 0.0f);
             text += formatLibraryNumber(value) + "\n";
         }
     }
@@ -89,7 +92,9 @@ BENCHMARK(BM_csvImport)->Unit(benchmark::kMillisecond);
 
 void BM_linkRoundTrip(benchmark::State& state) {
     SharedSetup setup;
-    setup.description = "Carbon, \"28\" \x81" "ber";
+    setup.description =
+        "Carbon, \"28\" \x81"
+        "ber";
     setup.arrow = records()[1].arrow;
     setup.make = records()[1].make;
     for (auto _ : state) {

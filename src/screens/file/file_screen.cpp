@@ -14,6 +14,7 @@
 #include "platform/screen/console.h"
 #include "platform/screen/graphics.h"
 #include "screens/calculate/calculate.h"
+#include "screens/file/compare.h"
 #include "screens/main/main_screen.h"
 #include "state/state.h"
 #include "ui/click_map.h"
@@ -28,6 +29,9 @@ const char* const LIST_MESSAGE = "Up & Down arrow keys     PgUp     PgDn     Esc
 const char* const ABORT_MESSAGE = "Esc to abort...";
 const char* const MENU_TEXT = " ave           pen           elete";
 const char* const MENU_KEYS = "S             O             D     ";
+const char* const COMPARE_TEXT = " ompare";
+const char* const COMPARE_KEYS = "C      ";
+constexpr int COMPARE_X = 512;
 
 constexpr int LIST_TOP_START = 25;
 constexpr int ROW_SPACING = 15;
@@ -84,6 +88,8 @@ void fill(int left, int top, int right, int bottom, int colour) {
 void drawMenuLine() {
     settextjustify(CENTER_TEXT, CENTER_TEXT);
     drawHotText(320, 379, MENU_TEXT, MENU_KEYS, COLOUR_DARK);
+    // Right of the three first choices, which keep their places.
+    drawHotText(COMPARE_X, 379, COMPARE_TEXT, COMPARE_KEYS, COLOUR_DARK);
 }
 
 void drawPrompt(const char* prompt) {
@@ -201,6 +207,39 @@ bool openRecord() {
     return true;
 }
 
+void drawFileWindow();
+
+// A record beside the set-up in use, asked for as Open asks; the File
+// screen again afterwards, as it was.
+void compareRecord() {
+    int64_t n = 0;
+    if (markedRecord > 0) {
+        countRecords();
+        if (markedRecord <= libraryRecordCount) n = markedRecord;
+    }
+    while (n == 0) {
+        double number = askRecordNumber("Enter a number to compare");
+        countRecords();
+        if (entryStatus != ENTRY_CONFIRMED) {
+            restoreMenuLine(284, 355);
+            return;
+        }
+        if (number > static_cast<double>(libraryRecordCount) || number < 1) continue;
+        entryStatus = 0;
+        n = recordNumberOf(number);
+    }
+    // Read as Open reads it, into the values Open would start from.
+    SharedSetup record;
+    record.arrow = arrowSetup;
+    record.make = makeSetup;
+    sayLibraryResult(readLibraryRecord(n, record.arrow, record.make));
+    sayLibraryResult(readLibraryDescription(n, record.description));
+    runCompare(n, record);
+    drawMainScreen();
+    drawFileWindow();
+    drawLibraryList();
+}
+
 void drawFileWindow() {
     drawStatusBar(LIST_MESSAGE);
     drawPanel(90, 60, 550, 385, RAISED_WINDOW, "BRLT");
@@ -310,6 +349,10 @@ void runFileScreen() {
             case 'O':
             case 'o':
                 if (openRecord()) return;
+                break;
+            case 'C':
+            case 'c':
+                compareRecord();
                 break;
             case KEY_ESC:
                 drawMainScreen();
