@@ -124,17 +124,17 @@ std::vector<CompareRow> figureRows(const SharedSetup& inUse, const SharedSetup& 
     std::vector<CompareRow> rows;
     rows.push_back(heading("Balance"));
     rows.push_back(figureRow("Whole length, in", a.balance.totalLength, b.balance.totalLength, 3));
-    rows.push_back(figureRow("F.O.C. balance position, in", a.balance.focBalancePosition,
-                             b.balance.focBalancePosition, 3));
+    rows.push_back(
+        figureRow("F.O.C. balance position, in", a.balance.focBalancePosition, b.balance.focBalancePosition, 3));
     rows.push_back(figureRow("F.O.C. in front of the centre, in", a.balance.focDistance, b.balance.focDistance, 3));
     rows.push_back(figureRow("Ideal point weight, gr", a.balance.idealPointWeight, b.balance.idealPointWeight, 0));
     rows.push_back(heading("Make, from the components"));
     auto made = [](const SetupFigures& f, double value) { return f.hasMake ? value : NONE; };
     rows.push_back(figureRow("Balance without point, in", made(a, a.makeBalance), made(b, b.makeBalance), 3));
-    rows.push_back(figureRow("Weight without point, gr", made(a, a.make.makeTotalWeight),
-                             made(b, b.make.makeTotalWeight), 2));
-    rows.push_back(figureRow("Length without point, in", made(a, a.make.makeOverallLength),
-                             made(b, b.make.makeOverallLength), 3));
+    rows.push_back(
+        figureRow("Weight without point, gr", made(a, a.make.makeTotalWeight), made(b, b.make.makeTotalWeight), 2));
+    rows.push_back(
+        figureRow("Length without point, in", made(a, a.make.makeOverallLength), made(b, b.make.makeOverallLength), 3));
     rows.push_back(heading("Bow card, with the ideal point"));
     const ArrowFigures x = arrowFigures(inUse.arrow, bow, cardPoint(a));
     const ArrowFigures y = figuresBeside(record.arrow, bow, cardPoint(b), x);
