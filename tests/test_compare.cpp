@@ -15,9 +15,9 @@ namespace {
 
 // A hunting arrow with every Make component; its point length is the
 // default's, so that row is the same on both sides.
-const std::vector<std::string> HUNTING = {"11.5", "15.25", "29.125", "412.5", "0.875", "0.375", "8.5",
-                                          "28.25", "12",   "1",      "0.5",   "0.5",   "15.75", "2",
-                                          "1.5",   "1",    "3",      "9",     "0.6",   "0.3",   "0.2"};
+const std::vector<std::string> HUNTING = {"11.5",  "15.25", "29.125", "412.5", "0.875", "0.375", "8.5",
+                                          "28.25", "12",    "1",      "0.5",   "0.5",   "15.75", "2",
+                                          "1.5",   "1",     "3",      "9",     "0.6",   "0.3",   "0.2"};
 const char BOW_WITH_RATING[] =
     "draw_weight_lb 50\ndraw_length_in 28\nspeed_rating_fps 330\nstring_weight_gr 0\nmeasured_speed_fps 0\n";
 
@@ -50,8 +50,8 @@ struct Compare : ProgramRun {
         EXPECT_EQ(textAt(image, inUse, IN_USE_RIGHT, y, H_RIGHT, figures), 0);
         EXPECT_EQ(textAt(image, record, RECORD_RIGHT, y, H_RIGHT, figures), 0);
         if (difference.empty())
-            EXPECT_EQ(countNot(image, areaX(DIFFERENCE_RIGHT - 80), areaY(y - 4), areaX(DIFFERENCE_RIGHT),
-                               areaY(y + 3), vga(7)),
+            EXPECT_EQ(countNot(image, areaX(DIFFERENCE_RIGHT - 80), areaY(y - 4), areaX(DIFFERENCE_RIGHT), areaY(y + 3),
+                               vga(7)),
                       0);
         else
             EXPECT_EQ(textAt(image, difference, DIFFERENCE_RIGHT, y, H_RIGHT, vga(4)), 0);
@@ -59,8 +59,9 @@ struct Compare : ProgramRun {
 };
 
 TEST_F(Compare, ShowsTheRecordBesideTheSetUpInUse) {
-    runToQuit("f <shot list> c 2 <Enter> <shot values> <PgDn> <shot figures> <PgUp> <shot again> <Esc> "
-              "<shot back> <Esc> <shot main>");
+    runToQuit(
+        "f <shot list> c 2 <Enter> <shot values> <PgDn> <shot figures> <PgUp> <shot again> <Esc> "
+        "<shot back> <Esc> <shot main>");
     Image values = shot("values");
     EXPECT_EQ(textAt(values, "COMPARE: VALUES", 319, 16, H_CENTRE, vga(14)), 0);
     EXPECT_EQ(textAt(values, "*** Untitled ***", 136, 32, H_LEFT, vga(15)), 0);
@@ -100,8 +101,9 @@ TEST_F(Compare, ShowsTheRecordBesideTheSetUpInUse) {
 
 TEST_F(Compare, AsksForARecordAsOpenDoes) {
     // A number that names no record asks again; Esc leaves the list as it was.
-    runToQuit("f <shot list> c <shot asked> 3 <Enter> <shot again> 0 <Enter> <Esc> <shot left> "
-              "<click 160 98> c <shot marked> <Esc> <Esc>");
+    runToQuit(
+        "f <shot list> c <shot asked> 3 <Enter> <shot again> 0 <Enter> <Esc> <shot left> "
+        "<click 160 98> c <shot marked> <Esc> <Esc>");
     EXPECT_EQ(textAt(shot("asked"), "Enter a number to compare", 320, 379, H_CENTRE, vga(14)), 0);
     EXPECT_EQ(countDifferent(shot("again"), shot("asked")), 0);
     EXPECT_EQ(countDifferent(shot("left"), shot("list")), 0);
@@ -128,8 +130,7 @@ TEST_F(Compare, TheMenuLineOffersCompareBesideTheOthers) {
 }
 
 TEST_F(Compare, PrintsTheComparisonAsText) {
-    runToQuit("f c 2 <Enter> p <shot confirm> p <shot printed> <Esc> <Esc>",
-              {{"FLETCHWISE_LPT1", dir + "/lpt1.out"}});
+    runToQuit("f c 2 <Enter> p <shot confirm> p <shot printed> <Esc> <Esc>", {{"FLETCHWISE_LPT1", dir + "/lpt1.out"}});
     EXPECT_EQ(textAt(shot("printed"), "COMPARE: VALUES", 319, 16, H_CENTRE, vga(14)), 0);
     const std::string expected =
         "FLETCHWISE PLUS comparison\n"
