@@ -64,9 +64,9 @@ TEST_F(Compare, ShowsTheRecordBesideTheSetUpInUse) {
         "<shot back> <Esc> <shot main>");
     Image values = shot("values");
     EXPECT_EQ(textAt(values, "COMPARE: VALUES", 319, 16, H_CENTRE, vga(14)), 0);
-    EXPECT_EQ(textAt(values, "*** Untitled ***", 136, 32, H_LEFT, vga(15)), 0);
+    EXPECT_EQ(textAt(values, "*** Untitled ***", 160, 32, H_LEFT, vga(15)), 0);
     EXPECT_EQ(textAt(values, "Record 2", 48, 44, H_LEFT, vga(0)), 0);
-    EXPECT_EQ(textAt(values, "Hunting M\x81ller, 125 gr", 136, 44, H_LEFT, vga(15)), 0);
+    EXPECT_EQ(textAt(values, "Hunting M\x81ller, 125 gr", 160, 44, H_LEFT, vga(15)), 0);
     EXPECT_EQ(textAt(values, "Difference", DIFFERENCE_RIGHT, 62, H_RIGHT, vga(0)), 0);
     // The main values in field order, then the Make components.
     expectRow(values, 1, "Front of Center percent, %", "8.0", "11.5", "-3.5");
@@ -99,6 +99,18 @@ TEST_F(Compare, ShowsTheRecordBesideTheSetUpInUse) {
     EXPECT_EQ(textAt(shot("main"), "8.0%", 355, 333, H_RIGHT, vga(14)), 0);
 }
 
+TEST_F(Compare, AMeasuredSpeedIsTheSetUpInUsesAndMovedForTheRecord) {
+    put("bow.cfg",
+        "draw_weight_lb 50\ndraw_length_in 28\nspeed_rating_fps 0\nstring_weight_gr 0\nmeasured_speed_fps 280\n");
+    runToQuit("f c 2 <Enter> <PgDn> <shot figures> <Esc> <Esc>");
+    Image figures = shot("figures");
+    // 583.5 gr against 519 gr: 21.5 ft/s slower by the rule.
+    expectRow(figures, 16, "Arrow speed, ft/s", "280", "258", "+22");
+    EXPECT_EQ(textAt(figures, "Speed: measured for the set-up in use; the record's moved 1 ft/s per 3 gr.", 319, 404,
+                     H_CENTRE, vga(8)),
+              0);
+}
+
 TEST_F(Compare, AsksForARecordAsOpenDoes) {
     // A number that names no record asks again; Esc leaves the list as it was.
     runToQuit(
@@ -110,7 +122,7 @@ TEST_F(Compare, AsksForARecordAsOpenDoes) {
     // A row marked by a click is compared without asking.
     Image marked = shot("marked");
     EXPECT_EQ(textAt(marked, "Record 1", 48, 44, H_LEFT, vga(0)), 0);
-    EXPECT_EQ(textAt(marked, "Plain", 136, 44, H_LEFT, vga(15)), 0);
+    EXPECT_EQ(textAt(marked, "Plain", 160, 44, H_LEFT, vga(15)), 0);
     // The default set-up against its own values: nothing marked changed.
     for (int row = 1; row <= 6; ++row)
         EXPECT_EQ(countNot(marked, areaX(DIFFERENCE_RIGHT - 80), areaY(rowY(row) - 4), areaX(DIFFERENCE_RIGHT),

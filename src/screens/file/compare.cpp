@@ -29,7 +29,7 @@ SharedSetup comparedRecord;
 constexpr int PANEL_LEFT = 8, PANEL_TOP = 4, PANEL_RIGHT = 629, PANEL_BOTTOM = 446;
 constexpr int CENTRE_X = 319;
 constexpr int HEADING_Y = 16;
-constexpr int NAME_X = 48, DESCRIPTION_X = 136, IN_USE_Y = 32, RECORD_Y = 44;
+constexpr int NAME_X = 48, DESCRIPTION_X = 160, IN_USE_Y = 32, RECORD_Y = 44;
 constexpr int HEAD_Y = 62, ROW_TOP = 80, ROW_STEP = 14;
 constexpr int LABEL_X = 48, IN_USE_RIGHT = 408, RECORD_RIGHT = 498, DIFFERENCE_RIGHT = 588;
 constexpr int NOTE_Y = 404, MENU_Y = 432;
@@ -165,8 +165,7 @@ std::string titleOf(const SharedSetup& setup) {
 
 // Where the bow card's speeds come from, in a line.
 std::string speedNote(const BowSetup& bow) {
-    if (bow.measuredSpeed != 0)
-        return "Speed: measured for the set-up in use, moved 1 ft/s for every 3 gr for the record.";
+    if (bow.measuredSpeed != 0) return "Speed: measured for the set-up in use; the record's moved 1 ft/s per 3 gr.";
     if (bow.speedRating != 0) return "Speed: estimated from the bow's rating (bow.cfg), as the bow card does.";
     return "Speed, energy, momentum: give the bow card a rating or a measured speed.";
 }
