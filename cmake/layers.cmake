@@ -93,6 +93,7 @@ file(GLOB INPUT_ROOM_SOURCES CONFIGURE_DEPENDS ${PLATFORM}/input/*.cpp)
 fletchwise_layer(fletchwise_input platform/input SOURCES ${INPUT_ROOM_SOURCES} LINKS fletchwise_screen)
 fletchwise_layer(fletchwise_print platform/print
   SOURCES ${PLATFORM}/print/printer.cpp ${PLATFORM}/print/command_port.cpp ${PLATFORM}/print/screen_print.cpp
+  ${PLATFORM}/print/printer_raster.cpp ${PLATFORM}/print/tape_print.cpp
   LINKS fletchwise_screen)
 if(NOT EMSCRIPTEN)
   # The system print queue; the web page has the browser's print dialog.
