@@ -1,7 +1,8 @@
 // Compare on the File screen, end to end through the real binary: a record
 // beside the set-up in use on both pages, the figures at their places in
-// their colours, the record asked for as Open asks, the File screen again
-// after Esc, and the printout's exact bytes on a file port.
+// their colours (at the bow and, by the flight model, at 40 yd), the record
+// asked for as Open asks, the File screen again after Esc, and the
+// printout's exact bytes on a file port.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -89,6 +90,10 @@ TEST_F(Compare, ShowsTheRecordBesideTheSetUpInUse) {
     expectRow(figures, 12, "Total weight, gr", "519.0", "583.5", "-64.5");
     expectRow(figures, 13, "F.O.C. on the whole length, %", "8.0", "11.5", "-3.5");
     expectRow(figures, 16, "Arrow speed, ft/s", "220", "199", "+22");
+    // The flight model's at 40 yd, slower than at the bow.
+    EXPECT_EQ(textAt(figures, "At 40 yd, by the flight model", LABEL_X, rowY(19), H_LEFT, vga(14)), 0);
+    expectRow(figures, 20, "Arrow speed, ft/s", "204", "186", "+18");
+    expectRow(figures, 21, "Kinetic energy, ft-lb", "48.1", "45.0", "+3.1");
     EXPECT_EQ(textAt(figures, "Speed: estimated from the bow's rating (bow.cfg), as the bow card does.", 319, 404,
                      H_CENTRE, vga(8)),
               0);
@@ -197,6 +202,11 @@ TEST_F(Compare, PrintsTheComparisonAsText) {
         "Arrow speed, ft/s                          220         199         +22 *\n"
         "Kinetic energy, ft-lb                     56.0        51.2        +4.7 *\n"
         "Momentum, slug-ft/s                      0.507       0.515      -0.007 *\n"
+        "\n"
+        "At 40 yd, by the flight model\n"
+        "Arrow speed, ft/s                          204         186         +18 *\n"
+        "Kinetic energy, ft-lb                     48.1        45.0        +3.1 *\n"
+        "Momentum, slug-ft/s                      0.470       0.482      -0.012 *\n"
         "\n"
         "Difference: the set-up in use less Record 2; * marks a changed row.\n"
         "Speed: estimated from the bow's rating (bow.cfg), as the bow card does.\n"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "calc/bow_card.h"
+#include "calc/flight_card.h"
 #include "calc/setup_figures.h"
 #include "platform/screen/graphics.h"
 #include "screens/bow/bow_config.h"
@@ -119,6 +120,20 @@ double cardPoint(const SetupFigures& figures) {
     return std::isfinite(ideal) ? std::nearbyint(ideal) : NONE;
 }
 
+// The flight's values the bow card flies its arrow with.
+FlightSetup comparedFlight() {
+    return FlightSetup{};
+}
+
+// The flight model's figures at 40 yd for an arrow of these card figures.
+constexpr int ROW_40_YD = 3;
+static_assert(YARD_ROWS[ROW_40_YD] == 40.0, "the table's fourth distance is 40 yd");
+FlightRow at40Yards(const ArrowFigures& figures) {
+    FlightSetup flight = comparedFlight();
+    flight.unit = UNIT_YARDS;
+    return flightCard(figures, flight).rows[ROW_40_YD];
+}
+
 std::vector<CompareRow> figureRows(const SharedSetup& inUse, const SharedSetup& record, const BowSetup& bow) {
     const SetupFigures a = setupFigures(inUse.arrow, inUse.make), b = setupFigures(record.arrow, record.make);
     std::vector<CompareRow> rows;
@@ -146,6 +161,11 @@ std::vector<CompareRow> figureRows(const SharedSetup& inUse, const SharedSetup& 
     rows.push_back(figureRow("Arrow speed, ft/s", x.speed, y.speed, 0));
     rows.push_back(figureRow("Kinetic energy, ft-lb", x.energyFootPounds, y.energyFootPounds, 1));
     rows.push_back(figureRow("Momentum, slug-ft/s", x.momentumSlugs, y.momentumSlugs, 3));
+    rows.push_back(heading("At 40 yd, by the flight model"));
+    const FlightRow far = at40Yards(x), farRecord = at40Yards(y);
+    rows.push_back(figureRow("Arrow speed, ft/s", far.speed, farRecord.speed, 0));
+    rows.push_back(figureRow("Kinetic energy, ft-lb", far.energyFootPounds, farRecord.energyFootPounds, 1));
+    rows.push_back(figureRow("Momentum, slug-ft/s", far.momentumSlugs, farRecord.momentumSlugs, 3));
     return rows;
 }
 

@@ -1,6 +1,7 @@
 // Compare: a library record beside the set-up in use, on two pages (the
-// 21 values; the figures and the bow card's headline figures), each row
-// with the difference, changed rows marked; P prints both pages as text.
+// 21 values; the figures and the bow card's headline figures, at the bow
+// and at 40 yd), each row with the difference, changed rows marked; P
+// prints both pages as text.
 #pragma once
 
 #include <cstdint>
