@@ -11,12 +11,12 @@
 #include "calc/setup_figures.h"
 #include "platform/screen/graphics.h"
 #include "screens/bow/bow_config.h"
-#include "screens/bow/card_text.h"
 #include "screens/main/main_screen.h"
 #include "screens/print/print_panels.h"
 #include "screens/print/text_report.h"
 #include "state/state.h"
 #include "ui/click_map.h"
+#include "ui/figures.h"
 #include "ui/key_reader.h"
 #include "ui/screen_kit.h"
 
@@ -53,15 +53,25 @@ CompareRow heading(const char* label) {
     return row;
 }
 
+// A figure with its decimals as the bow card writes one: a dash when it
+// cannot be formed or takes more than FIGURE_WIDTH characters, and never
+// a minus sign on a zero.
+std::string shownFigure(double value, int decimals) {
+    if (!std::isfinite(value)) return "-";
+    std::string text = formatFigure(value, decimals);
+    if (text[0] == '-' && text.find_first_not_of("0.", 1) == std::string::npos) text.erase(0, 1);
+    return static_cast<int>(text.size()) > FIGURE_WIDTH ? "-" : text;
+}
+
 // Two figures as shown; changed when what is shown differs.
 CompareRow figureRow(const std::string& label, double inUse, double record, int decimals) {
     CompareRow row;
     row.label = label;
-    row.inUse = cardFigure(inUse, decimals, FIGURE_WIDTH);
-    row.record = cardFigure(record, decimals, FIGURE_WIDTH);
+    row.inUse = shownFigure(inUse, decimals);
+    row.record = shownFigure(record, decimals);
     row.changed = row.inUse != row.record;
     if (row.changed) {
-        row.difference = cardFigure(inUse - record, decimals, FIGURE_WIDTH);
+        row.difference = shownFigure(inUse - record, decimals);
         if (row.difference != "-" && row.difference[0] != '-') row.difference = "+" + row.difference;
     }
     return row;
