@@ -205,25 +205,28 @@ bool shownRecordNow(int64_t shown, int64_t& now) {
     return true;
 }
 
-// True when a record was opened (the File screen then ends). A row marked
-// by a click is opened without asking for its number.
-bool openRecord() {
+// The record a command asks for, as the library numbers it now: a row
+// marked by a click without asking, else the number typed, asked again
+// while it names no record. 0 after Esc (the menu line is back), or when
+// the record shown is gone or the list is out of date (said, the list
+// drawn again).
+int64_t askShownRecord(const char* prompt) {
     int64_t n = 0;
     if (markedRecord > 0) {
-        if (!shownRecordNow(markedRecord, n)) return false;
+        if (!shownRecordNow(markedRecord, n)) return 0;
         if (n > libraryRecordCount) n = 0;
     }
     while (n < 1) {
-        double number = askRecordNumber("Enter a number to open");
+        double number = askRecordNumber(prompt);
         int64_t now = 0;
         if (entryStatus != ENTRY_CONFIRMED || !(number >= 1 && number < 1e9)) {
             countRecords();
         } else if (!shownRecordNow(recordNumberOf(number), now)) {
-            return false;
+            return 0;
         }
         if (entryStatus != ENTRY_CONFIRMED) {
             restoreMenuLine(284, 355);
-            return false;
+            return 0;
         }
         // A number with a fraction is still refused just past the last record.
         double fraction = number - std::trunc(number);
@@ -231,6 +234,13 @@ bool openRecord() {
         entryStatus = 0;
         n = now;
     }
+    return n;
+}
+
+// True when a record was opened (the File screen then ends).
+bool openRecord() {
+    const int64_t n = askShownRecord("Enter a number to open");
+    if (n < 1) return false;
     sayLibraryResult(readLibraryRecord(n, arrowSetup, makeSetup));
     // A library gone since the count leaves the name as it was.
     std::string description(arrowDescription, strnlen(arrowDescription, sizeof arrowDescription));
@@ -246,22 +256,8 @@ void drawFileWindow();
 // A record beside the set-up in use, asked for as Open asks; the File
 // screen again afterwards, as it was.
 void compareRecord() {
-    int64_t n = 0;
-    if (markedRecord > 0) {
-        countRecords();
-        if (markedRecord <= libraryRecordCount) n = markedRecord;
-    }
-    while (n == 0) {
-        double number = askRecordNumber("Enter a number to compare");
-        countRecords();
-        if (entryStatus != ENTRY_CONFIRMED) {
-            restoreMenuLine(284, 355);
-            return;
-        }
-        if (number > static_cast<double>(libraryRecordCount) || number < 1) continue;
-        entryStatus = 0;
-        n = recordNumberOf(number);
-    }
+    const int64_t n = askShownRecord("Enter a number to compare");
+    if (n < 1) return;
     // Read as Open reads it, into the values Open would start from.
     SharedSetup record;
     record.arrow = arrowSetup;
