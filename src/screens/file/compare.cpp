@@ -10,10 +10,9 @@
 #include "calc/flight_card.h"
 #include "calc/setup_figures.h"
 #include "platform/screen/graphics.h"
-#include "screens/bow/bow_config.h"
+#include "printout/text_printout.h"
 #include "screens/main/main_screen.h"
-#include "screens/print/print_panels.h"
-#include "screens/print/text_report.h"
+#include "settings/bow_config.h"
 #include "state/state.h"
 #include "ui/click_map.h"
 #include "ui/figures.h"
@@ -317,8 +316,7 @@ void runCompare(int64_t number, const SharedSetup& record) {
         const uint16_t key = readKey();
         if (key == KEY_ESC) return;
         if (key == 'P' || key == 'p') {
-            drawPrintWindow();
-            runTextPrintoutOf(comparisonReport, "comparison");
+            printTextReport(comparisonReport, "comparison");
             drawPage(page);
         } else if (key == KEY_PGDN && page == 1) {
             page = 2;
