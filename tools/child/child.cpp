@@ -64,6 +64,13 @@ void fillStatus(ChildResult& result, int status) {
     if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
 }
 
+// The run's file-size limit on the child about to execute.
+void limitFileSize(const ChildRun& run) {
+    if (run.fileSizeLimit < 0) return;
+    rlimit limit{static_cast<rlim_t>(run.fileSizeLimit), static_cast<rlim_t>(run.fileSizeLimit)};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
+}
+
 void closePipe(int fds[2]) {
     if (fds[0] >= 0) close(fds[0]);
     if (fds[1] >= 0) close(fds[1]);
@@ -167,6 +174,7 @@ ChildResult runForked(const ChildRun& run, const std::function<void()>& become) 
         dup2(devnull, 0);
         dup2(run.captureOut ? outPipe[1] : devnull, 1);
         dup2(run.captureErr ? errPipe[1] : devnull, 2);
+        limitFileSize(run);
         become();
         _exit(127);
     }
@@ -279,6 +287,7 @@ BackgroundChild startChild(const ChildRun& run, const std::string& outPath, cons
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
+        limitFileSize(run);
         execve(exec.argv[0], exec.argv.data(), exec.envp.data());
         _exit(127);
     }

@@ -29,6 +29,9 @@ struct ChildRun {
     // not be continued by the kernel when that group loses its last
     // outside parent).
     bool ownProcessGroup = false;
+    // The largest file the child may write, in bytes (as ulimit -f sets it,
+    // a quota or a container's limit); negative: the caller's limit.
+    long long fileSizeLimit = -1;
 };
 
 struct ChildResult {
