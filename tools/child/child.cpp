@@ -64,11 +64,18 @@ void fillStatus(ChildResult& result, int status) {
     if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
 }
 
-// The run's file-size limit on the child about to execute.
-void limitFileSize(const ChildRun& run) {
-    if (run.fileSizeLimit < 0) return;
-    rlimit limit{static_cast<rlim_t>(run.fileSizeLimit), static_cast<rlim_t>(run.fileSizeLimit)};
-    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
+// The run's limits on the child about to execute.
+void applyLimits(const ChildRun& run) {
+    struct Limit {
+        decltype(RLIMIT_AS) resource;
+        long long bytes;
+    };
+    const Limit limits[] = {{RLIMIT_FSIZE, run.fileSizeLimit}, {RLIMIT_AS, run.addressSpaceLimit}};
+    for (const Limit& l : limits) {
+        if (l.bytes < 0) continue;
+        rlimit limit{static_cast<rlim_t>(l.bytes), static_cast<rlim_t>(l.bytes)};
+        if (setrlimit(l.resource, &limit) != 0) _exit(127);
+    }
 }
 
 void closePipe(int fds[2]) {
@@ -174,7 +181,7 @@ ChildResult runForked(const ChildRun& run, const std::function<void()>& become) 
         dup2(devnull, 0);
         dup2(run.captureOut ? outPipe[1] : devnull, 1);
         dup2(run.captureErr ? errPipe[1] : devnull, 2);
-        limitFileSize(run);
+        applyLimits(run);
         become();
         _exit(127);
     }
@@ -287,7 +294,7 @@ BackgroundChild startChild(const ChildRun& run, const std::string& outPath, cons
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
-        limitFileSize(run);
+        applyLimits(run);
         execve(exec.argv[0], exec.argv.data(), exec.envp.data());
         _exit(127);
     }

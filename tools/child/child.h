@@ -32,6 +32,9 @@ struct ChildRun {
     // The largest file the child may write, in bytes (as ulimit -f sets it,
     // a quota or a container's limit); negative: the caller's limit.
     long long fileSizeLimit = -1;
+    // The most address space the child may map, in bytes; negative: the
+    // caller's limit.
+    long long addressSpaceLimit = -1;
 };
 
 struct ChildResult {
