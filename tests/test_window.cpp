@@ -1,7 +1,7 @@
 // The real window under Xvfb with a window manager: its picture at every
 // size against the headless shot of the same keys, full screen, the mouse
-// (and <click X Y> in headless key scripts), the title, a quiet bell, and a
-// close during a long Delete or Save.
+// (and <click X Y> in headless key scripts), the wheel, the title, a quiet
+// bell, and a close during a long Delete or Save.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -211,10 +211,12 @@ protected:
     }
 };
 
-// The headless shot at the end of a script.
-Image headlessShot(const std::string& name, const std::string& script, const std::string& library = "") {
+// The headless shot at the end of a script, with the help text when asked.
+Image headlessShot(const std::string& name, const std::string& script, const std::string& library = "",
+                   const std::string& helpText = "") {
     std::string shotDir = makeScratchDir("window_headless_" + testName() + "_" + name);
     if (!library.empty()) writeFile(shotDir + "/SAVEFWS.DTA", library);
+    if (!helpText.empty()) writeFile(shotDir + "/fws.hlp", helpText);
     RunResult run = runFletchwise(shotDir, script + "<shot screen>");
     EXPECT_EQ(run.status, 2) << run.err;
     Image image = loadPng(shotDir + "/screen.png");
@@ -475,6 +477,63 @@ TEST_P(MouseWalk, ClicksActAsInTheKeyScript) {
 INSTANTIATE_TEST_SUITE_P(Walks, HeadlessClicks, ::testing::ValuesIn(WALKS),
                          [](const auto& info) { return std::string(info.param.name); });
 INSTANTIATE_TEST_SUITE_P(Walks, MouseWalk, ::testing::ValuesIn(WALKS),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+// A screen that scrolls by the wheel as by Up and Down.
+struct WheelCase {
+    const char* name;
+    const char* opening;  // keys after the title panel's
+    int x, y;             // a screen point over the scrolling text
+};
+void PrintTo(const WheelCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class WheelScrolls : public Window, public ::testing::WithParamInterface<WheelCase> {
+protected:
+    // Turns of the wheel (X buttons 4 up, 5 down) over a screen point.
+    void turn(int screenX, int screenY, int button, int times) {
+        auto [wx, wy] = windowPoint(windowSize(x, window), screenX, screenY);
+        ASSERT_EQ(runXTool(x, "xdotool",
+                           {"mousemove", "--window", window, std::to_string(wx), std::to_string(wy), "click",
+                            "--repeat", std::to_string(times), "--delay", "30", std::to_string(button)})
+                      .status,
+                  0);
+    }
+};
+
+}  // namespace
+
+// In the window the wheel scrolls Help and the File list as the keys do
+// (as on the web page); turned anywhere else it does nothing.
+TEST_P(WheelScrolls, AsUpAndDownDo) {
+    const WheelCase& c = GetParam();
+    const std::string library = fiveRecords();
+    const std::string help = readFile(std::string(FLETCHWISE_SOURCE_DIR) + "/data/fws.hlp");
+    const std::string keys = std::string("<Space>") + c.opening;
+    const Image opened = headlessShot("opened", keys, library, help);
+    const Image down = headlessShot("down", keys + "<Down><Down><Down>", library, help);
+    const Image back = headlessShot("back", keys + "<Down><Down><Down><Up>", library, help);
+    const Image typedDown = headlessShot("key", keys + "<Down><Down><Down><Up><Down>", library, help);
+    ASSERT_GT(countDifferent(opened, down), 0) << "Down scrolls nothing here";
+    writeFile(dir + "/SAVEFWS.DTA", library);
+    writeFile(dir + "/fws.hlp", help);
+    start(keys);
+    ASSERT_TRUE(shows(opened, "opened"));
+    turn(c.x, c.y, 5, 3);
+    EXPECT_TRUE(shows(down, "down"));
+    turn(c.x, c.y, 4, 1);
+    EXPECT_TRUE(shows(back, "back"));
+    // Over the status bar the wheel is nothing: the next Down is the one.
+    turn(320, 474, 5, 2);
+    key("Down");
+    EXPECT_TRUE(shows(typedDown, "key"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, WheelScrolls,
+                         ::testing::Values(WheelCase{"Help", "h", 320, 200}, WheelCase{"FileList", "f", 320, 150}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Window, QuitByMouseEndsTheProgram) {
