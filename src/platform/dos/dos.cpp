@@ -206,6 +206,8 @@ int dosGetc(DosFile* file) {
 
 size_t dosRead(DosFile* file, char* buffer, size_t size) {
     if (file == nullptr || buffer == nullptr) return 0;
+    // A large file is read a block at a time: the window is answered meanwhile.
+    keepDisplayAnswering();
     size_t kept = 0;
     // A block whose CR LFs shrink to LFs is topped up until it is full.
     while (kept < size) {

@@ -45,6 +45,7 @@ int openLocked(const std::string& path, int flags, bool& busy) {
                 break;
             }
             if (std::chrono::steady_clock::now() >= deadline) break;
+            keepDisplayAnswering();
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         struct stat opened, named;
@@ -65,6 +66,7 @@ bool readDescriptor(int fd, std::string& contents, size_t expected = 0) {
     contents.reserve(expected);
     char buffer[65536];
     for (off_t at = 0;;) {
+        keepDisplayAnswering();
         ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return false;

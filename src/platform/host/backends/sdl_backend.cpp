@@ -446,6 +446,12 @@ bool sdlPoll(InputEvent* event, int waitMs) {
     return true;
 }
 
+// Long work answers the window manager's pings and draws an uncovered
+// window again; the input waits in the queue for the next poll.
+void sdlKeepAnswering() {
+    if (sdl.videoStarted) pump(0);
+}
+
 void quietAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
 void silenceAlsa() {
@@ -512,6 +518,6 @@ void sdlShutdown() {
 }  // namespace
 
 const DisplayBackend SDL_BACKEND = {
-    "sdl",           true,        true,        sdlOpen, sdlClose, sdlPresent, sdlPoll, sdlBeep,
-    sdlFilesChanged, sdlSetTitle, sdlShutdown, nullptr, nullptr,  nullptr,
+    "sdl",           true,        true,        sdlOpen, sdlClose, sdlPresent, sdlPoll,          sdlBeep,
+    sdlFilesChanged, sdlSetTitle, sdlShutdown, nullptr, nullptr,  nullptr,    sdlKeepAnswering,
 };

@@ -177,5 +177,5 @@ const SharedFolder WEB_FOLDER = {webRefreshFiles, webBeginFileChange, webEndFile
 
 const DisplayBackend WEB_BACKEND = {
     "web",           true,     true,        webBackendOpen,    webBackendClose, webPresent,   webPoll, webBeep,
-    webFilesChanged, webTitle, webShutdown, &WEB_PRINT_DIALOG, &WEB_FOLDER,     webTextEntry,
+    webFilesChanged, webTitle, webShutdown, &WEB_PRINT_DIALOG, &WEB_FOLDER,     webTextEntry, nullptr,
 };
