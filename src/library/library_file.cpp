@@ -331,9 +331,13 @@ LibraryResult appendLibraryRecord(const char* description, const ArrowSetup& set
         record += formatLibraryNumber(value);
         record += '\n';
     }
-    // The record goes out whole or not at all, so later records stay aligned,
-    // and on a line of its own after a last line without its line end.
-    DosChange result = dosAppendFile(LIBRARY_FILE_NAME, record, true, true);
+    return appendLibraryText(LIBRARY_FILE_NAME, record);
+}
+
+LibraryResult appendLibraryText(const char* name, const std::string& records) {
+    // The records go out whole or not at all, so later records stay aligned,
+    // and on a line of their own after a last line without its line end.
+    DosChange result = dosAppendFile(name, records, true, true);
     // A library that is there but a folder cannot take records either.
     return resultOf(result == DOS_NOT_OPENED ? DOS_NOT_WRITTEN : result);
 }

@@ -22,6 +22,10 @@ enum LibraryResult : uint8_t {
 // its own when the file's last line lacks its line end. LIBRARY_DONE when the
 // record was written whole; otherwise nothing was.
 LibraryResult appendLibraryRecord(const char* description, const ArrowSetup& setup, const MakeSetup& make);
+// Appends whole records already in the file's text form (22 lines each, LF
+// line ends) to the library file `name` in one piece, as Save appends its
+// one: all of them or, when the write fails, none.
+LibraryResult appendLibraryText(const char* name, const std::string& records);
 // The library's text as the count and the File screen's list read it: opened
 // with "r+", up to the end or a byte 0 or 255.
 LibraryResult readLibraryListing(std::string& text);
