@@ -28,7 +28,10 @@ int openLocked(const std::string& path, int flags, bool& busy) {
     busy = false;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(DOS_LOCK_WAIT_MS);
     for (;;) {
-        int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+        // Without waiting, so a FIFO of that name cannot hold the program up;
+        // the callers refuse what is no regular file, and for one the flag
+        // changes nothing.
+        int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
         if (fd < 0) return -1;
         bool locked = false;
         for (;;) {
@@ -42,6 +45,7 @@ int openLocked(const std::string& path, int flags, bool& busy) {
                 break;
             }
             if (std::chrono::steady_clock::now() >= deadline) break;
+            keepDisplayAnswering();
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         struct stat opened, named;
@@ -62,6 +66,7 @@ bool readDescriptor(int fd, std::string& contents, size_t expected = 0) {
     contents.reserve(expected);
     char buffer[65536];
     for (off_t at = 0;;) {
+        keepDisplayAnswering();
         ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return false;
@@ -135,6 +140,9 @@ DosChange dosAppendFile(const char* name, const std::string& contents, bool text
     if (!ok && ::ftruncate(fd, oldLength) != 0) ok = false;
     // A record reported saved is on the disk, and so is a new file's name.
     if (ok && ::fsync(fd) != 0) ok = false;
+    // A file this append made and could not fill goes again, still under the
+    // lock: a failed first Save leaves no empty library behind.
+    if (!ok && !existed && oldLength == 0) ::unlink(path.c_str());
     if (::close(fd) != 0) ok = false;
     if (ok && !existed && !syncFolder(folderOfPath(path))) ok = false;
     hostFilesChanged();
@@ -153,7 +161,7 @@ DosChange dosRewriteFile(const char* name, bool textMode, const std::function<bo
     if (busy) return DOS_BUSY;
     if (fd < 0) {
         if (!cannotWrite(errno)) return DOS_NOT_OPENED;
-        int reader = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+        int reader = ::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
         if (reader < 0) return DOS_NOT_OPENED;
         ::close(reader);
         return DOS_READ_ONLY;
@@ -187,4 +195,10 @@ DosChange dosRewriteFile(const char* name, bool textMode, const std::function<bo
     ::close(fd);  // and the lock with it
     if (written) hostFilesChanged();
     return result;
+}
+
+void dosRemoveStaleCopies(const char* name) {
+    if (name == nullptr || name[0] == '\0' || printerPortOfName(name) >= 0) return;
+    hostRefreshFiles();
+    if (removeStaleTemporaries(folderOfPath(dosResolveName(name))) > 0) hostFilesChanged();
 }

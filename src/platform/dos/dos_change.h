@@ -31,3 +31,9 @@ DosChange dosAppendFile(const char* name, const std::string& contents, bool text
 // (and, where allowed, its owner), renamed over it; in a folder that cannot
 // be written, over the old text in place, which is put back when that fails.
 DosChange dosRewriteFile(const char* name, bool textMode, const std::function<bool(std::string&)>& edit);
+
+// Removes the hidden copies that changes stopped half way (a kill between
+// the copy's naming and its rename) left in the folder of the named file;
+// copies a running change holds are kept. Without the file's lock: each
+// copy's own lock tells.
+void dosRemoveStaleCopies(const char* name);
