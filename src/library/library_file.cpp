@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/base/line_ends.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_change.h"
 #include "state/state.h"
@@ -90,18 +91,12 @@ bool openLibraryReader(LibraryReader& reader, const char* mode = "rb") {
     return reader.file != nullptr;
 }
 
-// Reads until `count` line ends have gone by; false at the end of the file.
+// Reads until `count` line ends have gone by, a block at a time; false at
+// the end of the file.
 bool skipLines(LibraryReader& reader, int64_t count) {
     while (count > 0) {
         if (!haveBytes(reader, 1)) return false;
-        const char* from = reader.block.data() + reader.at;
-        const void* found = std::memchr(from, '\n', reader.end - reader.at);
-        if (found == nullptr) {
-            reader.at = reader.end;
-            continue;
-        }
-        reader.at += static_cast<size_t>(static_cast<const char*>(found) - from) + 1;
-        --count;
+        reader.at += skipLineEnds(reader.block.data() + reader.at, reader.end - reader.at, count);
     }
     return true;
 }
@@ -154,6 +149,17 @@ bool takeListingLine(Listing& listing, std::string* line) {
         }
     }
     return false;
+}
+
+// Passes over count lines of the listing, line ends and all, a block at a
+// time; false when the listing ended first.
+bool skipListingLines(Listing& listing, int64_t count) {
+    LibraryReader& reader = listing.reader;
+    while (count > 0) {
+        if (!listingAvailable(listing)) return false;
+        reader.at += skipLineEnds(reader.block.data() + reader.at, listing.limit - reader.at, count);
+    }
+    return true;
 }
 
 bool isDigit(int c) {
@@ -226,18 +232,6 @@ float* recordQuantity(ArrowSetup& setup, MakeSetup& make, int index) {
     return index < ARROW_FIELD_COUNT ? &arrowField(setup, index + 1) : &makeField(make, index - ARROW_FIELD_COUNT + 1);
 }
 constexpr int RECORD_QUANTITIES = ARROW_FIELD_COUNT + MAKE_FIELD_COUNT;
-
-// The offset just after `count` more line ends from `from`; npos when the
-// text has fewer.
-size_t offsetAfterLines(const std::string& text, size_t from, int64_t count) {
-    size_t at = from;
-    for (int64_t i = 0; i < count; ++i) {
-        at = text.find('\n', at);
-        if (at == std::string::npos) return at;
-        ++at;
-    }
-    return at;
-}
 
 }  // namespace
 
@@ -349,9 +343,7 @@ LibraryResult readLibraryDescriptions(int64_t first, int64_t count, std::vector<
     descriptions.clear();
     Listing listing;
     if (!openListing(listing)) return LIBRARY_NOT_OPENED;
-    bool more = true;
-    for (int64_t line = 0; more && line < (first - 1) * LIBRARY_RECORD_LINES; ++line)
-        more = takeListingLine(listing, nullptr);
+    bool more = first <= 1 || skipListingLines(listing, (first - 1) * LIBRARY_RECORD_LINES);
     // A record is listed when its first line has a character (its line end
     // at least); its other lines are passed over.
     for (int64_t k = 0; more && k < count && listingAvailable(listing); ++k) {
@@ -359,7 +351,7 @@ LibraryResult readLibraryDescriptions(int64_t first, int64_t count, std::vector<
         more = takeListingLine(listing, &description);
         if (more) description.pop_back();
         descriptions.push_back(std::move(description));
-        for (int line = 1; more && line < LIBRARY_RECORD_LINES; ++line) more = takeListingLine(listing, nullptr);
+        if (more) more = skipListingLines(listing, LIBRARY_RECORD_LINES - 1);
     }
     dosClose(listing.reader.file);
     return LIBRARY_DONE;
@@ -376,10 +368,7 @@ LibraryResult countLibraryRecords(int64_t& count) {
         const char* at = reader.block.data() + reader.at;
         const char* end = reader.block.data() + listing.limit;
         last = static_cast<unsigned char>(end[-1]);
-        while ((at = static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)))) != nullptr) {
-            ++lines;
-            ++at;
-        }
+        lines += static_cast<int64_t>(countLineEnds(at, static_cast<size_t>(end - at)));
         reader.at = listing.limit;
     }
     dosClose(listing.reader.file);
@@ -421,15 +410,8 @@ LibraryResult readLibraryRecord(int64_t n, ArrowSetup& setup, MakeSetup& make) {
 LibraryResult deleteLibraryRecord(int64_t n) {
     // Bytes as they are on disk, so every kept record stays byte for byte;
     // the read, the rewrite and the rename under one lock, so a record
-    // another program appends meanwhile is not lost.
-    auto withoutRecord = [n](std::string& text) {
-        if (n < 1) return false;
-        size_t cutStart = offsetAfterLines(text, 0, (n - 1) * LIBRARY_RECORD_LINES);
-        if (cutStart == std::string::npos || cutStart >= text.size()) return false;  // no such record: left as it is
-        size_t cutEnd = offsetAfterLines(text, cutStart, LIBRARY_RECORD_LINES);
-        if (cutEnd == std::string::npos) cutEnd = text.size();  // a partial last record goes whole
-        text.erase(cutStart, cutEnd - cutStart);
-        return true;
-    };
-    return resultOf(dosRewriteFile(LIBRARY_FILE_NAME, false, withoutRecord));
+    // another program appends meanwhile is not lost. A number that names no
+    // record leaves the library as it is; a partial last record goes whole.
+    const int64_t first = n >= 1 ? (n - 1) * LIBRARY_RECORD_LINES : -1;
+    return resultOf(dosRemoveLines(LIBRARY_FILE_NAME, first, LIBRARY_RECORD_LINES));
 }

@@ -2,6 +2,7 @@
 // so programs changing one file take turns and none loses another's change.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -31,3 +32,12 @@ DosChange dosAppendFile(const char* name, const std::string& contents, bool text
 // (and, where allowed, its owner), renamed over it; in a folder that cannot
 // be written, over the old text in place, which is put back when that fails.
 DosChange dosRewriteFile(const char* name, bool textMode, const std::function<bool(std::string&)>& edit);
+
+// The same rewrite without lines first + 1 .. first + count (LFs counted on
+// the bytes as they are; a last line without its LF counts): what follows
+// the first first lines up to the LF of line first + count, or to the end of
+// the file, goes. With fewer than first lines followed by anything, or first
+// below 0, the file is left as it is. The new file is copied from the old a
+// block at a time, so the file is never held whole in memory (but where it
+// must be rewritten in place).
+DosChange dosRemoveLines(const char* name, int64_t first, int64_t count);

@@ -171,6 +171,17 @@ var fwStorage = (function () {
     return found.changed.length === 0 && found.removed.length === 0;
   }
 
+  // A file's bytes to store: the file system's own array where it holds
+  // them and nothing more (the store copies them as it is called), else a
+  // copy, so a large library is not held twice over on the way.
+  function bytesToStore(path) {
+    var node = nodeOf(path), contents = node && node.contents;
+    if (contents && contents.subarray && contents.length === node.usedBytes && contents.byteOffset === 0 &&
+        contents.byteLength === contents.buffer.byteLength)
+      return contents;
+    return FS.readFile(path);
+  }
+
   // Stores the files changed here and removes those removed here, in one
   // transaction, on disk when it is reported kept. Each stored file gets a
   // stamp later than any it had.
@@ -184,7 +195,7 @@ var fwStorage = (function () {
         changed.forEach(function (path) {
           var before = Math.max(stamps[path] || 0, known[path] ? known[path].stamp : 0);
           given[path] = Math.max(now, before + 1);
-          files.put({timestamp: new Date(given[path]), mode: FS.stat(path).mode, contents: FS.readFile(path)},
+          files.put({timestamp: new Date(given[path]), mode: FS.stat(path).mode, contents: bytesToStore(path)},
                     path);
         });
         removed.forEach(function (path) { files.delete(path); });
@@ -242,10 +253,29 @@ var fwStorage = (function () {
   // reads it whole as it was, so no lock is needed.
   var atLoad = readNew();
 
+  // Emscripten's rename over a file keeps the replaced file's node in the
+  // name table, contents and all, so every Delete would hold on to one more
+  // copy of the library: the replaced node leaves the table as an unlinked
+  // one does (a file the program holds open keeps what it read).
+  function releaseRenamedOver() {
+    var rename = FS.rename;
+    FS.rename = function (oldPath, newPath) {
+      var replaced = null;
+      try {
+        replaced = FS.lookupPath(newPath).node;
+      } catch (e) {
+        replaced = null;  // nothing of that name
+      }
+      rename(oldPath, newPath);
+      if (replaced && FS.lookupPath(newPath).node !== replaced) FS.hashRemoveNode(replaced);
+    };
+  }
+
   // Before the program starts: that folder, with the page's help text. A
   // tab that stores meanwhile is caught up with at the program's first
   // look at a file.
   function mount() {
+    releaseRenamedOver();
     FS.mkdir(FW_FOLDER);
     FS.mount(MEMFS, {}, FW_FOLDER);
     FS.chdir(FW_FOLDER);
