@@ -40,7 +40,8 @@ std::vector<TextCase> texts() {
     // A byte one bit from an LF, and bytes whose high bit is set (a word's
     // carries), all around lone LFs.
     std::string near;
-    for (int k = 0; k < 3000; ++k) near += k % 7 == 0 ? '\n' : static_cast<char>("\x0b\x08\x8a\x0e\xff\x00\x2a\x0a"[k % 8]);
+    for (int k = 0; k < 3000; ++k)
+        near += k % 7 == 0 ? '\n' : static_cast<char>("\x0b\x08\x8a\x0e\xff\x00\x2a\x0a"[k % 8]);
     cases.push_back({"bytes near an LF", near});
     // An LF at each place of the first 600 bytes in turn, so every place of
     // a word, a vector and the runs of them holds one.
