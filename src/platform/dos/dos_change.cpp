@@ -270,7 +270,7 @@ DosChange dosRewriteFile(const char* name, bool textMode, const std::function<bo
     return result;
 }
 
-DosChange dosRemoveLines(const char* name, int64_t first, int64_t count) {
+DosChange dosRemoveLines(const char* name, int64_t count, const std::function<bool(int64_t& first)>& choose) {
     if (name == nullptr || name[0] == '\0' || printerPortOfName(name) >= 0) return DOS_NOT_OPENED;
     DisplayFileChange change;
     std::string target;
@@ -278,12 +278,13 @@ DosChange dosRemoveLines(const char* name, int64_t first, int64_t count) {
     struct stat info;
     DosChange opened = openForRewrite(name, target, fd, info);
     if (opened != DOS_CHANGED) return opened;
+    removeStaleTemporaries(folderOfPath(target));
+    int64_t first = -1;
     off_t cutStart = -1, cutEnd = -1;
-    if (first >= 0 && count >= 1 && !findLines(fd, first, count, cutStart, cutEnd)) {
+    if (count >= 1 && choose(first) && first >= 0 && !findLines(fd, first, count, cutStart, cutEnd)) {
         ::close(fd);
         return DOS_NOT_OPENED;
     }
-    removeStaleTemporaries(folderOfPath(target));
     // Nothing after the first lines: nothing to remove.
     if (cutStart < 0 || cutEnd <= cutStart) {
         ::close(fd);

@@ -1,0 +1,339 @@
+// DOZENS.DTA, read and written whole. The reader takes only what the writer
+// writes (with blank lines and the value lines of a set in any order), so a
+// file cut short or edited wrongly is found and kept, never half read.
+#include "library/dozen_file.h"
+
+#include <cstring>
+
+#include "platform/base/files.h"
+#include "platform/dos/dos.h"
+#include "state/constants.h"
+
+namespace {
+
+constexpr char SET_KEY[] = "set";
+constexpr char ARROW_KEY[] = "arrow";
+constexpr char END_KEY[] = "end";
+// The set's value lines, by their names.
+enum SetValue { VALUE_ARROWS, VALUE_TEST, VALUE_TOLERANCE, VALUE_SPREAD, VALUE_DISTANCE, SET_VALUE_COUNT };
+const char* const SET_VALUE_NAMES[SET_VALUE_COUNT] = {"arrows", "spine_test", "tolerance_gr", "spread_in",
+                                                      "distance_yd"};
+const char* const TEST_NAMES[2] = {"ASTM", "AMO"};
+// No line the writer makes comes near this.
+constexpr size_t LONGEST_LINE = 200;
+
+bool nameCharacter(char c) {
+    return c >= ' ' && c <= '}';
+}
+
+bool goodName(const std::string& name) {
+    if (name.empty() || name.size() > static_cast<size_t>(DESCRIPTION_MAX)) return false;
+    for (char c : name)
+        if (!nameCharacter(c)) return false;
+    return true;
+}
+
+// What the numeric entry field can type: up to 8 digits, points and minus
+// signs, or nothing.
+bool goodValue(const std::string& value) {
+    if (value.size() > static_cast<size_t>(ENTRY_TEXT_MAX)) return false;
+    for (char c : value)
+        if (!((c >= '0' && c <= '9') || c == '.' || c == '-')) return false;
+    return true;
+}
+
+std::string* setValue(DozenSet& set, int which) {
+    switch (which) {
+        case VALUE_ARROWS:
+            return &set.arrows;
+        case VALUE_TOLERANCE:
+            return &set.tolerance;
+        case VALUE_SPREAD:
+            return &set.spread;
+        case VALUE_DISTANCE:
+            return &set.distance;
+        default:
+            return nullptr;
+    }
+}
+
+const std::string* setValue(const DozenSet& set, int which) {
+    return setValue(const_cast<DozenSet&>(set), which);
+}
+
+// "key value" or "key" alone: the key, and the value after one blank.
+void splitLine(const std::string& line, std::string& key, std::string& value) {
+    const size_t blank = line.find(' ');
+    key = line.substr(0, blank);
+    value = blank == std::string::npos ? "" : line.substr(blank + 1);
+}
+
+bool blankLine(const std::string& line) {
+    return line.find_first_not_of(" \t\r") == std::string::npos;
+}
+
+// One set's lines being read.
+struct SetReading {
+    DozenSet set;
+    bool seen[SET_VALUE_COUNT] = {};
+    bool numberSeen[DOZEN_MAX_ARROWS] = {};
+    int arrows = 0;
+};
+
+// An arrow line's value: "N,shaft,point,spine,balance".
+bool readArrow(const std::string& value, SetReading& reading, std::string& why) {
+    std::string parts[1 + DOZEN_CELL_COUNT];
+    size_t start = 0;
+    for (int k = 0; k <= DOZEN_CELL_COUNT; ++k) {
+        const size_t comma = value.find(',', start);
+        const bool last = k == DOZEN_CELL_COUNT;
+        if ((comma == std::string::npos) != last) {
+            why = "an arrow is its number and four values, parted by commas";
+            return false;
+        }
+        parts[k] = value.substr(start, last ? std::string::npos : comma - start);
+        start = comma + 1;
+    }
+    int number = 0;
+    bool digits = !parts[0].empty() && parts[0].size() <= 2;
+    for (char c : parts[0]) digits = digits && c >= '0' && c <= '9';
+    if (digits) number = std::stoi(parts[0]);
+    if (!digits || number < 1 || number > DOZEN_MAX_ARROWS || parts[0][0] == '0') {
+        why = "an arrow's number is 1 to 24";
+        return false;
+    }
+    if (reading.numberSeen[number - 1]) {
+        why = "arrow " + parts[0] + " twice";
+        return false;
+    }
+    for (int c = 0; c < DOZEN_CELL_COUNT; ++c) {
+        if (!goodValue(parts[1 + c])) {
+            why = "a value is up to 8 digits, points and minus signs";
+            return false;
+        }
+    }
+    reading.numberSeen[number - 1] = true;
+    DozenRow& row = reading.set.rows[reading.arrows++];
+    row.number = number;
+    for (int c = 0; c < DOZEN_CELL_COUNT; ++c) row.cells[c] = parts[1 + c];
+    return true;
+}
+
+// A line inside a set; false with why when it does not belong there.
+bool readSetLine(const std::string& key, const std::string& value, SetReading& reading, std::string& why) {
+    if (key == ARROW_KEY) return readArrow(value, reading, why);
+    for (int which = 0; which < SET_VALUE_COUNT; ++which) {
+        if (key != SET_VALUE_NAMES[which]) continue;
+        if (reading.seen[which]) {
+            why = key + " twice in one set";
+            return false;
+        }
+        reading.seen[which] = true;
+        if (which == VALUE_TEST) {
+            if (value == TEST_NAMES[SPINE_ASTM] || value == TEST_NAMES[SPINE_AMO]) {
+                reading.set.test = value == TEST_NAMES[SPINE_AMO] ? SPINE_AMO : SPINE_ASTM;
+                return true;
+            }
+            why = "spine_test is ASTM or AMO";
+            return false;
+        }
+        if (!goodValue(value)) {
+            why = "a value is up to 8 digits, points and minus signs";
+            return false;
+        }
+        *setValue(reading.set, which) = value;
+        return true;
+    }
+    why = "not a line of a set";
+    return false;
+}
+
+// The set is whole when its end comes; false with why when it is not.
+bool setComplete(const SetReading& reading, std::string& why) {
+    for (int which = 0; which < SET_VALUE_COUNT; ++which) {
+        if (!reading.seen[which]) {
+            why = std::string("the set has no ") + SET_VALUE_NAMES[which];
+            return false;
+        }
+    }
+    if (reading.arrows != DOZEN_MAX_ARROWS) {
+        why = "a set has 24 arrows";
+        return false;
+    }
+    return true;
+}
+
+bool copyName(int n, std::string& name) {
+    name = dosResolveName(DOZEN_FILE_NAME) + ".bad";
+    if (n > 1) name += std::to_string(n);
+    return true;
+}
+
+// Keeps the file's bytes under the first copy name that is free or already
+// holds them; false when none can be made, with the name tried in name.
+bool keepAside(std::string& name) {
+    std::string bytes;
+    if (!dosReadFile(DOZEN_FILE_NAME, false, bytes)) {
+        // Gone since it was read: nothing to keep.
+        if (!pathExists(dosResolveName(DOZEN_FILE_NAME))) return true;
+        copyName(1, name);
+        return false;
+    }
+    for (int n = 1; n <= DOZEN_BAD_COPIES; ++n) {
+        copyName(n, name);
+        const std::string existing = dosResolveName(name.c_str());
+        if (pathExists(existing)) {
+            std::string kept;
+            if (dosReadFile(existing.c_str(), false, kept) && kept == bytes) return true;
+            continue;
+        }
+        return dosReplaceFile(name.c_str(), bytes, false);
+    }
+    copyName(1, name);
+    return false;
+}
+
+}  // namespace
+
+std::string dozenSetName(const std::string& text) {
+    std::string name = text.substr(0, DESCRIPTION_MAX);
+    for (char& c : name)
+        if (!nameCharacter(c)) c = '?';
+    return name.empty() ? "Untitled" : name;
+}
+
+bool dozenFileText(const std::vector<DozenSet>& sets, std::string& text) {
+    text = std::string(DOZEN_FILE_HEADER) + "\n";
+    for (const DozenSet& set : sets) {
+        if (!goodName(set.name)) {
+            text.clear();
+            return false;
+        }
+        text += std::string(SET_KEY) + " " + set.name + "\n";
+        for (int which = 0; which < SET_VALUE_COUNT; ++which) {
+            const std::string value = which == VALUE_TEST ? TEST_NAMES[set.test == SPINE_AMO ? SPINE_AMO : SPINE_ASTM]
+                                                          : *setValue(set, which);
+            if (!goodValue(value) && which != VALUE_TEST) {
+                text.clear();
+                return false;
+            }
+            text += SET_VALUE_NAMES[which];
+            if (!value.empty()) text += " " + value;
+            text += "\n";
+        }
+        bool numberSeen[DOZEN_MAX_ARROWS] = {};
+        for (const DozenRow& row : set.rows) {
+            const bool numbered = row.number >= 1 && row.number <= DOZEN_MAX_ARROWS && !numberSeen[row.number - 1];
+            bool good = numbered;
+            for (const std::string& cell : row.cells) good = good && goodValue(cell);
+            if (!good) {
+                text.clear();
+                return false;
+            }
+            numberSeen[row.number - 1] = true;
+            text += std::string(ARROW_KEY) + " " + std::to_string(row.number);
+            for (const std::string& cell : row.cells) text += "," + cell;
+            text += "\n";
+        }
+        text += std::string(END_KEY) + "\n";
+    }
+    return true;
+}
+
+bool parseDozenFile(const std::string& text, std::vector<DozenSet>& sets, std::string& error) {
+    std::vector<DozenSet> read;
+    SetReading reading;
+    bool inSet = false, headerSeen = false;
+    int lineNumber = 0;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(start, end - start);
+        start = end + 1;
+        ++lineNumber;
+        if (blankLine(line)) continue;
+        std::string why;
+        if (line.size() > LONGEST_LINE || line.find('\0') != std::string::npos) {
+            why = "not a line of this file";
+        } else if (!headerSeen) {
+            if (line == DOZEN_FILE_HEADER)
+                headerSeen = true;
+            else
+                why = "not a file of sets of arrows";
+        } else {
+            std::string key, value;
+            splitLine(line, key, value);
+            if (!inSet) {
+                if (key == SET_KEY && goodName(value)) {
+                    reading = SetReading{};
+                    reading.set.name = value;
+                    inSet = true;
+                } else {
+                    why = key == SET_KEY ? "a set's name is 1 to 48 letters" : "a set starts with its name";
+                }
+            } else if (key == END_KEY && value.empty()) {
+                if (setComplete(reading, why)) {
+                    read.push_back(reading.set);
+                    inSet = false;
+                }
+            } else {
+                readSetLine(key, value, reading, why);
+            }
+        }
+        if (!why.empty()) {
+            error = "line " + std::to_string(lineNumber) + ": " + why;
+            return false;
+        }
+    }
+    if (!headerSeen || inSet) {
+        error = "line " + std::to_string(lineNumber + 1) + ": " + (headerSeen ? "the last set has no end" : "empty");
+        return false;
+    }
+    sets = std::move(read);
+    return true;
+}
+
+DozenFile loadDozenFile(std::vector<DozenSet>& sets) {
+    sets.clear();
+    DozenFile file;
+    std::string text;
+    if (!dosReadFile(DOZEN_FILE_NAME, true, text)) {
+        file.state = pathExists(dosResolveName(DOZEN_FILE_NAME)) ? DOZENS_UNREADABLE : DOZENS_MISSING;
+        return file;
+    }
+    std::vector<DozenSet> read;
+    if (!parseDozenFile(text, read, file.problem)) {
+        file.state = DOZENS_DAMAGED;
+        return file;
+    }
+    file.state = DOZENS_READ;
+    sets = std::move(read);
+    return file;
+}
+
+std::string dozenLoadMessage(const DozenFile& file) {
+    const std::string name = DOZEN_FILE_NAME;
+    if (file.state == DOZENS_DAMAGED)
+        return "\n*** " + name + " " + file.problem + "\n*** Sets shown empty; the first change keeps the file as " +
+               name + ".bad";
+    if (file.state == DOZENS_UNREADABLE) return "\n*** Cannot read " + name + ": the sets are shown empty and not kept";
+    return "";
+}
+
+std::string saveDozenFile(const std::vector<DozenSet>& sets, DozenFile& file) {
+    const std::string name = DOZEN_FILE_NAME;
+    if (file.state == DOZENS_UNREADABLE) return "\n*** Cannot read " + name + ": the change is not kept";
+    std::string text;
+    if (!dozenFileText(sets, text)) return "\n*** " + name + " cannot keep these sets: not written";
+    std::string kept;
+    if (file.state == DOZENS_DAMAGED) {
+        std::string copy;
+        if (!keepAside(copy)) return "\n*** Cannot create " + copy + ": " + name + " is left as it is";
+        kept = "\n*** The damaged " + name + " is kept as " + copy;
+    }
+    if (!dosReplaceFile(DOZEN_FILE_NAME, text, true)) return kept + "\n*** Cannot create " + name;
+    file.state = DOZENS_READ;
+    file.problem.clear();
+    return kept;
+}

@@ -1,0 +1,65 @@
+// DOZENS.DTA: the sets of arrows, kept beside the arrow library in the
+// current directory. A text file of lines:
+//
+//   FLETCHWISE PLUS sets of arrows 1
+//   set NAME                       (then, in any order, each once:)
+//   arrows 12
+//   spine_test ASTM                (or AMO)
+//   tolerance_gr                   (a value, or nothing: worked out)
+//   spread_in 2
+//   distance_yd 40
+//   arrow 1,400.2,100.4,0.500,9.5  (24 of them, numbers 1..24 once each, in
+//   ...                             the table's order; cells as typed:
+//   end                             shaft, point, spine, balance)
+//
+// Every value is the text the user typed, up to 8 digits, points and
+// minus signs, or nothing; blank lines are passed over. The whole file is
+// written anew at every change, beside the old one and renamed over it. A
+// file that does not read whole gives no sets, and is kept whole beside
+// before the first write replaces it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "state/dozen_set.h"
+
+inline constexpr char DOZEN_FILE_NAME[] = "DOZENS.DTA";
+inline constexpr char DOZEN_FILE_HEADER[] = "FLETCHWISE PLUS sets of arrows 1";
+// The copies of a damaged file: DOZENS.DTA.bad, else .bad2 up to .bad9.
+inline constexpr int DOZEN_BAD_COPIES = 9;
+
+// A name a set may have, made from any text (a description, which a file
+// edited by hand may fill with any byte): characters outside space..'}'
+// become '?', at most DESCRIPTION_MAX of them; "Untitled" for none.
+std::string dozenSetName(const std::string& text);
+
+// The file's text for the sets, LF line ends; false, text empty, when a
+// set holds what the file cannot keep (a name or a value the entry fields
+// cannot type), so nothing unreadable is written.
+bool dozenFileText(const std::vector<DozenSet>& sets, std::string& text);
+// The sets of a file's text; false, sets untouched, when it is damaged,
+// with "line N: what is wrong" in error.
+bool parseDozenFile(const std::string& text, std::vector<DozenSet>& sets, std::string& error);
+
+enum DozenFileState {
+    DOZENS_MISSING,     // no file yet: the first change makes it
+    DOZENS_READ,        // read whole
+    DOZENS_DAMAGED,     // there but not a sets file: kept beside at the first change
+    DOZENS_UNREADABLE,  // there but cannot be read (its mode, a folder): never written over
+};
+struct DozenFile {
+    DozenFileState state = DOZENS_MISSING;
+    std::string problem;  // for a damaged file: "line N: ..."
+};
+
+// Reads DOZENS.DTA; sets are empty unless it reads whole.
+DozenFile loadDozenFile(std::vector<DozenSet>& sets);
+// What the console says after a load ("" for a file read or missing):
+// each line starts with a line end.
+std::string dozenLoadMessage(const DozenFile& file);
+// Writes the sets as DOZENS.DTA. A damaged file is first kept whole as the
+// first free copy name; when no copy can be made, or the file could not be
+// read, nothing is written. What the console says ("" for a file written);
+// file.state is DOZENS_READ once the sets are on disk.
+std::string saveDozenFile(const std::vector<DozenSet>& sets, DozenFile& file);
