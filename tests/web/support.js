@@ -294,14 +294,22 @@ async function storedFiles(page) {
       if (!db.objectStoreNames.contains('FILE_DATA')) { db.close(); resolve({}); return; }
       const found = {};
       const cursor = db.transaction('FILE_DATA').objectStore('FILE_DATA').openCursor();
+      cursor.onerror = () => reject(cursor.error);
       cursor.onsuccess = () => {
-        const at = cursor.result;
-        if (!at) { db.close(); resolve(found); return; }
-        let text = '';
-        const bytes = at.value.contents;
-        for (let i = 0; i < bytes.length; i += 8192) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
-        found[String(at.primaryKey).replace(/^\/fletchwise\//, '')] = btoa(text);
-        at.continue();
+        try {
+          const at = cursor.result;
+          if (!at) { db.close(); resolve(found); return; }
+          let text = '';
+          const bytes = at.value.contents;
+          // Files are kept as bytes; any other array is a fault of the page.
+          if (!(bytes instanceof Uint8Array)) throw new Error(`${at.primaryKey} is kept as ${Object.prototype.toString.call(bytes)}`);
+          for (let i = 0; i < bytes.length; i += 8192) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
+          found[String(at.primaryKey).replace(/^\/fletchwise\//, '')] = btoa(text);
+          at.continue();
+        } catch (e) {
+          db.close();
+          reject(e);
+        }
       };
     };
   }));
