@@ -22,8 +22,11 @@ const char* const TEST_NAMES[2] = {"ASTM", "AMO"};
 // No line the writer makes comes near this.
 constexpr size_t LONGEST_LINE = 200;
 
+// What the description field types: ASCII from space to '}', and the
+// letters of code page 437 above it but 255.
 bool nameCharacter(char c) {
-    return c >= ' ' && c <= '}';
+    const unsigned char u = static_cast<unsigned char>(c);
+    return (u >= ' ' && u <= '}') || (u >= 0x80 && u < 0xFF);
 }
 
 bool goodName(const std::string& name) {
