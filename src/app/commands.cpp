@@ -12,6 +12,7 @@
 #include "screens/about/about.h"
 #include "screens/bow/bow_screen.h"
 #include "screens/calculate/calculate.h"
+#include "screens/dozen/dozen_screen.h"
 #include "screens/edit/edit_mode.h"
 #include "screens/file/file_screen.h"
 #include "screens/help/help.h"
@@ -48,6 +49,7 @@ const CommandKey COMMAND_KEYS[] = {
     {{'P', 'p'}, 2, runPrintCommand, true},
     {{'f', 'F'}, 2, runFileScreen, false},
     {{'b', 'B'}, 2, runBowCard, false},
+    {{'d', 'D'}, 2, runDozenScreen, false},
     {{KEY_TAB, KEY_SPACE, KEY_DOWN}, 3, nextField, false},
     {{KEY_UP}, 1, previousField, false},
 };

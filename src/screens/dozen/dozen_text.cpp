@@ -56,13 +56,22 @@ constexpr size_t STATS_WIDTH = 65;
 
 const char* const SPINE_TEST_NAMES[2] = {"ASTM", "AMO"};
 
+// Why a set has no tolerance.
+std::string noToleranceWhy(const DozenFigures& f) {
+    if (f.arrowCount.state != TYPED_GOOD) return "the number of arrows is bad";
+    if (f.toleranceTyped.state == TYPED_BAD) return "the tolerance typed is bad";
+    if (f.columns[COLUMN_TOTAL].count == 0) return "no arrow has a total weight yet";
+    if (f.spread.state != TYPED_GOOD || f.distance.state != TYPED_GOOD) return "check the spread and the distance";
+    return "no speed; type the tolerance, or give the bow card a speed";
+}
+
 struct StatRow {
     const char* label;
-    int decimals;     // of the mean, lowest, highest and spread
-    int sdDecimals;   // of the deviation
+    int decimals;    // of the mean, lowest, highest and spread
+    int sdDecimals;  // of the deviation
 };
 constexpr StatRow STAT_ROWS[COLUMN_COUNT] = {
-    {"Shaft, gr", 2, 3}, {"Point, gr", 2, 3}, {"Spine, in", 3, 4},
+    {"Shaft, gr", 2, 3},   {"Point, gr", 2, 3}, {"Spine, in", 3, 4},
     {"Balance, in", 3, 3}, {"Total, gr", 2, 3}, {"F.O.C., %", 1, 2},
 };
 
@@ -89,9 +98,11 @@ std::string dozenTableHead(int line, SpineTest test) {
     static const char* const NAMES[TABLE_COLUMN_COUNT] = {"No",    "Shaft",  "Point", "Spine", "Balance",
                                                           "Total", "F.O.C.", "ASTM",  "AMO",   "Wood"};
     const std::string spineUnit = std::string("in ") + SPINE_TEST_NAMES[test == SPINE_AMO ? 1 : 0];
-    const char* const UNITS[TABLE_COLUMN_COUNT] = {"", "gr", "gr", spineUnit.c_str(), "in", "gr", "%", "in", "in", "lb"};
+    const char* const UNITS[TABLE_COLUMN_COUNT] = {"",   "gr", "gr", spineUnit.c_str(), "in", "gr", "%",
+                                                   "in", "in", "lb"};
     std::string text;
-    for (int c = 0; c < TABLE_COLUMN_COUNT; ++c) putColumn(text, DOZEN_TABLE_COLUMNS[c], line == 0 ? NAMES[c] : UNITS[c]);
+    for (int c = 0; c < TABLE_COLUMN_COUNT; ++c)
+        putColumn(text, DOZEN_TABLE_COLUMNS[c], line == 0 ? NAMES[c] : UNITS[c]);
     return trimRight(text);
 }
 
@@ -111,18 +122,21 @@ std::string dozenCellText(const DozenView& view, int row, int column) {
         if (cell == DOZEN_POINT && typed.empty()) return "(" + figureOrDash(view.setupPoint, 0, 6) + ")";
         return typed;
     }
+    // A figure of values not given yet is left out; one of bad values is a dash.
     const TextColumn& place = DOZEN_TABLE_COLUMNS[column];
+    const bool given[] = {a.cells[DOZEN_SHAFT].state != TYPED_EMPTY, a.cells[DOZEN_BALANCE].state != TYPED_EMPTY,
+                          a.cells[DOZEN_SPINE].state != TYPED_EMPTY};
     switch (column) {
         case TABLE_TOTAL:
-            return figureOrDash(a.total, 1, place.width);
+            return given[0] ? figureOrDash(a.total, 1, place.width) : "";
         case TABLE_FOC:
-            return figureOrDash(a.foc, 1, place.width);
+            return given[1] ? figureOrDash(a.foc, 1, place.width) : "";
         case TABLE_ASTM:
-            return figureOrDash(a.spine.astm, 3, place.width);
+            return given[2] ? figureOrDash(a.spine.astm, 3, place.width) : "";
         case TABLE_AMO:
-            return figureOrDash(a.spine.amo, 3, place.width);
+            return given[2] ? figureOrDash(a.spine.amo, 3, place.width) : "";
         default:
-            return figureOrDash(a.spine.pounds, 1, place.width);
+            return given[2] ? figureOrDash(a.spine.pounds, 1, place.width) : "";
     }
 }
 
@@ -173,7 +187,7 @@ std::vector<std::string> dozenToleranceLines(const DozenView& view) {
                             " ft/s (" + (f.speed.source == SPEED_MEASURED ? "measured" : "estimate") + ")");
             break;
         default:
-            lines.push_back("none: see below");
+            lines.push_back("none: " + noToleranceWhy(f));
             break;
     }
     return lines;
@@ -218,10 +232,6 @@ std::vector<std::string> dozenNotes(const DozenView& view) {
     if (f.toleranceTyped.state == TYPED_EMPTY) {
         if (f.spread.state != TYPED_GOOD) notes.push_back("Spread: " + rangeWords(SPREAD_RANGE, "in") + ".");
         if (f.distance.state != TYPED_GOOD) notes.push_back("Distance: " + rangeWords(DISTANCE_RANGE, "yd") + ".");
-        const bool worked = f.spread.state == TYPED_GOOD && f.distance.state == TYPED_GOOD &&
-                            f.arrowCount.state == TYPED_GOOD && f.columns[COLUMN_TOTAL].count > 0;
-        if (worked && !std::isfinite(f.speed.speed))
-            notes.push_back("No tolerance without a speed: type it, or give the bow card a speed.");
     }
     bool outside = false;
     for (int i = 0; i < f.rowCount; ++i) outside = outside || f.rows[i].outside;
