@@ -92,8 +92,8 @@ struct Label {
     const char* text;
 };
 constexpr Label SET_LABELS[] = {
-    {24, 32, "Set"}, {496, 32, "Arrows"}, {24, 44, "Spine test"}, {24, 56, "Tolerance"},
-    {176, 56, "gr, or from"}, {352, 56, "in at"}, {480, 56, "yd"},
+    {24, 32, "Set"},          {496, 32, "Arrows"}, {24, 44, "Spine test"}, {24, 56, "Tolerance"},
+    {176, 56, "gr, or from"}, {352, 56, "in at"},  {480, 56, "yd"},
 };
 const char* const TEST_WORDS[2] = {"1.94 lb at the middle of a 28 in span", "2 lb at the middle of a 26 in span"};
 
@@ -441,8 +441,8 @@ std::string arrowPrompt(const DozenView& view, int arrow, int cell) {
         case DOZEN_POINT:
             return "Point weight of arrow " + n + ", gr";
         case DOZEN_SPINE:
-            return std::string("Spine of arrow ") + n + ", in on the " +
-                   (view.set.test == SPINE_AMO ? "AMO" : "ASTM") + " test";
+            return std::string("Spine of arrow ") + n + ", in on the " + (view.set.test == SPINE_AMO ? "AMO" : "ASTM") +
+                   " test";
         default:
             return "Balance of arrow " + n + ", in from the shaft's front";
     }

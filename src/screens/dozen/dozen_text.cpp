@@ -175,16 +175,17 @@ std::vector<std::string> dozenToleranceLines(const DozenView& view) {
     std::vector<std::string> lines;
     std::string first = "Tolerance " + figureOrDash(f.tolerance, 1, 8) + " gr";
     if (std::isfinite(f.tolerance))
-        first += ": arrows within the mean +- " + figureOrDash(f.tolerance / 2.0, 1, 8) + " gr";
+        first += ": arrows within the mean +- " + figureOrDash(f.tolerance / 2.0, 2, 8) + " gr";
     lines.push_back(first);
     switch (f.toleranceSource) {
         case TOLERANCE_TYPED:
             lines.push_back("as typed");
             break;
         case TOLERANCE_WORKED:
-            lines.push_back("from a spread of " + figureOrDash(f.spread.value, 2, 8) + " in at " +
-                            figureOrDash(f.distance.value, 1, 8) + " yd at " + figureOrDash(f.speed.speed, 0, 8) +
-                            " ft/s (" + (f.speed.source == SPEED_MEASURED ? "measured" : "estimate") + ")");
+            // The spread and the distance as typed: good numbers of 8 characters at most.
+            lines.push_back("from a spread of " + view.set.spread + " in at " + view.set.distance + " yd at " +
+                            figureOrDash(f.speed.speed, 0, 8) + " ft/s (" +
+                            (f.speed.source == SPEED_MEASURED ? "measured" : "estimate") + ")");
             break;
         default:
             lines.push_back("none: " + noToleranceWhy(f));
