@@ -145,9 +145,10 @@ struct DozenRun : ProgramRun {
         return fileExists(dir + "/" + name) ? file(name) : std::string("(none)");
     }
     void measuredBow(int speed) {
-        put("bow.cfg", "draw_weight_lb 50\ndraw_length_in 28\nspeed_rating_fps 0\nstring_weight_gr 0\n"
-                       "measured_speed_fps " +
-                           std::to_string(speed) + "\n");
+        put("bow.cfg",
+            "draw_weight_lb 50\ndraw_length_in 28\nspeed_rating_fps 0\nstring_weight_gr 0\n"
+            "measured_speed_fps " +
+                std::to_string(speed) + "\n");
     }
     std::vector<DozenSet> keptSets() {
         std::vector<DozenSet> sets;
@@ -167,8 +168,7 @@ TEST_F(DozenRun, DOpensTheScreenAndEscReturnsToTheMainScreenAsItWas) {
     EXPECT_EQ(r.out.find('\a'), std::string::npos) << "D opens the screen; no bell";
     Image empty = shot("empty");
     ASSERT_TRUE(empty.valid());
-    EXPECT_EQ(textMismatches(empty, "Matching a dozen", areaX(319), areaY(HEADING_Y), H_CENTRE, V_CENTRE, vga(14)),
-              0);
+    EXPECT_EQ(textMismatches(empty, "Matching a dozen", areaX(319), areaY(HEADING_Y), H_CENTRE, V_CENTRE, vga(14)), 0);
     EXPECT_EQ(textMismatches(empty, STATUS, 319, 470, H_CENTRE, V_TOP, vga(4)), 0);
     EXPECT_EQ(textMismatches(empty, MENU_MASK, areaX(319), areaY(MENU_Y), H_CENTRE, V_CENTRE, vga(4)), 0);
     EXPECT_EQ(setCellText(empty, 0, "Untitled"), 0) << "a fresh set named as the untitled set-up";
@@ -176,7 +176,8 @@ TEST_F(DozenRun, DOpensTheScreenAndEscReturnsToTheMainScreenAsItWas) {
     EXPECT_EQ(setCellText(empty, 2, "ASTM"), 0);
     EXPECT_EQ(setCellText(empty, 4, "2") + setCellText(empty, 5, "40"), 0);
     EXPECT_EQ(markedCell(empty), (Marked{3, 0})) << "the marker starts on the first arrow's shaft";
-    for (int arrow = 0; arrow < 12; ++arrow) EXPECT_EQ(tableText(empty, arrow, NUMBER, std::to_string(arrow + 1), 0), 0);
+    for (int arrow = 0; arrow < 12; ++arrow)
+        EXPECT_EQ(tableText(empty, arrow, NUMBER, std::to_string(arrow + 1), 0), 0);
     EXPECT_EQ(statsMismatches(empty, 4, "Total, gr", "     0        -        -        -        -        -"), 0);
     EXPECT_EQ(textAt(empty, "Tolerance - gr", STATS_X, TOLERANCE_Y, 14), 0);
     EXPECT_EQ(textAt(empty, "none: no arrow has a total weight yet", STATS_X, TOLERANCE_Y + 10, 0), 0);
@@ -239,8 +240,7 @@ TEST_F(DozenRun, SpineFormsFocAndTheToleranceAtTheirPlaces) {
     EXPECT_EQ(rowMismatches(worked, 0, {"400", "100", "0.500", "11.022", "500.0", "8.0", "0.500", "0.413", "63.0"}), 0);
     EXPECT_EQ(rowMismatches(worked, 4, {"401", "100", "", "", "501.0"}), 0);
     EXPECT_EQ(textAt(worked, "Tolerance 28.2 gr: arrows within the mean +- 14.11 gr", STATS_X, TOLERANCE_Y, 14), 0);
-    EXPECT_EQ(textAt(worked, "from a spread of 2 in at 40 yd at 280 ft/s (measured)", STATS_X, TOLERANCE_Y + 10, 0),
-              0);
+    EXPECT_EQ(textAt(worked, "from a spread of 2 in at 40 yd at 280 ft/s (measured)", STATS_X, TOLERANCE_Y + 10, 0), 0);
     EXPECT_EQ(statsMismatches(worked, 2, "Spine, in", "     1    0.500    0.500    0.500    0.000        -"), 0);
     EXPECT_EQ(statsMismatches(worked, 5, "F.O.C., %", "     1      8.0      8.0      8.0      0.0        -"), 0);
 
@@ -271,21 +271,31 @@ TEST_F(DozenRun, MarkerKeysAndClicksMoveThroughTheGridAndItsPages) {
         int page;
     };
     const Step steps[] = {
-        {"<Tab>", {3, 1}, 0},       {"<Right>", {3, 2}, 0},   {"<Shift-Tab>", {3, 1}, 0},
-        {"<Left>", {3, 0}, 0},      {"<Left>", {2, 2}, 0},    {"<Up>", {1, 0}, 0},
-        {"<Up>", {0, 0}, 0},        {"<Up>", {0, 0}, 0},      {"<Right>", {0, 1}, 0},
-        {"<Down>", {1, 0}, 0},      {"<Down><Down><Tab><Tab><Tab>", {3, 3}, 0},
-        {"<Tab>", {4, 0}, 0},       {"<PgDn>", {16, 0}, 1},   {"<PgUp>", {4, 0}, 0},
+        {"<Tab>", {3, 1}, 0},
+        {"<Right>", {3, 2}, 0},
+        {"<Shift-Tab>", {3, 1}, 0},
+        {"<Left>", {3, 0}, 0},
+        {"<Left>", {2, 2}, 0},
+        {"<Up>", {1, 0}, 0},
+        {"<Up>", {0, 0}, 0},
+        {"<Up>", {0, 0}, 0},
+        {"<Right>", {0, 1}, 0},
+        {"<Down>", {1, 0}, 0},
+        {"<Down><Down><Tab><Tab><Tab>", {3, 3}, 0},
+        {"<Tab>", {4, 0}, 0},
+        {"<PgDn>", {16, 0}, 1},
+        {"<PgUp>", {4, 0}, 0},
         {"<PgUp>", {4, 0}, 0},
     };
     std::string script = "<Space> d " + arrowCount("24");
     int n = 0;
     for (const Step& step : steps) script += std::string(step.keys) + " <shot step" + std::to_string(n++) + "> ";
     // Down from the last row of page 1 turns the page; a click marks a cell.
-    script += "<PgDn><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down> <shot last> <PgUp> <shot up12> "
-              "<Down> <shot flipped> <PgUp> " +
-              click(TABLE_X + 8 * COLUMN_FROM[BALANCE] + 4, rowY(5)) + " <shot clicked> " +
-              click(SET_CELLS[5].x + 4, SET_CELLS[5].y) + " <shot clickedSet> <Esc> <Esc> <Esc>";
+    script +=
+        "<PgDn><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down> <shot last> <PgUp> <shot up12> "
+        "<Down> <shot flipped> <PgUp> " +
+        click(TABLE_X + 8 * COLUMN_FROM[BALANCE] + 4, rowY(5)) + " <shot clicked> " +
+        click(SET_CELLS[5].x + 4, SET_CELLS[5].y) + " <shot clickedSet> <Esc> <Esc> <Esc>";
     runDozen(script);
     n = 0;
     for (const Step& step : steps) {
@@ -306,8 +316,9 @@ TEST_F(DozenRun, MarkerKeysAndClicksMoveThroughTheGridAndItsPages) {
 }
 
 TEST_F(DozenRun, EscInAnEntryKeepsTheValueAndDelEmptiesIt) {
-    runDozen("<Space> d <Enter>400<Enter> <Up> E <shot ask> 12 <shot typing> <Esc> <shot kept> <Del> <shot cleared> "
-             "<Esc> <Esc> <Esc>");
+    runDozen(
+        "<Space> d <Enter>400<Enter> <Up> E <shot ask> 12 <shot typing> <Esc> <shot kept> <Del> <shot cleared> "
+        "<Esc> <Esc> <Esc>");
     Image ask = shot("ask");
     ASSERT_TRUE(ask.valid());
     EXPECT_EQ(textMismatches(ask, "Shaft weight of arrow 1, gr", areaX(320), areaY(366), H_CENTRE, V_CENTRE, vga(14)),
@@ -328,8 +339,8 @@ TEST_F(DozenRun, EscInAnEntryKeepsTheValueAndDelEmptiesIt) {
 
 TEST_F(DozenRun, SortMovesWholeRowsAndNumberOrderUndoesIt) {
     runDozen("<Space> d " + arrowCount("4") + "<Enter>401<Enter><Enter>399<Enter><Down><Enter>400<Enter>" +
-             "<Up><Up><Up><Tab><Tab>" +
-             column({"0.52", "0.48", "0.50", "0.47"}) + " S <shot panel> T <shot total> S S <shot spine> S N "
+             "<Up><Up><Up><Tab><Tab>" + column({"0.52", "0.48", "0.50", "0.47"}) +
+             " S <shot panel> T <shot total> S S <shot spine> S N "
              "<shot number> S <Esc> <shot escaped> <Esc> <Esc> <Esc>");
     Image panel = shot("panel");
     ASSERT_TRUE(panel.valid());
@@ -342,7 +353,8 @@ TEST_F(DozenRun, SortMovesWholeRowsAndNumberOrderUndoesIt) {
     for (const Case& c : {Case{"total", {2, 4, 1, 3}}, Case{"spine", {4, 2, 3, 1}}, Case{"number", {1, 2, 3, 4}},
                           Case{"escaped", {1, 2, 3, 4}}}) {
         Image image = shot(c.shot);
-        for (int i = 0; i < 4; ++i) EXPECT_EQ(tableText(image, i, NUMBER, std::to_string(c.numbers[i]), 0), 0) << c.shot;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(tableText(image, i, NUMBER, std::to_string(c.numbers[i]), 0), 0) << c.shot;
     }
     Image total = shot("total");
     EXPECT_EQ(rowMismatches(total, 0, {"399", "(125)", "0.48", "", "524.0", "", "0.480", "0.396", "65.6"}, 2), 0);
@@ -350,9 +362,10 @@ TEST_F(DozenRun, SortMovesWholeRowsAndNumberOrderUndoesIt) {
 }
 
 TEST_F(DozenRun, NewOpenAndDeleteSetsEachKeptInTheFile) {
-    runDozen("<Space> F S Hunting <Enter> <Esc> d <Enter>400<Enter> N <shot new> <Enter>500<Enter> "
-             "<Up><Up><Up><Up> E Target<Space>set <Enter> O <shot open> <Up> <Enter> <shot opened> "
-             "D <shot ask> Y <shot deleted> <Esc> <Esc> <Esc>");
+    runDozen(
+        "<Space> F S Hunting <Enter> <Esc> d <Enter>400<Enter> N <shot new> <Enter>500<Enter> "
+        "<Up><Up><Up><Up> E Target<Space>set <Enter> O <shot open> <Up> <Enter> <shot opened> "
+        "D <shot ask> Y <shot deleted> <Esc> <Esc> <Esc>");
     Image created = shot("new");
     ASSERT_TRUE(created.valid());
     EXPECT_EQ(setCellText(created, 0, "Hunting"), 0) << "named as the set-up";
@@ -366,8 +379,7 @@ TEST_F(DozenRun, NewOpenAndDeleteSetsEachKeptInTheFile) {
     Image opened = shot("opened");
     EXPECT_EQ(setCellText(opened, 0, "Hunting"), 0);
     EXPECT_EQ(tableText(opened, 0, SHAFT, "400", 15), 0);
-    EXPECT_EQ(textMismatches(shot("ask"), "Delete this set? (Y/N)", areaX(319), areaY(212), H_CENTRE, V_CENTRE,
-                             vga(4)),
+    EXPECT_EQ(textMismatches(shot("ask"), "Delete this set? (Y/N)", areaX(319), areaY(212), H_CENTRE, V_CENTRE, vga(4)),
               0);
     Image deleted = shot("deleted");
     EXPECT_EQ(setCellText(deleted, 0, "Target set"), 0) << "the next set";
@@ -447,27 +459,77 @@ TEST_F(DozenRun, EveryBadValueIsRedWithADashAndTheFileStaysReadable) {
     const Case cases[] = {
         {"negative shaft", column({"-400"}), SHAFT, 0, "-400", "Arrow 1: shaft weight above 0 to 5000 gr.", {TOTAL}},
         {"zero shaft", column({"0"}), SHAFT, 0, "0", "Arrow 1: shaft weight above 0 to 5000 gr.", {TOTAL}},
-        {"huge shaft", column({"99999999"}), SHAFT, 0, "99999999", "Arrow 1: shaft weight above 0 to 5000 gr.",
+        {"huge shaft",
+         column({"99999999"}),
+         SHAFT,
+         0,
+         "99999999",
+         "Arrow 1: shaft weight above 0 to 5000 gr.",
          {TOTAL}},
         {"not a number", column({"1.2.3"}), SHAFT, 0, "1.2.3", "Arrow 1: shaft weight above 0 to 5000 gr.", {TOTAL}},
-        {"zero point", column({"400"}) + "<Up><Tab>" + column({"0"}), POINT, 0, "0",
-         "Arrow 1: point weight above 0 to 5000 gr.", {TOTAL}},
-        {"huge point", column({"400"}) + "<Up><Tab>" + column({"5001"}), POINT, 0, "5001",
-         "Arrow 1: point weight above 0 to 5000 gr.", {TOTAL}},
-        {"deflection of 0", "<Tab><Tab>" + column({"0"}), SPINE, 0, "0", "Arrow 1: spine deflection above 0 to 10 in.",
+        {"zero point",
+         column({"400"}) + "<Up><Tab>" + column({"0"}),
+         POINT,
+         0,
+         "0",
+         "Arrow 1: point weight above 0 to 5000 gr.",
+         {TOTAL}},
+        {"huge point",
+         column({"400"}) + "<Up><Tab>" + column({"5001"}),
+         POINT,
+         0,
+         "5001",
+         "Arrow 1: point weight above 0 to 5000 gr.",
+         {TOTAL}},
+        {"deflection of 0",
+         "<Tab><Tab>" + column({"0"}),
+         SPINE,
+         0,
+         "0",
+         "Arrow 1: spine deflection above 0 to 10 in.",
          {ASTM, AMO, WOOD}},
-        {"balance behind the nock", "<Tab><Tab><Tab>" + column({"27.45"}), BALANCE, 0, "27.45",
-         "Arrow 1: balance inside the arrow, -0.875 to 27.450 in.", {FOC}},
-        {"balance before the tip", "<Tab><Tab><Tab>" + column({"-1"}), BALANCE, 0, "-1",
-         "Arrow 1: balance inside the arrow, -0.875 to 27.450 in.", {FOC}},
-        {"more than 24 arrows", arrowCount("25") + column({"400"}), -1, 1, "25",
-         "Arrows: a whole number from 1 to 24; no set figures until it is one.", {}},
-        {"no arrows", arrowCount("0") + column({"400"}), -1, 1, "0",
-         "Arrows: a whole number from 1 to 24; no set figures until it is one.", {}},
-        {"tolerance 0", "<Up>" + column({"0"}), -1, 3, "0", "Tolerance: above 0 to 1000 gr, or empty to work it out.",
+        {"balance behind the nock",
+         "<Tab><Tab><Tab>" + column({"27.45"}),
+         BALANCE,
+         0,
+         "27.45",
+         "Arrow 1: balance inside the arrow, -0.875 to 27.450 in.",
+         {FOC}},
+        {"balance before the tip",
+         "<Tab><Tab><Tab>" + column({"-1"}),
+         BALANCE,
+         0,
+         "-1",
+         "Arrow 1: balance inside the arrow, -0.875 to 27.450 in.",
+         {FOC}},
+        {"more than 24 arrows",
+         arrowCount("25") + column({"400"}),
+         -1,
+         1,
+         "25",
+         "Arrows: a whole number from 1 to 24; no set figures until it is one.",
+         {}},
+        {"no arrows",
+         arrowCount("0") + column({"400"}),
+         -1,
+         1,
+         "0",
+         "Arrows: a whole number from 1 to 24; no set figures until it is one.",
+         {}},
+        {"tolerance 0",
+         "<Up>" + column({"0"}),
+         -1,
+         3,
+         "0",
+         "Tolerance: above 0 to 1000 gr, or empty to work it out.",
          {}},
         {"spread 0", "<Up><Tab>" + column({"0"}), -1, 4, "0", "Spread: above 0 to 120 in.", {}},
-        {"huge distance", "<Up><Tab><Tab>" + column({"99999999"}), -1, 5, "99999999", "Distance: above 0 to 200 yd.",
+        {"huge distance",
+         "<Up><Tab><Tab>" + column({"99999999"}),
+         -1,
+         5,
+         "99999999",
+         "Distance: above 0 to 200 yd.",
          {}},
     };
     for (const Case& c : cases) {
@@ -484,8 +546,7 @@ TEST_F(DozenRun, EveryBadValueIsRedWithADashAndTheFileStaysReadable) {
         for (int column : c.dashes) EXPECT_EQ(tableText(image, 0, column, "-", 14), 0) << column;
         if (c.setCell == 1) {
             // No set figures, all 24 rows shown, the arrow's own total kept.
-            EXPECT_EQ(statsMismatches(image, 4, "Total, gr", "     -        -        -        -        -        -"),
-                      0);
+            EXPECT_EQ(statsMismatches(image, 4, "Total, gr", "     -        -        -        -        -        -"), 0);
             EXPECT_EQ(tableText(image, 0, TOTAL, "525.0", 14), 0);
             EXPECT_EQ(textAt(image, "Arrows 1 to 12 of 24: PgDn shows the rest", TABLE_X, 230, 8), 0);
         }
@@ -535,9 +596,8 @@ TEST_F(DozenRun, PrintoutIsTheSetsTextToTheFilePort) {
     EXPECT_EQ(fileOrNone("lpt1.out"), withCrLf(WORKED_PRINTOUT));
     Image confirm = shot("confirm");
     ASSERT_TRUE(confirm.valid());
-    EXPECT_EQ(textMismatches(confirm, "About to print on port LPT1", areaX(324), areaY(165), H_CENTRE, V_CENTRE,
-                             vga(14)),
-              0);
+    EXPECT_EQ(
+        textMismatches(confirm, "About to print on port LPT1", areaX(324), areaY(165), H_CENTRE, V_CENTRE, vga(14)), 0);
     EXPECT_EQ(countDifferent(shot("after"), shot("before")), 0) << "the screen again";
 }
 
@@ -550,9 +610,9 @@ TEST_F(DozenRun, PrintoutGoesThroughThePortPanelsAndTheirErrors) {
                              V_CENTRE, vga(4)),
               0);
     EXPECT_EQ(fileOrNone("port.cfg"), "LPT3");
-    EXPECT_EQ(textMismatches(shot("screen"), "Matching a dozen", areaX(319), areaY(HEADING_Y), H_CENTRE, V_CENTRE,
-                             vga(14)),
-              0);
+    EXPECT_EQ(
+        textMismatches(shot("screen"), "Matching a dozen", areaX(319), areaY(HEADING_Y), H_CENTRE, V_CENTRE, vga(14)),
+        0);
 }
 
 // --- In process: the texts ---

@@ -676,7 +676,10 @@ void printSet() {
 }  // namespace
 
 void drawDozenScreen() {
-    if (!setsRead) readSets();
+    if (!setsRead) {
+        readSets();
+        loadBowConfig(bow);
+    }
     drawScreen();
 }
 
