@@ -22,4 +22,5 @@ run() {
 
 run fuzz_fli tests/fixtures/fli 20000
 run fuzz_library fuzz/corpus/library 5000
+run fuzz_dozens fuzz/corpus/dozens 20000
 run fuzz_program fuzz/corpus/program 200
