@@ -93,6 +93,7 @@ file(GLOB INPUT_ROOM_SOURCES CONFIGURE_DEPENDS ${PLATFORM}/input/*.cpp)
 fletchwise_layer(fletchwise_input platform/input SOURCES ${INPUT_ROOM_SOURCES} LINKS fletchwise_screen)
 fletchwise_layer(fletchwise_print platform/print
   SOURCES ${PLATFORM}/print/printer.cpp ${PLATFORM}/print/command_port.cpp ${PLATFORM}/print/screen_print.cpp
+  ${PLATFORM}/print/printer_raster.cpp ${PLATFORM}/print/tape_print.cpp
   LINKS fletchwise_screen)
 if(NOT EMSCRIPTEN)
   # The system print queue; the web page has the browser's print dialog.
@@ -145,7 +146,10 @@ fletchwise_layer(fletchwise_state state SOURCES ${STATE_SOURCES} LINKS fletchwis
 fletchwise_sources(CALC_SOURCES calc)
 fletchwise_layer(fletchwise_calc calc SOURCES ${CALC_SOURCES} LINKS fletchwise_state)
 fletchwise_sources(LIBRARY_SOURCES library)
-fletchwise_layer(fletchwise_library library SOURCES ${LIBRARY_SOURCES} LINKS fletchwise_state)
+# The library's exchange forms give each record's figures, from calc.
+fletchwise_layer(fletchwise_library library SOURCES ${LIBRARY_SOURCES} LINKS fletchwise_state fletchwise_calc)
+include(cmake/json.cmake)
+target_include_directories(fletchwise_library SYSTEM PRIVATE ${FLETCHWISE_JSON_INCLUDE})
 fletchwise_sources(FLI_SOURCES fli)
 fletchwise_layer(fletchwise_fli fli SOURCES ${FLI_SOURCES} LINKS fletchwise_platform)
 fletchwise_sources(UI_SOURCES ui)
@@ -159,7 +163,11 @@ fletchwise_layer(fletchwise_screens screens SOURCES ${SCREEN_SOURCES}
 target_compile_definitions(fletchwise_screens PRIVATE FLETCHWISE_VERSION="${PROJECT_VERSION}")
 
 # Start-up and the command loop.
-fletchwise_layer(fletchwise_app app SOURCES ${SRC}/app/commands.cpp LINKS fletchwise_screens)
+fletchwise_layer(fletchwise_app app SOURCES ${SRC}/app/commands.cpp ${SRC}/app/command_line.cpp
+  LINKS fletchwise_screens)
+target_compile_definitions(fletchwise_app PRIVATE FLETCHWISE_VERSION="${PROJECT_VERSION}")
 
-add_executable(fletchwise ${SRC}/app/main.cpp)
+# The page's calls into the program are in the program itself, so the web
+# build can export them.
+add_executable(fletchwise ${SRC}/app/main.cpp ${SRC}/app/page_calls.cpp)
 target_link_libraries(fletchwise PRIVATE fletchwise_app fletchwise_backends_program)

@@ -52,6 +52,8 @@ function(fletchwise_web_site target)
     -sALLOW_MEMORY_GROWTH=1
     -sENVIRONMENT=web
     -sFORCE_FILESYSTEM=1
+    # What the page asks the program between its steps (app/page_calls.h).
+    -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_fletchwiseSetupLink,_fletchwiseLinkProblem,_fletchwiseLibraryCsv,_fletchwiseExportProblems
     # htmlmin is not in Debian.
     -sMINIFY_HTML=0
     "SHELL:--shell-file ${page}/page.html"

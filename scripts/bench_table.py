@@ -24,12 +24,13 @@ GOALS = [
 MEMORY = ("peak resident memory at the main screen, MB", "BM_residentMemoryAtMainScreen", "peak_rss_kB", 8.0)
 # The solver on the web against natively, both in the program's Extended;
 # and beside the compiler's long double (the x87's natively, IEEE binary128
-# in software on the web). Figure, benchmark, goal for web / native.
+# in software on the web). Figure, benchmark, goal for web / native, goal
+# for Extended / the x87 natively.
 SOLVES = [
-    ("solver, worked example", "BM_WorkedExample", 3.0),
-    ("solver, all 150 iterations", "BM_FullIterationLimit", None),
-    ("solver, 300-inch shaft", "BM_ThreeHundredInchShaft", None),
-    ("solver, every slice rounds", "BM_EverySliceRounds", None),
+    ("solver, worked example", "BM_WorkedExample", 3.0, None),
+    ("solver, all 150 iterations", "BM_FullIterationLimit", None, None),
+    ("solver, 300-inch shaft", "BM_ThreeHundredInchShaft", None, None),
+    ("solver, every slice rounds", "BM_EverySliceRounds", None, 1.2),
 ]
 
 
@@ -117,17 +118,18 @@ def main(argv):
     print("%-46s %8s %8s %8s" % (figure, value, "", "<= %g" % goal))
 
     print()
-    print("%-30s %10s %10s %10s %8s %14s %14s" % ("figure", "native", "web", "web/native", "goal",
-                                               "x87 (native)", "binary128 (web)"))
-    for figure, name, goal in SOLVES:
+    print("%-30s %10s %10s %10s %8s %14s %14s %8s %8s" % ("figure", "native", "web", "web/native", "goal",
+                                                        "x87 (native)", "binary128 (web)", "/x87", "goal"))
+    for figure, name, goal, x87_goal in SOLVES:
         times = [nanos(results[key]) if key in results else None
                  for results in (native, web) for key in (name, name + "LongDouble")]
         ours_native, wide_native, ours_web, wide_web = times
         ratio = "%.2fx" % (ours_web / ours_native) if ours_native and ours_web else "-"
-        print("%-30s %10s %10s %10s %8s %14s %14s" % (
+        x87_ratio = "%.2fx" % (ours_native / wide_native) if ours_native and wide_native else "-"
+        print("%-30s %10s %10s %10s %8s %14s %14s %8s %8s" % (
             figure, shown(ours_native) if ours_native else "-", shown(ours_web) if ours_web else "-", ratio,
             "<= %gx" % goal if goal else "", shown(wide_native) if wide_native else "-",
-            shown(wide_web) if wide_web else "-"))
+            shown(wide_web) if wide_web else "-", x87_ratio, "<= %gx" % x87_goal if x87_goal else ""))
     return 0
 
 

@@ -18,14 +18,15 @@ set -eu
 # their own. strace: the crash-safety tests see the folder synced after a
 # rename, other tests inject faults into the print queue's system calls and
 # watch the launcher sync its files; util-linux's flock holds a file's lock
-# for them.
+# for them. nlohmann-json3-dev: the library's JSON export (header-only, so
+# the web build takes the same header).
 PACKAGES="build-essential cmake ninja-build pkg-config git
 libsdl2-dev libpng-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
 hershey-fonts-data console-setup-linux gzip desktop-file-utils dpkg-dev man-db
 lintian clang libclang-rt-14-dev python3
 xvfb x11-xkb-utils openbox xdotool wmctrl imagemagick xclip emscripten chromium librsvg2-bin
 libcups2-dev cups-daemon cups-client cups-filters cups-filters-core-drivers poppler-utils
-strace util-linux"
+strace util-linux nlohmann-json3-dev"
 # Node.js and npm drive the web tests; a machine that has them from
 # elsewhere keeps its own.
 command -v node >/dev/null 2>&1 || PACKAGES="$PACKAGES nodejs"

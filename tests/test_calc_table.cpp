@@ -10,6 +10,7 @@
 #include "calc_cases.h"
 #include "e2e.h"
 #include "reference_case.h"
+#include "x87_long_double.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "calc/extended.h"
 #include "extended_comparison.h"
 
 namespace {
@@ -53,6 +54,35 @@ TEST(ExtendedMatchesX87, AddingMultiplesOneByOne) {
     const uint64_t sums = 100'000 / SCALE;
     expectNoDifference(compareAddMultiples(sums, 1), sums);
 }
+
+#if defined(FLETCHWISE_EXTENDED_WIDE_PRODUCT)
+// The divide's reciprocal is the exact word for divisors at both ends of
+// each of its table's steps and between, as the compiler's 128-bit divide
+// gives it.
+TEST(ExtendedDivide, ReciprocalIsExactOnEveryTableStep) {
+    using extended::detail::Uint128;
+    uint64_t wrong = 0;
+    std::string first;
+    auto check = [&](uint64_t divisor) {
+        const uint64_t expected = static_cast<uint64_t>(~Uint128{0} / divisor);
+        const uint64_t actual = extended::detail::reciprocalOf(divisor);
+        if (expected != actual && wrong++ == 0) first = std::to_string(divisor);
+    };
+    uint64_t state = 1;
+    for (uint64_t step = 256; step < 512; ++step) {
+        const uint64_t lowest = step << 55;
+        const uint64_t highest = lowest | ((1ull << 55) - 1);
+        for (uint64_t k = 0; k < 64; ++k) {
+            check(lowest + k);
+            check(highest - k);
+            state = state * 6364136223846793005ull + 1442695040888963407ull;
+            check(lowest | (state >> 9));
+            check(lowest | ((state >> 9) & ~((1ull << (k % 55)) - 1)));
+        }
+    }
+    EXPECT_EQ(wrong, 0u) << "first: " << first;
+}
+#endif
 
 // All 2^32 float bit patterns in sixteen parts that run side by side.
 constexpr int FLOAT_PARTS = 16;

@@ -8,6 +8,7 @@
 
 #include "e2e.h"
 #include "platform/base/png.h"
+#include "png_read.h"
 
 namespace {
 
@@ -63,6 +64,31 @@ TEST(StoredPng, GreyPicturesReadBackEveryPixel) {
     std::string untouched = "kept";
     EXPECT_FALSE(encodeGreyPng(nullptr, 1, 1, untouched));
     EXPECT_EQ(untouched, "kept");
+}
+
+// The sight tape's picture states its resolution.
+TEST(StoredPng, GreyPictureStatesItsResolution) {
+    std::vector<uint8_t> grey(90 * 40);
+    for (size_t i = 0; i < grey.size(); ++i) grey[i] = static_cast<uint8_t>(i * 13);
+    struct Case {
+        int dpi;
+        png_uint_32 perMetre;
+    };
+    for (Case k : {Case{300, 11811}, Case{72, 2835}, Case{1, 39}}) {
+        std::string png;
+        ASSERT_TRUE(encodeGreyPngAt(grey.data(), 90, 40, k.dpi, png));
+        PngRead read = readGreyPng(png);
+        ASSERT_TRUE(read.ok) << k.dpi;
+        EXPECT_EQ(read.grey, grey);
+        EXPECT_EQ(read.xPerMetre, k.perMetre);
+        EXPECT_EQ(read.yPerMetre, k.perMetre);
+        EXPECT_EQ(read.unit, PNG_RESOLUTION_METER);
+    }
+    // 0 states none.
+    std::string png;
+    ASSERT_TRUE(encodeGreyPngAt(grey.data(), 90, 40, 0, png));
+    EXPECT_EQ(readGreyPng(png).xPerMetre, 0u);
+    EXPECT_FALSE(encodeGreyPngAt(grey.data(), 90, 40, -1, png));
 }
 
 TEST(StoredPng, RefusesWhatItCannotWrite) {

@@ -5,6 +5,9 @@
 #include "calc/extended.h"
 #include "state/state.h"
 
+using extended::Extended;
+using extended::toExtended;
+
 void computeBalance() {
     const ArrowSetup& a = arrowSetup;
     BalanceResults& r = balanceResults;

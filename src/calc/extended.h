@@ -5,17 +5,27 @@
 // is worked in 64-bit integers only, so the desktop and the web page (whose
 // compiler has no 80-bit type: its widest is another format, done in
 // software) compute the same figures with the same code.
+//
+// Left out, as the program never meets them: the x87's other precisions
+// (24 and 53 bits) and rounding modes (down, up, towards zero), its status
+// flags and exceptions (results are always the masked ones), and its
+// invalid encodings (pseudo-NaNs, pseudo-infinities, unnormals and
+// pseudo-denormals, which only a value made bit by bit can hold; the
+// operations assume the integer bit is set exactly when the exponent is
+// not 0).
 #pragma once
 
 #include <cstdint>
 #include <utility>
+
+namespace extended {
 
 struct Extended {
     uint64_t mantissa = 0;      // bit 63 is the integer bit
     uint16_t signExponent = 0;  // sign in bit 15, exponent biased by 16383
 };
 
-namespace extended_detail {
+namespace detail {
 
 constexpr int BIAS = 16383;
 constexpr int MAX_EXPONENT = 0x7FFF;  // infinities and NaNs
@@ -126,6 +136,7 @@ constexpr int workingExponent(Extended x) {
 constexpr void normalise(Extended x, uint64_t& mantissa, int& exponent) {
     mantissa = x.mantissa;
     exponent = workingExponent(x);
+    if ((mantissa & INTEGER_BIT) != 0) return;
     const int shift = leadingZeros(mantissa);
     mantissa <<= shift;
     exponent -= shift;
@@ -133,8 +144,9 @@ constexpr void normalise(Extended x, uint64_t& mantissa, int& exponent) {
 
 // The usual case of add: both normal, the smaller one's exponent 2 to 63
 // below, so a difference needs at most one bit of normalising. False when
-// the general path must take it.
-constexpr bool addNearby(Extended a, Extended b, bool negateB, Extended& result) {
+// the general path must take it. Inlined where it is used, as the solver's
+// sums spend their time here.
+[[gnu::always_inline]] constexpr bool addNearby(Extended a, Extended b, bool negateB, Extended& result) {
     int exponentA = exponentOf(a);
     int exponentB = exponentOf(b);
     if (exponentA < 1 || exponentA >= MAX_EXPONENT || exponentB < 1 || exponentB >= MAX_EXPONENT) return false;
@@ -178,9 +190,9 @@ constexpr bool addNearby(Extended a, Extended b, bool negateB, Extended& result)
     return true;
 }
 
-constexpr Extended add(Extended a, Extended b, bool negateB) {
-    Extended nearby;
-    if (addNearby(a, b, negateB, nearby)) return nearby;
+// Every other case of add: specials, zeros, subnormals, operands close in
+// exponent or far apart.
+[[gnu::noinline]] constexpr Extended addGeneral(Extended a, Extended b, bool negateB) {
     bool negativeA = isNegative(a);
     bool negativeB = isNegative(b) != negateB;
     if (exponentOf(a) == MAX_EXPONENT || exponentOf(b) == MAX_EXPONENT) {
@@ -241,7 +253,30 @@ constexpr Extended add(Extended a, Extended b, bool negateB) {
     return roundAndPack(negativeA, exponent, hi, lo);
 }
 
-// The 128-bit product of two 64-bit numbers.
+[[gnu::always_inline]] constexpr Extended add(Extended a, Extended b, bool negateB) {
+    Extended nearby;
+    if (addNearby(a, b, negateB, nearby)) return nearby;
+    return addGeneral(a, b, negateB);
+}
+
+// The 128-bit product of two 64-bit numbers: the compiler's where the
+// target multiplies so natively, else in 32-bit halves (the web page's
+// wasm32, whose 128-bit product is a call into the runtime). Test builds
+// can ask for the halves to check them against the x87 too.
+#if defined(__SIZEOF_INT128__) && (defined(__x86_64__) || defined(__aarch64__)) && \
+    !defined(FLETCHWISE_EXTENDED_PORTABLE)
+#define FLETCHWISE_EXTENDED_WIDE_PRODUCT 1
+#endif
+
+#if defined(FLETCHWISE_EXTENDED_WIDE_PRODUCT)
+__extension__ typedef unsigned __int128 Uint128;
+
+constexpr void multiplyWide(uint64_t a, uint64_t b, uint64_t& hi, uint64_t& lo) {
+    const Uint128 product = static_cast<Uint128>(a) * b;
+    hi = static_cast<uint64_t>(product >> 64);
+    lo = static_cast<uint64_t>(product);
+}
+#else
 constexpr void multiplyWide(uint64_t a, uint64_t b, uint64_t& hi, uint64_t& lo) {
     const uint64_t aLow = a & 0xFFFFFFFFu;
     const uint64_t aHigh = a >> 32;
@@ -255,6 +290,7 @@ constexpr void multiplyWide(uint64_t a, uint64_t b, uint64_t& hi, uint64_t& lo) 
     lo = (middle << 32) | (lowLow & 0xFFFFFFFFu);
     hi = highHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32);
 }
+#endif
 
 constexpr Extended multiply(Extended a, Extended b) {
     const bool negative = isNegative(a) != isNegative(b);
@@ -279,6 +315,67 @@ constexpr Extended multiply(Extended a, Extended b) {
     return roundAndPack(negative, exponent, hi, lo);
 }
 
+#if defined(FLETCHWISE_EXTENDED_WIDE_PRODUCT)
+// Division by a normalised divisor (bit 63 set) through its reciprocal,
+// floor((2^128 - 1) / divisor) - 2^64, so that each 64-bit quotient word
+// takes two products and at most two corrections and no divide
+// instruction. The reciprocal starts from an 11-bit table value and is
+// refined by Newton steps to the exact word (Moller and Granlund, "Improved
+// division by invariant integers", 2011).
+struct ReciprocalTable {
+    uint16_t start[256];
+};
+constexpr ReciprocalTable makeReciprocalTable() {
+    ReciprocalTable table{};
+    for (int k = 0; k < 256; ++k) table.start[k] = static_cast<uint16_t>(((1u << 19) - 3 * (1u << 8)) / (256u + k));
+    return table;
+}
+constexpr ReciprocalTable RECIPROCAL_TABLE = makeReciprocalTable();
+
+constexpr uint64_t reciprocalOf(uint64_t divisor) {
+    const uint64_t odd = divisor & 1;
+    const uint64_t top40 = (divisor >> 24) + 1;
+    const uint64_t halfUp = (divisor >> 1) + odd;
+    const uint64_t v0 = RECIPROCAL_TABLE.start[(divisor >> 55) - 256];
+    const uint64_t v1 = (v0 << 11) - ((v0 * v0 * top40) >> 40) - 1;
+    const uint64_t v2 = (v1 << 13) + ((v1 * ((1ull << 60) - v1 * top40)) >> 47);
+    const uint64_t error = ((v2 >> 1) & (0 - odd)) - v2 * halfUp;
+    uint64_t hi = 0, lo = 0;
+    multiplyWide(v2, error, hi, lo);
+    const uint64_t v3 = (v2 << 31) + (hi >> 1);
+    multiplyWide(v3, divisor, hi, lo);
+    hi += (lo + divisor < lo) ? 1 : 0;
+    return v3 - hi - divisor;
+}
+
+// high:low / divisor for high < divisor, given the divisor's reciprocal;
+// the remainder in remainder.
+constexpr uint64_t divideWide(uint64_t high, uint64_t low, uint64_t divisor, uint64_t reciprocal, uint64_t& remainder) {
+    const Uint128 estimate = static_cast<Uint128>(reciprocal) * high + ((static_cast<Uint128>(high + 1) << 64) | low);
+    uint64_t quotient = static_cast<uint64_t>(estimate >> 64);
+    uint64_t rest = low - quotient * divisor;
+    if (rest > static_cast<uint64_t>(estimate)) {
+        --quotient;
+        rest += divisor;
+    }
+    if (rest >= divisor) {
+        ++quotient;
+        rest -= divisor;
+    }
+    remainder = rest;
+    return quotient;
+}
+
+// hi:lo = high:low:0 / divisor, the bits below lo's last folded into it
+// (sticky).
+constexpr void divideMantissas(uint64_t high, uint64_t low, uint64_t divisor, uint64_t& hi, uint64_t& lo) {
+    const uint64_t reciprocal = reciprocalOf(divisor);
+    uint64_t remainder = 0;
+    hi = divideWide(high, low, divisor, reciprocal, remainder);
+    lo = divideWide(remainder, 0, divisor, reciprocal, remainder);
+    if (remainder != 0) lo |= 1;
+}
+#else
 // high:low / divisor for high < divisor and divisor with bit 63 set, in
 // 64-bit steps of 32-bit digits; the remainder in remainder.
 constexpr uint64_t divideWide(uint64_t high, uint64_t low, uint64_t divisor, uint64_t& remainder) {
@@ -306,6 +403,16 @@ constexpr uint64_t divideWide(uint64_t high, uint64_t low, uint64_t divisor, uin
     remainder = partial * digit + lowLow - q0 * divisor;
     return q1 * digit + q0;
 }
+
+// hi:lo = high:low:0 / divisor, the bits below lo's last folded into it
+// (sticky).
+constexpr void divideMantissas(uint64_t high, uint64_t low, uint64_t divisor, uint64_t& hi, uint64_t& lo) {
+    uint64_t remainder = 0;
+    hi = divideWide(high, low, divisor, remainder);
+    lo = divideWide(remainder, 0, divisor, remainder);
+    if (remainder != 0) lo |= 1;
+}
+#endif
 
 constexpr Extended divide(Extended a, Extended b) {
     const bool negative = isNegative(a) != isNegative(b);
@@ -336,10 +443,8 @@ constexpr Extended divide(Extended a, Extended b) {
         low = 0;
         --exponent;
     }
-    uint64_t remainder = 0;
-    const uint64_t hi = divideWide(high, low, mantissaB, remainder);
-    uint64_t lo = divideWide(remainder, 0, mantissaB, remainder);
-    if (remainder != 0) lo |= 1;
+    uint64_t hi = 0, lo = 0;
+    divideMantissas(high, low, mantissaB, hi, lo);
     return roundAndPack(negative, exponent, hi, lo);
 }
 
@@ -375,21 +480,21 @@ constexpr Extended widen(bool negative, int exponent, uint64_t fraction, int fra
     return make(negative, exponent - bias + BIAS, INTEGER_BIT | (fraction << (63 - fractionBits)));
 }
 
-}  // namespace extended_detail
+}  // namespace detail
 
 constexpr Extended toExtended(float value) {
     const uint32_t bits = __builtin_bit_cast(uint32_t, value);
-    return extended_detail::widen((bits >> 31) != 0, static_cast<int>((bits >> 23) & 0xFF), bits & 0x7FFFFF, 23, 127);
+    return detail::widen((bits >> 31) != 0, static_cast<int>((bits >> 23) & 0xFF), bits & 0x7FFFFF, 23, 127);
 }
 
 constexpr Extended toExtended(double value) {
     const uint64_t bits = __builtin_bit_cast(uint64_t, value);
-    return extended_detail::widen((bits >> 63) != 0, static_cast<int>((bits >> 52) & 0x7FF), bits & ((1ull << 52) - 1),
-                                  52, 1023);
+    return detail::widen((bits >> 63) != 0, static_cast<int>((bits >> 52) & 0x7FF), bits & ((1ull << 52) - 1), 52,
+                         1023);
 }
 
 constexpr Extended toExtended(int value) {
-    using namespace extended_detail;
+    using namespace detail;
     if (value == 0) return zero(false);
     const bool negative = value < 0;
     const uint64_t magnitude =
@@ -402,7 +507,7 @@ constexpr Extended toExtended(int value) {
 // the value is that small, infinity beyond the largest float; a NaN keeps
 // its sign and the top of its payload and is quiet.
 constexpr float toFloat(Extended x) {
-    using namespace extended_detail;
+    using namespace detail;
     const uint32_t sign = isNegative(x) ? 0x80000000u : 0;
     if (exponentOf(x) == MAX_EXPONENT) {
         if (!isNaN(x)) return __builtin_bit_cast(float, sign | 0x7F800000u);
@@ -435,7 +540,7 @@ constexpr float toFloat(Extended x) {
 // Towards zero, as a C cast; a NaN, an infinity or a value out of range
 // gives the x87's integer indefinite, the smallest int.
 constexpr int toInt(Extended x) {
-    using namespace extended_detail;
+    using namespace detail;
     if (exponentOf(x) == MAX_EXPONENT) return INT32_MIN;
     const int exponent = exponentOf(x) - BIAS;
     if (x.mantissa == 0 || exponent < 0) return 0;
@@ -447,7 +552,7 @@ constexpr int toInt(Extended x) {
 // The largest whole number not above x; zeros, infinities and whole
 // numbers are themselves, a NaN comes back quiet.
 constexpr Extended floor(Extended x) {
-    using namespace extended_detail;
+    using namespace detail;
     if (isNaN(x)) return quieted(x);
     if (exponentOf(x) == MAX_EXPONENT || x.mantissa == 0) return x;
     const int exponent = exponentOf(x) - BIAS;
@@ -468,29 +573,29 @@ constexpr Extended floor(Extended x) {
 }
 
 constexpr bool isFinite(Extended x) {
-    return extended_detail::exponentOf(x) != extended_detail::MAX_EXPONENT;
+    return detail::exponentOf(x) != detail::MAX_EXPONENT;
 }
 
 constexpr Extended operator-(Extended x) {
-    return {x.mantissa, static_cast<uint16_t>(x.signExponent ^ extended_detail::SIGN)};
+    return {x.mantissa, static_cast<uint16_t>(x.signExponent ^ detail::SIGN)};
 }
-constexpr Extended operator+(Extended a, Extended b) {
-    return extended_detail::add(a, b, false);
+[[gnu::always_inline]] constexpr Extended operator+(Extended a, Extended b) {
+    return detail::add(a, b, false);
 }
-constexpr Extended operator-(Extended a, Extended b) {
-    return extended_detail::add(a, b, true);
+[[gnu::always_inline]] constexpr Extended operator-(Extended a, Extended b) {
+    return detail::add(a, b, true);
 }
 constexpr Extended operator*(Extended a, Extended b) {
-    return extended_detail::multiply(a, b);
+    return detail::multiply(a, b);
 }
 constexpr Extended operator/(Extended a, Extended b) {
-    return extended_detail::divide(a, b);
+    return detail::divide(a, b);
 }
 // A float operand is widened first, as C++ widens a float for a wider type.
-constexpr Extended operator+(Extended a, float b) {
+[[gnu::always_inline]] constexpr Extended operator+(Extended a, float b) {
     return a + toExtended(b);
 }
-constexpr Extended operator-(Extended a, float b) {
+[[gnu::always_inline]] constexpr Extended operator-(Extended a, float b) {
     return a - toExtended(b);
 }
 constexpr Extended operator*(Extended a, float b) {
@@ -499,7 +604,7 @@ constexpr Extended operator*(Extended a, float b) {
 constexpr Extended operator/(Extended a, float b) {
     return a / toExtended(b);
 }
-constexpr Extended& operator+=(Extended& a, Extended b) {
+[[gnu::always_inline]] constexpr Extended& operator+=(Extended& a, Extended b) {
     return a = a + b;
 }
 constexpr Extended& operator/=(Extended& a, float b) {
@@ -508,133 +613,22 @@ constexpr Extended& operator/=(Extended& a, float b) {
 
 // Ordered comparisons: false whenever a NaN takes part; -0 equals +0.
 constexpr bool operator<(Extended a, Extended b) {
-    return extended_detail::less(a, b);
+    return detail::less(a, b);
 }
 constexpr bool operator>(Extended a, Extended b) {
-    return extended_detail::less(b, a);
+    return detail::less(b, a);
 }
 constexpr bool operator<=(Extended a, Extended b) {
-    return extended_detail::less(a, b) || extended_detail::equal(a, b);
+    return detail::less(a, b) || detail::equal(a, b);
 }
 constexpr bool operator>=(Extended a, Extended b) {
-    return extended_detail::less(b, a) || extended_detail::equal(a, b);
+    return detail::less(b, a) || detail::equal(a, b);
 }
 constexpr bool operator==(Extended a, Extended b) {
-    return extended_detail::equal(a, b);
+    return detail::equal(a, b);
 }
 constexpr bool operator!=(Extended a, Extended b) {
-    return !extended_detail::equal(a, b);
+    return !detail::equal(a, b);
 }
 
-namespace extended_detail {
-
-// x is a whole multiple of 2 to this power (x finite, not zero).
-constexpr int lowestBitExponent(Extended x) {
-    return workingExponent(x) - BIAS - 63 + __builtin_ctzll(x.mantissa);
-}
-
-// 1 + 2 + ... + n, for n below 2^16.
-constexpr uint64_t triangle(uint64_t n) {
-    return n * (n + 1) / 2;
-}
-
-// magnitude * 2^exponent, which the format holds exactly.
-constexpr Extended exactly(bool negative, uint64_t magnitude, int exponent) {
-    if (magnitude == 0) return zero(false);
-    const int shift = leadingZeros(magnitude);
-    return roundAndPack(negative, exponent + 63 - shift + BIAS, magnitude << shift, 0);
-}
-
-}  // namespace extended_detail
-
-// sum + 1 * weight + 2 * weight + ... + count * weight, each product and
-// each addition rounded in turn, so the result is that of the loop. For a
-// weight widened from a float and fewer than 2^16 terms every product is
-// exact; runs of additions that are exact too (all partial sums whole
-// multiples of the finer of the two last bits, below 2^63 of them) or that
-// leave the sum as it is (terms below a quarter of its last bit) are taken
-// at once.
-constexpr Extended addMultiples(Extended sum, Extended weight, int count) {
-    using namespace extended_detail;
-    if (count < 1) return sum;
-    // A zero, infinite or NaN weight, or an infinite or NaN sum with terms
-    // too small to overflow: the first term gives what the later ones keep.
-    if (!isFinite(weight) || weight.mantissa == 0) return sum + toExtended(1) * weight;
-    if (!isFinite(sum) && exponentOf(weight) < MAX_EXPONENT - 17) return sum + toExtended(1) * weight;
-    if (!isFinite(sum) || (weight.mantissa << 24) != 0 || count >= (1 << 16)) {
-        for (int k = 1; k <= count; ++k) sum = sum + toExtended(k) * weight;
-        return sum;
-    }
-    const bool negativeWeight = isNegative(weight);
-    const int weightLow = lowestBitExponent(weight);
-    const uint64_t weightBits = weight.mantissa >> __builtin_ctzll(weight.mantissa);
-    const uint64_t last = static_cast<uint64_t>(count);
-    constexpr uint64_t LIMIT = (1ull << 63) - 1;
-    int triedExponent = -1;
-    uint64_t k = 1;
-    while (k <= last) {
-        // Shortcuts are looked for again once the sum's exponent has moved.
-        if (exponentOf(sum) != triedExponent) {
-            triedExponent = exponentOf(sum);
-            // Terms below a quarter of the sum's last bit leave it as it is.
-            if (sum.mantissa != 0) {
-                const int room = workingExponent(sum) - BIAS - 63 - 2 - weightLow;  // k * weightBits < 2^room
-                uint64_t unchanged = 0;
-                if (room >= 63)
-                    unchanged = last;
-                else if (room > 0)
-                    unchanged = ((1ull << room) - 1) / weightBits;
-                if (unchanged >= k) {
-                    k = unchanged < last ? unchanged + 1 : last + 1;
-                    continue;
-                }
-            }
-            // An exact run: everything counted in units of the finer last bit.
-            const int unit = sum.mantissa == 0
-                                 ? weightLow
-                                 : (lowestBitExponent(sum) < weightLow ? lowestBitExponent(sum) : weightLow);
-            const int sumShift = sum.mantissa == 0 ? 0 : lowestBitExponent(sum) - unit;
-            const uint64_t sumBits = sum.mantissa == 0 ? 0 : sum.mantissa >> __builtin_ctzll(sum.mantissa);
-            const int weightShift = weightLow - unit;
-            if (unit < MAX_EXPONENT - BIAS - 64 && sumShift < 63 && (sumBits >> (63 - sumShift)) == 0 &&
-                weightShift < 63 && (weightBits >> (63 - weightShift)) == 0) {
-                const uint64_t sumUnits = sumBits << sumShift;
-                const uint64_t termUnits = weightBits << weightShift;
-                const bool sameDirection = sum.mantissa == 0 || isNegative(sum) == negativeWeight;
-                const uint64_t room = sameDirection ? LIMIT - sumUnits : LIMIT;
-                const uint64_t most = triangle(k - 1) + room / termUnits;
-                // The last j whose triangle fits, by bisection.
-                uint64_t low = k - 1;
-                uint64_t high = last;
-                while (low < high) {
-                    const uint64_t middle = low + (high - low + 1) / 2;
-                    if (triangle(middle) <= most)
-                        low = middle;
-                    else
-                        high = middle - 1;
-                }
-                if (low >= k) {
-                    const uint64_t added = (triangle(low) - triangle(k - 1)) * termUnits;
-                    if (sameDirection)
-                        sum = exactly(negativeWeight, sumUnits + added, unit);
-                    else if (added > sumUnits)
-                        sum = exactly(negativeWeight, added - sumUnits, unit);
-                    else
-                        sum = exactly(!negativeWeight, sumUnits - added, unit);
-                    k = low + 1;
-                    triedExponent = -1;
-                    if (k > last) break;
-                }
-            }
-        }
-        const uint64_t term = k * weightBits;
-        const int shift = leadingZeros(term);
-        const int termExponent = weightLow + 63 - shift + BIAS;
-        const Extended added = termExponent >= 1 && termExponent < MAX_EXPONENT
-                                   ? make(negativeWeight, termExponent, term << shift)
-                                   : exactly(negativeWeight, term, weightLow);
-        if (!addNearby(sum, added, false, sum)) sum = sum + added;
-        ++k;
-    }
-    return sum;
-}
+}  // namespace extended

@@ -3,7 +3,11 @@
 #include "calc/solver.h"
 
 #include "calc/extended.h"
+#include "calc/slice_sums.h"
 #include "state/state.h"
+
+using extended::Extended;
+using extended::toExtended;
 
 int makeSolverIterations = 0;
 

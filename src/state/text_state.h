@@ -11,6 +11,13 @@ struct TextCursor {
     int16_t y = 0;  // vertical position; drawTextLine moves it down a line
 };
 
+// A character the description field takes: ASCII from space to '}', and the
+// letters of code page 437 above it but 255, which would end the library's
+// listing where it is stored.
+inline bool descriptionCharacter(int c) {
+    return (c >= ' ' && c <= '}') || (c >= 0x80 && c < 0xFF);
+}
+
 extern TextCursor textCursor;  // the panels' shared cursor (set by each panel, moved by drawTextLine)
 extern char
     entryText[ENTRY_TEXT_SIZE];  // numeric entry text, at most 8 characters (enterNumber; emptied by its callers)

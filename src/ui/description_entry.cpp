@@ -5,20 +5,10 @@
 #include "state/state.h"
 #include "ui/entry_field.h"
 
-namespace {
-
-// ASCII from space to '}', and the letters of code page 437 above it but
-// 255, which would end the library's listing where it is stored.
-bool printable(int c) {
-    return (c >= ' ' && c <= '}') || (c >= 0x80 && c < 0xFF);
-}
-
-}  // namespace
-
 void enterDescription() {
     entryStatus = 0;
     descriptionText[0] = '\0';
-    if (readEntryField({descriptionText, DESCRIPTION_MAX, printable, 4, 3, false}))
+    if (readEntryField({descriptionText, DESCRIPTION_MAX, descriptionCharacter, 4, 3, false}))
         entryStatus = ENTRY_CONFIRMED;
     else
         programFlags.descriptionAborted = 1;

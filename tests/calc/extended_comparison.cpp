@@ -6,10 +6,13 @@
 #include <cstring>
 
 #include "calc/extended.h"
+#include "calc/slice_sums.h"
+#include "x87_long_double.h"
+
+using extended::Extended;
+using extended::toExtended;
 
 namespace {
-
-static_assert(sizeof(long double) >= 10, "the x87's long double is the reference");
 
 long double toLongDouble(Extended x) {
     unsigned char bytes[sizeof(long double)] = {};

@@ -16,6 +16,7 @@
 
 #include "calc_cases.h"
 #include "reference_case.h"
+#include "x87_long_double.h"
 
 namespace {
 

@@ -62,8 +62,9 @@ std::string storedZlib(const std::string& raw) {
     return out;
 }
 
-// The PNG of rows already filtered (raw): colourType 2 is RGB, 0 grey.
-std::string pngOf(const std::string& raw, int width, int height, char colourType) {
+// The PNG of rows already filtered (raw): colourType 2 is RGB, 0 grey; a
+// resolution in dots a metre when it is above 0.
+std::string pngOf(const std::string& raw, int width, int height, char colourType, uint32_t dotsPerMetre = 0) {
     if (crcTable[1] == 0) makeCrcTable();
     std::string header;
     putBig32(header, static_cast<uint32_t>(width));
@@ -73,6 +74,13 @@ std::string pngOf(const std::string& raw, int width, int height, char colourType
     header += std::string(3, '\0');  // deflate, adaptive filters, no interlace
     std::string png = "\x89PNG\r\n\x1a\n";
     putChunk(png, "IHDR", header);
+    if (dotsPerMetre > 0) {
+        std::string resolution;
+        putBig32(resolution, dotsPerMetre);
+        putBig32(resolution, dotsPerMetre);
+        resolution += '\x01';  // the unit is the metre
+        putChunk(png, "pHYs", resolution);
+    }
     putChunk(png, "IDAT", storedZlib(raw));
     putChunk(png, "IEND", std::string());
     return png;
@@ -105,13 +113,17 @@ bool writePngFile(const char* path, const uint32_t* pixels, int width, int heigh
 }
 
 bool encodeGreyPng(const uint8_t* grey, int width, int height, std::string& png) {
-    if (!grey || width <= 0 || height <= 0) return false;
+    return encodeGreyPngAt(grey, width, height, 0, png);
+}
+
+bool encodeGreyPngAt(const uint8_t* grey, int width, int height, int dotsPerInch, std::string& png) {
+    if (!grey || width <= 0 || height <= 0 || dotsPerInch < 0) return false;
     std::string raw;
     raw.reserve(static_cast<size_t>(height) * (1 + static_cast<size_t>(width)));
     for (int y = 0; y < height; ++y) {
         raw += '\0';
         raw.append(reinterpret_cast<const char*>(grey) + static_cast<size_t>(y) * width, static_cast<size_t>(width));
     }
-    png = pngOf(raw, width, height, '\x00');
+    png = pngOf(raw, width, height, '\x00', static_cast<uint32_t>(dotsPerInch / 0.0254 + 0.5));
     return true;
 }

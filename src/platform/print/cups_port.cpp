@@ -22,6 +22,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -190,6 +191,25 @@ std::string plainTitle(const std::string& title) {
     return out;
 }
 
+// The resolution a PNG states (its pHYs chunk in dots a metre), to the
+// nearest dot an inch; 0 when it states none.
+int pngDotsPerInch(const std::string& png) {
+    // The signature, then chunks: length, type, data, CRC.
+    size_t at = 8;
+    while (at + 12 <= png.size()) {
+        auto byte = [&](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(png[i])); };
+        const uint32_t length = byte(at) << 24 | byte(at + 1) << 16 | byte(at + 2) << 8 | byte(at + 3);
+        if (length > png.size() - at - 12) return 0;
+        if (png.compare(at + 4, 4, "pHYs") == 0 && length == 9 && byte(at + 16) == 1) {
+            const uint32_t perMetre = byte(at + 8) << 24 | byte(at + 9) << 16 | byte(at + 10) << 8 | byte(at + 11);
+            return static_cast<int>(std::lround(perMetre * 0.0254));
+        }
+        if (png.compare(at + 4, 4, "IDAT") == 0) return 0;
+        at += 12 + length;
+    }
+    return 0;
+}
+
 bool writeAll(int fd, const std::string& bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
@@ -287,13 +307,19 @@ PrinterProblem submitInThisProcess(const std::string& destination, const std::st
     PrinterProblem ready = openSession(session, destination);
     if (ready.trouble != PRINTER_TROUBLE_NONE) return ready;
     const char* name = session.dest->name;
-    const char* format = document == PRINTER_PICTURE ? "image/png" : CUPS_FORMAT_TEXT;
+    const char* format = document == PRINTER_TEXT ? CUPS_FORMAT_TEXT : "image/png";
     cups_option_t* options = nullptr;
     int optionCount = 0;
     if (document == PRINTER_PICTURE) {
         // Otherwise CUPS turns the picture to fit portrait paper its own way.
         optionCount = cupsAddOption("orientation-requested", "4", optionCount, &options);
         optionCount = cupsAddOption("fit-to-page", "true", optionCount, &options);
+    } else if (document == PRINTER_SIZED_PICTURE) {
+        // Upright, and at the size the picture states, whatever the paper.
+        optionCount = cupsAddOption("orientation-requested", "3", optionCount, &options);
+        optionCount = cupsAddOption("print-scaling", "none", optionCount, &options);
+        const int dpi = pngDotsPerInch(bytes);
+        if (dpi > 0) optionCount = cupsAddOption("ppi", std::to_string(dpi).c_str(), optionCount, &options);
     }
     std::string jobTitle = plainTitle(title);
     int job = cupsCreateJob(session.http, name, jobTitle.c_str(), optionCount, options);

@@ -12,7 +12,8 @@ struct PrintQueue {
     // jobs and is not stopped. An empty destination is the user's default.
     PrinterProblem (*check)(const std::string& destination);
     // One job of the document: PRINTER_TEXT as plain text, PRINTER_PICTURE a
-    // PNG printed landscape and fitted to the page.
+    // PNG printed landscape and fitted to the page, PRINTER_SIZED_PICTURE a
+    // PNG printed upright at its stated resolution, not fitted.
     PrinterProblem (*submit)(const std::string& destination, const std::string& title, PrinterDocument document,
                              const std::string& bytes);
 };

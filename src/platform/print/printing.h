@@ -28,6 +28,7 @@ struct PrinterProblem {
 };
 
 enum PrinterDocument : uint8_t {
-    PRINTER_TEXT,     // text; a print queue gets it as plain text
-    PRINTER_PICTURE,  // a PNG picture of the screen, for ports that take jobs
+    PRINTER_TEXT,           // text; a print queue gets it as plain text
+    PRINTER_PICTURE,        // a PNG picture of the screen, for ports that take jobs
+    PRINTER_SIZED_PICTURE,  // a PNG printed at the size its stated resolution gives
 };

@@ -9,11 +9,13 @@
 #include "platform/base/png.h"
 #include "platform/host/display.h"
 #include "platform/print/printer.h"
+#include "platform/print/printer_raster.h"
 #include "platform/screen/graphics.h"
 
 namespace {
 
-enum PrinterLanguage { LANGUAGE_NONE, LANGUAGE_PCL, LANGUAGE_IBM };
+// The PCL resolution the screen prints at.
+constexpr int SCREEN_PRINT_DPI = 100;
 
 struct ScreenPrintService {
     bool loaded = false;
@@ -23,18 +25,6 @@ struct ScreenPrintService {
     std::string title = "FLETCHWISE PLUS screen";
 };
 ScreenPrintService service;
-
-PrinterLanguage languageOfType(const char* type) {
-    static const char* const PCL_TYPES[] = {"hpdefault",        "deskjet",  "laserjet",     "laserjetii",
-                                            "paintjet",         "quietjet", "quietjetplus", "ruggedwriter",
-                                            "ruggedwriterwide", "thinkjet"};
-    static const char* const IBM_TYPES[] = {"graphics", "graphicswide", "thermal", "color1", "color4", "color8"};
-    for (const char* known : PCL_TYPES)
-        if (strcasecmp(type, known) == 0) return LANGUAGE_PCL;
-    for (const char* known : IBM_TYPES)
-        if (strcasecmp(type, known) == 0) return LANGUAGE_IBM;
-    return LANGUAGE_NONE;
-}
 
 double luminanceOf(int colourNumber) {
     uint32_t rgb = vgaRgb(displayedColour(colourNumber));
@@ -70,57 +60,30 @@ std::vector<uint8_t> greyPicture(bool darkIsInk) {
     return grey;
 }
 
-std::string pclImage(const std::vector<bool>& ink) {
-    std::string out =
-        "\x1b"
-        "E"
-        "\x1b*t100R"
-        "\x1b*r1A";
-    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
-        out += "\x1b*b80W";
-        for (int byte = 0; byte < SCREEN_WIDTH / 8; ++byte) {
-            unsigned char bits = 0;
-            for (int bit = 0; bit < 8; ++bit)
-                if (ink[static_cast<size_t>(y) * SCREEN_WIDTH + byte * 8 + bit]) bits |= 0x80 >> bit;
-            out += static_cast<char>(bits);
-        }
-    }
-    out += "\x1b*rB\x0c";
-    return out;
-}
-
-std::string ibmImage(const std::vector<bool>& ink) {
-    std::string out =
-        "\x1b"
-        "3";
-    out += static_cast<char>(24);
-    for (int band = 0; band < SCREEN_HEIGHT / 8; ++band) {
-        out += "\x1bL";
-        out += static_cast<char>(0x80);
-        out += static_cast<char>(0x02);
-        for (int x = 0; x < SCREEN_WIDTH; ++x) {
-            unsigned char bits = 0;
-            for (int bit = 0; bit < 8; ++bit)
-                if (ink[static_cast<size_t>(band * 8 + bit) * SCREEN_WIDTH + x]) bits |= 0x80 >> bit;
-            out += static_cast<char>(bits);
-        }
-        out += "\r\n";
-    }
-    out +=
-        "\x1b"
-        "2"
-        "\x0c";
-    return out;
-}
-
 }  // namespace
+
+PrinterLanguage printerLanguageOfType(const char* type) {
+    static const char* const PCL_TYPES[] = {"hpdefault",        "deskjet",  "laserjet",     "laserjetii",
+                                            "paintjet",         "quietjet", "quietjetplus", "ruggedwriter",
+                                            "ruggedwriterwide", "thinkjet"};
+    static const char* const IBM_TYPES[] = {"graphics", "graphicswide", "thermal", "color1", "color4", "color8"};
+    for (const char* known : PCL_TYPES)
+        if (strcasecmp(type, known) == 0) return LANGUAGE_PCL;
+    for (const char* known : IBM_TYPES)
+        if (strcasecmp(type, known) == 0) return LANGUAGE_IBM;
+    return LANGUAGE_NONE;
+}
+
+PrinterLanguage screenPrintLanguage() {
+    return service.loaded && service.configured ? service.language : LANGUAGE_NONE;
+}
 
 void loadScreenPrintService() {
     service.loaded = true;
 }
 
 bool configureScreenPrintService(const char* type, bool darkIsInk) {
-    PrinterLanguage language = languageOfType(type);
+    PrinterLanguage language = printerLanguageOfType(type);
     if (language == LANGUAGE_NONE) return false;
     service.configured = true;
     service.language = language;
@@ -150,7 +113,8 @@ bool biosPrintScreen() {
     std::string bytes;
     if (!picture) {
         std::vector<bool> ink = inkBitmap(service.darkIsInk);
-        bytes = service.language == LANGUAGE_PCL ? pclImage(ink) : ibmImage(ink);
+        bytes = service.language == LANGUAGE_PCL ? pclRasterPage(ink, SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_PRINT_DPI)
+                                                 : ibmBitImagePage(ink, SCREEN_WIDTH, SCREEN_HEIGHT);
     } else if (!encodeGreyPng(greyPicture(service.darkIsInk).data(), SCREEN_WIDTH, SCREEN_HEIGHT, bytes)) {
         return false;
     }

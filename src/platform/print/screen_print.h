@@ -8,6 +8,14 @@
 
 #include <string>
 
+// The printer languages of the screen-printing utility's printer types.
+enum PrinterLanguage { LANGUAGE_NONE, LANGUAGE_PCL, LANGUAGE_IBM };
+// A type's language ("laserjet": PCL, "graphics": IBM, any case); NONE for
+// a type the service does not know.
+PrinterLanguage printerLanguageOfType(const char* type);
+// The language of the type configured; NONE while none is.
+PrinterLanguage screenPrintLanguage();
+
 // "graphics" loads the service, "graphics TYPE [/r]" configures it; with /r
 // a dark pixel is ink. False for a type it does not know.
 void loadScreenPrintService();

@@ -18,7 +18,8 @@
 // time slice. The folder's calls wait for IndexedDB and the folder's lock.
 EM_JS(int, webOpen, (), { return fwPage.open() ? 1 : 0; });
 EM_JS(void, webClose, (), { fwPage.close(); });
-EM_JS(void, webPaint, (const uint8_t* rgba, int width, int height), { fwPage.paint(rgba, width, height); });
+EM_JS(void, webPaint, (const uint32_t* rgba, int width, int height, int top, int rows),
+      { fwPage.paint(rgba, width, height, top, rows); });
 EM_JS(int, webNextInput, (char* name, int size, int* point), { return fwPage.nextInput(name, size, point); });
 EM_JS(void, webSetWaiting, (int waiting), { fwPage.setWaiting(waiting != 0); });
 EM_ASYNC_JS(void, webWait, (int ms), { await fwPage.wait(ms); });
@@ -28,6 +29,7 @@ EM_JS(void, webSetTextEntry, (int reading), { fwPage.setTextEntry(reading != 0);
 // whole call stack.
 EM_JS(int, webFilesToStore, (), { return fwPage.filesToStore() ? 1 : 0; });
 EM_ASYNC_JS(void, webStoreFiles, (), { await fwPage.filesChanged(); });
+EM_JS(int, webFilesStale, (), { return fwPage.filesStale() ? 1 : 0; });
 EM_ASYNC_JS(void, webRefreshFiles, (), { await fwPage.refreshFiles(); });
 EM_ASYNC_JS(void, webBeginFileChange, (), { await fwPage.beginFileChange(); });
 EM_JS(int, webEndFileChangeNow, (), { return fwPage.endFileChangeNow() ? 1 : 0; });
@@ -60,7 +62,20 @@ const WebKeyName WEB_KEYS[] = {
     {"Insert", BIOS_INS},  {"Delete", BIOS_DEL},
 };
 
-uint8_t rgba[SCREEN_WIDTH * SCREEN_HEIGHT * 4];
+// The canvas's pixels as last painted: as the program gave them, and R G B
+// A in memory order.
+uint32_t painted[SCREEN_WIDTH * SCREEN_HEIGHT];
+uint32_t rgba[SCREEN_WIDTH * SCREEN_HEIGHT];
+int paintedWidth = 0, paintedHeight = 0;
+
+bool sameRow(const uint32_t* a, const uint32_t* b, int width) {
+    // Two pixels a step: the rows are 8-byte aligned (even widths).
+    const uint64_t* x = reinterpret_cast<const uint64_t*>(a);
+    const uint64_t* y = reinterpret_cast<const uint64_t*>(b);
+    for (int i = 0; i < width / 2; ++i)
+        if (x[i] != y[i]) return false;
+    return width % 2 == 0 || a[width - 1] == b[width - 1];
+}
 
 // The BIOS key of a browser key with its modifiers; 0 when it has none.
 uint16_t biosKeyOf(const char* name, int modifiers) {
@@ -119,18 +134,31 @@ bool webBackendOpen() {
 
 void webBackendClose() {
     webClose();
+    paintedWidth = 0;  // the canvas is cleared: all of it again next time
 }
 
+// Only the rows that changed since the last paint go to the canvas, and
+// nothing when none did: the program shows its screen before every read.
 void webPresent(const uint32_t* pixels, int width, int height) {
     if (width * height > SCREEN_WIDTH * SCREEN_HEIGHT) return;
-    for (int i = 0; i < width * height; ++i) {
-        uint32_t p = pixels[i];
-        rgba[i * 4] = static_cast<uint8_t>(p >> 16);
-        rgba[i * 4 + 1] = static_cast<uint8_t>(p >> 8);
-        rgba[i * 4 + 2] = static_cast<uint8_t>(p);
-        rgba[i * 4 + 3] = 255;
+    bool whole = width != paintedWidth || height != paintedHeight;
+    int top = height, bottom = 0;
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* from = pixels + y * width;
+        uint32_t* last = painted + y * width;
+        if (!whole && sameRow(from, last, width)) continue;
+        uint32_t* to = rgba + y * width;
+        for (int x = 0; x < width; ++x) {
+            uint32_t p = from[x];
+            last[x] = p;
+            to[x] = 0xFF000000u | (p & 0x00FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16;
+        }
+        if (y < top) top = y;
+        bottom = y + 1;
     }
-    webPaint(rgba, width, height);
+    paintedWidth = width;
+    paintedHeight = height;
+    if (top < bottom) webPaint(rgba, width, height, top, bottom - top);
 }
 
 // Every wait gives the browser its turn, even with a key queued, so the
@@ -160,6 +188,12 @@ void webFilesChanged() {
     if (webFilesToStore()) webStoreFiles();
 }
 
+// A file opened when no other tab has stored anything since this one read
+// the folder: nothing to read, and no wait.
+void webRefresh() {
+    if (webFilesStale()) webRefreshFiles();
+}
+
 void webEndFileChange() {
     if (!webEndFileChangeNow()) webStoreFileChange();
 }
@@ -173,7 +207,7 @@ void webTitle(const char* title) {
 }
 
 const PrintDialog WEB_PRINT_DIALOG = {webPrintText, webPrintImage};
-const SharedFolder WEB_FOLDER = {webRefreshFiles, webBeginFileChange, webEndFileChange};
+const SharedFolder WEB_FOLDER = {webRefresh, webBeginFileChange, webEndFileChange};
 
 }  // namespace
 

@@ -66,6 +66,84 @@ var fwPage = (function () {
     }).then(backToCanvas);
   }
 
+  // --- Set-ups leaving the page: the library as CSV, the set-up in use as
+  // a link. The program makes both (app/page_calls.h); it is called only
+  // while it waits, as a click comes only then.
+  function programText(pointer) {
+    return UTF8ToString(pointer);
+  }
+
+  function offerDownload(blob, name) {
+    var link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function () { URL.revokeObjectURL(link.href); }, 10000);
+  }
+
+  function libraryCsv(bytes) {
+    var at = Module['_malloc'](Math.max(bytes.length, 1));
+    HEAPU8.set(bytes, at);
+    var csv = programText(Module['_fletchwiseLibraryCsv'](at, bytes.length));
+    Module['_free'](at);
+    return {csv: csv, problems: programText(Module['_fletchwiseExportProblems']())};
+  }
+
+  function downloadCsv() {
+    var none = 'There is no library yet: save a set-up with File first.';
+    if (ended) { note('The program has ended: "Start again" first.', false); return; }
+    fwStorage.read(function () {
+      var bytes = libraryBytes();
+      if (!bytes) {
+        note(none, false);
+        return;
+      }
+      var made = libraryCsv(bytes);
+      offerDownload(new Blob([made.csv], {type: 'text/csv;charset=utf-8'}), 'fletchwise-library.csv');
+      if (made.problems) note('Left out of the CSV, damaged: ' + made.problems.trim().replace(/\n/g, '; ') + '.', true);
+      else if ($('message').textContent === none) note('', false);
+    }).then(backToCanvas);
+  }
+
+  // The address with the set-up in use as its fragment; the share sheet
+  // where the browser has one, else the link copied.
+  function share() {
+    if (ended) { note('The program has ended: "Start again" first.', false); return; }
+    var url = location.href.replace(/#.*$/, '') + '#' + programText(Module['_fletchwiseSetupLink']());
+    history.replaceState(null, '', url);
+    var copied = function () { note('Link copied: it opens this set-up, unsaved, on the main screen.', false); };
+    var byHand = function () { note('The address now holds this set-up: copy it from the address bar.', false); };
+    var copy = function () {
+      if (!navigator.clipboard || !navigator.clipboard.writeText) return Promise.resolve(byHand());
+      return navigator.clipboard.writeText(url).then(copied, byHand);
+    };
+    var shared = navigator.share
+      ? navigator.share({title: document.title, url: url}).then(function () { note('', false); }, function (error) {
+        // Closing the share sheet is no failure.
+        if (error && error.name === 'AbortError') return undefined;
+        return copy();
+      })
+      : copy();
+    shared.then(backToCanvas);
+  }
+
+  // A link's fragment opens its set-up: handed to the program as its
+  // argument when the program can open it, else left out with a message.
+  var programArguments = [];
+  Module['arguments'] = programArguments;
+  function openLink() {
+    var fragment = location.hash;
+    if (!fragment || fragment === '#') return;
+    var at = Module['_malloc'](fragment.length * 4 + 1);
+    stringToUTF8(fragment, at, fragment.length * 4 + 1);
+    var problem = programText(Module['_fletchwiseLinkProblem'](at));
+    Module['_free'](at);
+    if (problem) note(problem + ' The page starts without it.', true);
+    else programArguments.push(fragment);
+  }
+
   // A plain name of the folder that ends in .FLI, as the intro looks for.
   function introName(picked) {
     var name = picked.replace(/^.*[\\/]/, '').replace(/[^A-Za-z0-9._-]/g, '_');
@@ -101,6 +179,8 @@ var fwPage = (function () {
      run: addIntro},
     // The bow card is the program's B key.
     {id: 'bow-card', label: 'Bow card', key: 'b'},
+    {id: 'download-csv', label: 'Download as CSV', run: downloadCsv},
+    {id: 'share', label: 'Share', run: share},
     {id: 'fullscreen', label: 'Full screen', run: fwScreen.fullScreen},
   ];
 
@@ -158,14 +238,20 @@ var fwPage = (function () {
   }
 
   // --- Offline: the service worker keeps the site's files of this build
-  // and serves them without the network; a newer build replaces them.
+  // and serves them without the network; a newer build replaces them. A
+  // page its worker served is this build; a new worker taking over tells
+  // the open pages, and such a page offers to reload into the new build.
   function keepOffline() {
     if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
-    var hadController = !!navigator.serviceWorker.controller;
-    navigator.serviceWorker.addEventListener('controllerchange', function () {
-      if (hadController) note('A new version of this page is ready: it starts at the next reload.', false);
-      hadController = true;
+    var servedByWorker = !!navigator.serviceWorker.controller;
+    var offerReload = function () {
+      if (!servedByWorker || ended) return;
+      note('A new version of this page is ready.', false, {label: 'Reload', run: fwBase.reload});
+    };
+    navigator.serviceWorker.addEventListener('message', function (event) {
+      if (event.data && event.data.fletchwise === 'activated') offerReload();
     });
+    navigator.serviceWorker.addEventListener('controllerchange', offerReload);
     navigator.serviceWorker.register('sw.js').catch(function () { /* online use goes on */ });
   }
 
@@ -182,6 +268,7 @@ var fwPage = (function () {
     if (waiting && !offlineKept) {
       offlineKept = true;
       setTimeout(keepOffline, 0);
+      setTimeout(fwStorage.markFormat, 0);
     }
   }
 
@@ -194,6 +281,7 @@ var fwPage = (function () {
     setTextEntry: fwInput.setTextEntry,
     wait: fwInput.wait,
     beep: fwSound.beep,
+    filesStale: fwStorage.filesStale,
     refreshFiles: fwStorage.refreshFiles,
     beginFileChange: fwStorage.beginFileChange,
     endFileChangeNow: fwStorage.endFileChangeNow,
@@ -209,10 +297,12 @@ var fwPage = (function () {
     failed: failed,
     ended: function () { return ended; },
     printed: fwPrint.printed,
+    openLink: openLink,
   };
 })();
 
 Module['preRun'] = (Module['preRun'] || []).concat([fwStorage.mount]);
+Module['onRuntimeInitialized'] = fwPage.openLink;
 Module['print'] = function (text) { console.log(text); fwPage.remember(text); };
 Module['printErr'] = function (text) { console.warn(text); fwPage.remember(text); };
 Module['onAbort'] = function (what) { fwPage.failed(what); };

@@ -1,0 +1,120 @@
+#!/usr/bin/env python3
+"""Makes the README's pictures from the program's own screenshots and
+writes the README's picture section from the same table, so a change of a
+screen changes its picture.
+
+Each picture is one row of PICTURES: the file under docs/pictures, the line
+the README shows above it, where it is taken (the headless build, or the web
+page on a phone in headless Chromium) and the keys that lead to it, in the
+key script syntax; the picture is the screen when the keys have run. Adding
+a picture is adding a row.
+
+Usage: readme_pictures.py [--check]
+  (default)  takes every picture and rewrites the README's section
+  --check    fails when the README's section is not the table's
+Needs build/fletchwise; phone rows also the web build (./scripts/web.sh)."""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+PICTURES_DIR = os.path.join(ROOT, "docs", "pictures")
+README = os.path.join(ROOT, "README.md")
+BINARY = os.environ.get("FLETCHWISE_BINARY", os.path.join(ROOT, "build", "fletchwise"))
+BEGIN = "<!-- pictures: made by scripts/readme_pictures.py from its table -->"
+END = "<!-- /pictures -->"
+
+# A library to show: the records the pictures open.
+SAMPLE_VALUES = ["11.5", "15.25", "29.125", "412.5", "1.125", "0.375", "8.5", "28.25", "12", "1", "0.5",
+                 "0.5", "15.75", "2", "1.5", "1", "3", "9", "0.6", "0.3", "0.2"]
+SAMPLE_LIBRARY = [("Hunting 28.25in, 125gr", SAMPLE_VALUES),
+                  ("Target 400 spine", ["8", "14.5625", "27.450001", "394", "0.875", "0.125"] + ["0"] * 15)]
+
+OPEN_FIRST = "<Space> f o 1 <Enter> <Space>"
+# (file, what it shows, where, keys)
+PICTURES = [
+    ("main.png", "The main screen: the arrow with its balance figures, the six values and the menu bar.",
+     "headless", OPEN_FIRST),
+    ("bow-card.png", "The bow card (B): weight, balance, both F.O.C.s, grains per pound, speed, energy, momentum.",
+     "headless", OPEN_FIRST + " b"),
+    ("bow-card-points.png", "The bow card's second page (PgDn): stock points and the F.O.C. against point weight.",
+     "headless", OPEN_FIRST + " b <PgDn>"),
+    ("file.png", "The File screen: the library's records, with Save, Open and Delete.",
+     "headless", "<Space> f"),
+    ("phone.png", "The web page on a phone, with the key strip under the screen.",
+     "phone", OPEN_FIRST),
+]
+
+
+def library_bytes():
+    lines = []
+    for description, values in SAMPLE_LIBRARY:
+        lines.append(description)
+        lines.extend(values)
+    return "".join(line + "\r\n" for line in lines).encode("cp437")
+
+
+def take_headless(name, keys, folder):
+    with open(os.path.join(folder, "SAVEFWS.DTA"), "wb") as f:
+        f.write(library_bytes())
+    shutil.copyfile(os.path.join(ROOT, "data", "fws.hlp"), os.path.join(folder, "fws.hlp"))
+    shot = os.path.splitext(name)[0]
+    with open(os.path.join(folder, "keys.txt"), "w", encoding="utf-8") as f:
+        f.write(keys + " <shot " + shot + ">")
+    env = dict(os.environ, FLETCHWISE_VIDEO="headless", FLETCHWISE_KEYS=os.path.join(folder, "keys.txt"),
+               FLETCHWISE_SHOTS=folder, FLETCHWISE_LPT1=os.path.join(folder, "lpt1.out"))
+    # The script ends after the shot: status 2, "key script ended".
+    subprocess.run([BINARY], cwd=folder, env=env, timeout=60, check=False, capture_output=True)
+    taken = os.path.join(folder, shot + ".png")
+    if not os.path.exists(taken):
+        sys.exit(f"readme_pictures: {name}: the program wrote no screenshot")
+    shutil.copyfile(taken, os.path.join(PICTURES_DIR, name))
+
+
+def take_phone(name, keys, folder):
+    library = os.path.join(folder, "SAVEFWS.DTA")
+    with open(library, "wb") as f:
+        f.write(library_bytes())
+    node = shutil.which("node") or sys.exit("readme_pictures: node is needed for the phone's pictures")
+    subprocess.run([node, os.path.join(ROOT, "scripts", "readme_phone.js"), os.path.join(PICTURES_DIR, name),
+                    library, keys], check=True, timeout=120)
+
+
+def section():
+    lines = [BEGIN, ""]
+    for name, caption, _, _ in PICTURES:
+        lines += [caption, "", f"![{caption}](docs/pictures/{name})", ""]
+    lines.append(END)
+    return "\n".join(lines)
+
+
+def readme_with_section(text):
+    start, end = text.find(BEGIN), text.find(END)
+    if start < 0 or end < start:
+        sys.exit(f"readme_pictures: README.md has no section between {BEGIN} and {END}")
+    return text[:start] + section() + text[end + len(END):]
+
+
+def main():
+    with open(README, encoding="utf-8") as f:
+        text = f.read()
+    if sys.argv[1:] == ["--check"]:
+        if readme_with_section(text) != text:
+            sys.exit("readme_pictures: README.md's pictures differ from the table; run scripts/readme_pictures.py")
+        return
+    if sys.argv[1:]:
+        sys.exit(__doc__)
+    os.makedirs(PICTURES_DIR, exist_ok=True)
+    for name, _, where, keys in PICTURES:
+        with tempfile.TemporaryDirectory(prefix="fletchwise-picture-") as folder:
+            (take_phone if where == "phone" else take_headless)(name, keys, folder)
+        print(f"readme_pictures: docs/pictures/{name}")
+    with open(README, "w", encoding="utf-8") as f:
+        f.write(readme_with_section(text))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,54 @@
+#include "app/page_calls.h"
+
+#include <string>
+#include <vector>
+
+#include "library/exchange.h"
+#include "state/state.h"
+
+namespace {
+
+std::string linkText;
+std::string linkProblem;
+std::string csvText;
+std::string exportProblems;
+
+}  // namespace
+
+const char* fletchwiseSetupLink() {
+    SharedSetup setup;
+    if (programFlags.hasDescription != 0) setup.description = setupTitle();
+    setup.arrow = arrowSetup;
+    setup.make = makeSetup;
+    linkText = setupLinkText(setup);
+    return linkText.c_str();
+}
+
+const char* fletchwiseLinkProblem(const char* link) {
+    SharedSetup setup;
+    linkProblem.clear();
+    if (!readSetupLink(link != nullptr ? link : "", setup, linkProblem) && linkProblem.empty())
+        linkProblem = "The link cannot be read.";
+    return linkProblem.c_str();
+}
+
+const char* fletchwiseLibraryCsv(const char* bytes, int size) {
+    // CR LF read as LF, as the program reads the file.
+    std::string text;
+    for (int i = 0; bytes != nullptr && i < size; ++i) {
+        if (bytes[i] == '\r' && i + 1 < size && bytes[i + 1] == '\n') continue;
+        text += bytes[i];
+    }
+    std::vector<ExchangeRecord> records;
+    std::vector<ExchangeProblem> problems;
+    readExchangeRecords(text, records, problems);
+    csvText = csvHeaderRow();
+    for (const ExchangeRecord& record : records) csvText += csvRow(record);
+    exportProblems.clear();
+    for (const ExchangeProblem& problem : problems) exportProblems += problem.what + "\n";
+    return csvText.c_str();
+}
+
+const char* fletchwiseExportProblems() {
+    return exportProblems.c_str();
+}

@@ -1,0 +1,84 @@
+// The bow card's flight figures.
+#include "calc/flight_card.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double NONE = std::numeric_limits<double>::quiet_NaN();
+constexpr double INCH_CM = 2.54;
+
+FlightRow emptyRow(double distance, RowReach reach) {
+    FlightRow row;
+    row.distance = distance;
+    row.reach = reach;
+    row.speed = row.speedMetres = row.energyFootPounds = row.energyJoules = NONE;
+    row.momentumSlugs = row.momentumSi = row.time = NONE;
+    row.dropInches = row.dropCm = row.driftInches = row.driftCm = row.mark = NONE;
+    return row;
+}
+
+}  // namespace
+
+const double* flightRowDistances(DistanceUnit unit) {
+    return unit == UNIT_METRES ? METRE_ROWS : YARD_ROWS;
+}
+
+void flightRows(const FlightConditions& conditions, bool flightGood, const FlightSetup& flight, double totalWeight,
+                const TapeFit& fit, FlightRow* rows) {
+    const double* distances = flightRowDistances(flight.unit);
+    for (int i = 0; i < FLIGHT_ROW_COUNT; ++i) rows[i] = emptyRow(distances[i], ROW_NO_FIGURES);
+    if (!flightGood) return;
+    double feet[FLIGHT_ROW_COUNT];
+    for (int i = 0; i < FLIGHT_ROW_COUNT; ++i) feet[i] = distances[i] * unitFeet(flight.unit);
+    Crossing level[FLIGHT_ROW_COUNT];
+    flyShot(conditions, 0.0, 0.0, feet, FLIGHT_ROW_COUNT, level);
+    // Whether the arrow gets there at all is asked of the aimed shot; with
+    // no eye height to aim from, of a shot to its own line.
+    const bool eyeGood = flightValueInRange(FLIGHT_EYE_ABOVE_ARROW, flight.eyeAboveArrow);
+    Aim aims[FLIGHT_ROW_COUNT];
+    aimAtEach(conditions, feet, FLIGHT_ROW_COUNT, eyeGood ? flight.eyeAboveArrow * INCH_FEET : 0.0, aims);
+    const bool weightGood = std::isfinite(totalWeight) && totalWeight > 0.0;
+    const double kilograms = totalWeight * GRAIN_GRAMS / 1000.0;
+    for (int i = 0; i < FLIGHT_ROW_COUNT; ++i) {
+        FlightRow& row = rows[i];
+        if (!aims[i].reached) {
+            row.reach = ROW_OUT_OF_REACH;
+            continue;
+        }
+        row.reach = ROW_REACHED;
+        if (eyeGood) {
+            row.mark = tapeMarkAt(fit, row.distance, aims[i].angle, conditions.shotAngle);
+            row.extrapolated = std::isfinite(row.mark) && tapeExtrapolated(fit, row.distance);
+        }
+        const Crossing& c = level[i];
+        if (!c.reached) continue;
+        row.speed = c.speed;
+        row.speedMetres = c.speed * FOOT_METRES;
+        row.time = c.time;
+        row.dropInches = -c.height * 12.0;
+        row.dropCm = row.dropInches * INCH_CM;
+        row.driftInches = c.drift * 12.0;
+        row.driftCm = row.driftInches * INCH_CM;
+        if (!weightGood) continue;
+        const double metres = row.speedMetres;
+        row.energyFootPounds = totalWeight * c.speed * c.speed / ENERGY_DIVISOR;
+        row.energyJoules = 0.5 * kilograms * metres * metres;
+        row.momentumSlugs = totalWeight * c.speed / MOMENTUM_DIVISOR;
+        row.momentumSi = kilograms * metres;
+    }
+}
+
+FlightCard flightCard(const ArrowFigures& figures, const FlightSetup& flight) {
+    FlightCard card;
+    card.drag = dragFactor(figures, flight);
+    card.airDensity = airDensity(flight.altitude);
+    card.dragCoefficientOdd = card.drag.source == DRAG_ESTIMATED && (flight.dragCoefficient < PLAUSIBLE_DRAG_LOW ||
+                                                                     flight.dragCoefficient > PLAUSIBLE_DRAG_HIGH);
+    card.conditions = FlightConditions{};
+    card.flightGood = flightConditions(card.drag, flight, card.conditions);
+    card.tape = sightTape(card.conditions, card.flightGood, flight);
+    flightRows(card.conditions, card.flightGood, flight, figures.totalWeight, card.tape.fit, card.rows);
+    return card;
+}

@@ -1,0 +1,50 @@
+// The bow card's flight figures: the table of distances (speed, energy,
+// momentum and time of flight, drop and drift of a launch along the line
+// of sight, the sight mark) and the sight tape, for the card's arrow.
+#pragma once
+
+#include "calc/bow_card.h"
+#include "calc/flight.h"
+#include "calc/sight_tape.h"
+
+// The table's distances in each unit.
+inline constexpr int FLIGHT_ROW_COUNT = 10;
+inline constexpr double YARD_ROWS[FLIGHT_ROW_COUNT] = {10, 20, 30, 40, 50, 60, 70, 80, 90, 100};
+inline constexpr double METRE_ROWS[FLIGHT_ROW_COUNT] = {10, 18, 20, 25, 30, 40, 50, 60, 70, 90};
+const double* flightRowDistances(DistanceUnit unit);
+
+enum RowReach {
+    ROW_NO_FIGURES,  // the flight gives none
+    ROW_REACHED,
+    ROW_OUT_OF_REACH,  // no launch up to the steepest brings the arrow there
+};
+struct FlightRow {
+    double distance = 0.0;  // unit
+    RowReach reach = ROW_NO_FIGURES;
+    // NaN where a figure cannot be formed.
+    double speed, speedMetres;  // ft/s, m/s
+    double energyFootPounds, energyJoules;
+    double momentumSlugs, momentumSi;  // slug-ft/s, kg m/s
+    double time;                       // s
+    double dropInches, dropCm;         // below the line of departure
+    double driftInches, driftCm;       // downwind
+    double mark;                       // on the sight's scale
+    bool extrapolated = false;         // the mark lies outside the shot-in distances
+};
+
+struct FlightCard {
+    DragFactor drag;
+    double airDensity;        // lb/ft^3; NaN out of range
+    bool dragCoefficientOdd;  // estimated drag with a coefficient outside 1 to 4
+    bool flightGood;          // conditions formed
+    FlightConditions conditions;
+    FlightRow rows[FLIGHT_ROW_COUNT];
+    SightTape tape;
+};
+
+// The table's rows alone for conditions already formed (flightGood) and a
+// fit (for the marks).
+void flightRows(const FlightConditions& conditions, bool flightGood, const FlightSetup& flight, double totalWeight,
+                const TapeFit& fit, FlightRow* rows);
+// Everything pages 3 and 4 show for the arrow with the card's figures.
+FlightCard flightCard(const ArrowFigures& figures, const FlightSetup& flight);
