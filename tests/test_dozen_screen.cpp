@@ -640,3 +640,20 @@ TEST(DozenText, LinesKeepTheirColumnsWhateverTheValues) {
 }
 
 }  // namespace
+
+namespace {
+
+// The help text names each formula the screen uses and where it comes from.
+TEST(DozenHelp, TheSectionGivesTheFormulasAndTheirSources) {
+    const std::string help = readFile(std::string(FLETCHWISE_SOURCE_DIR) + "/data/fws.hlp");
+    const size_t section = help.find("\nMATCHING A DOZEN (key D)\n");
+    ASSERT_NE(section, std::string::npos);
+    const std::string text = help.substr(section, help.find("\nFILES", section) - section);
+    for (const char* needed :
+         {"ASTM F2031", "1.94", "28 in span", "2 lb on a 26 in span", "(1.94 / 2) (28 / 26)^3", "1.2115",
+          "26 / AMO deflection", "recommends no spine", "dW g L^2 / (2 m v^2)", "dW = 2 m H v^2 / (g L^2)", "32.174",
+          "= 28.2 gr", "koniaris.com", "sqrt(sum (x - mean)^2 / (count - 1))", "+-0.5 gr", "DOZENS.DTA.bad"})
+        EXPECT_NE(text.find(needed), std::string::npos) << needed;
+}
+
+}  // namespace
