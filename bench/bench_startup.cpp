@@ -22,7 +22,7 @@ std::string makeDir(const std::string& name, bool withIntro) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     fs::copy_file(FLETCHWISE_SOURCE_DIR "/data/fws.hlp", dir / "fws.hlp");
-    if (withIntro) fs::copy_file(FLETCHWISE_SOURCE_DIR "/tests/fixtures/fli/sound.fli", dir / "INTRO.FLI");
+    if (withIntro) fs::copy_file(FLETCHWISE_SOURCE_DIR "/fuzz/corpus/fli/sound.fli", dir / "INTRO.FLI");
     FILE* keys = std::fopen((dir / "keys.txt").c_str(), "wb");
     if (keys == nullptr) std::abort();
     // The title panel waits for one key; after an intro the key is not read.

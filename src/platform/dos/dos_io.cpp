@@ -19,6 +19,7 @@ void setDosFault(DosFault fault) {
 }
 
 DosFault dosFault() {
+#ifdef FLETCHWISE_TEST_FAULT_SWITCH
     if (!faultRead) {
         faultRead = true;
         const char* value = std::getenv("FLETCHWISE_TEST_FAULT");
@@ -33,6 +34,7 @@ DosFault dosFault() {
                 activeFault = DOS_FAULT_NO_UNNAMED;
         }
     }
+#endif
     return activeFault;
 }
 

@@ -16,11 +16,10 @@
 #include "library/dozen_file.h"
 #include "platform/screen/console.h"
 #include "platform/screen/graphics.h"
-#include "screens/bow/bow_config.h"
+#include "printout/text_printout.h"
 #include "screens/dozen/dozen_text.h"
 #include "screens/main/main_screen.h"
-#include "screens/print/print_panels.h"
-#include "screens/print/text_report.h"
+#include "settings/bow_config.h"
 #include "state/state.h"
 #include "ui/click_map.h"
 #include "ui/description_entry.h"
@@ -668,8 +667,7 @@ void deleteSet() {
 }
 
 void printSet() {
-    drawPrintWindow();
-    runTextPrintoutOf(dozenPrintout, "dozen");
+    printTextReport(dozenPrintout, "dozen");
     drawScreen();
 }
 

@@ -488,7 +488,7 @@ void sdlShutdown() {
 
 }  // namespace
 
-const DisplayBackend SDL_BACKEND = {
+const HostBackend SDL_BACKEND = {
     "sdl",           true,        true,        sdlOpen, sdlClose, sdlPresent, sdlPoll, sdlBeep,
     sdlFilesChanged, sdlSetTitle, sdlShutdown, nullptr, nullptr,  nullptr,
 };

@@ -1,5 +1,5 @@
 // The backend in force and what is handed to it.
-#include "platform/host/display.h"
+#include "platform/host/host.h"
 
 #include <strings.h>
 
@@ -12,10 +12,10 @@ namespace {
 
 const auto CLOCK_START = std::chrono::steady_clock::now();
 
-const DisplayBackend* chosen = nullptr;
+const HostBackend* chosen = nullptr;
 bool displayOpen = false;
 
-const DisplayBackend& backend() {
+const HostBackend& backend() {
     if (!chosen) chooseDisplay();
     return *chosen;
 }
@@ -24,9 +24,9 @@ const DisplayBackend& backend() {
 
 void chooseDisplay() {
     const char* video = std::getenv("FLETCHWISE_VIDEO");
-    chosen = DISPLAY_BACKENDS[0];
-    for (int i = 0; video && i < DISPLAY_BACKEND_COUNT; ++i)
-        if (strcasecmp(video, DISPLAY_BACKENDS[i]->name) == 0) chosen = DISPLAY_BACKENDS[i];
+    chosen = HOST_BACKENDS[0];
+    for (int i = 0; video && i < HOST_BACKEND_COUNT; ++i)
+        if (strcasecmp(video, HOST_BACKENDS[i]->name) == 0) chosen = HOST_BACKENDS[i];
 }
 
 bool displayHasRealInput() {
@@ -66,23 +66,23 @@ void beepDisplay() {
     backend().beep();
 }
 
-void displayFilesChanged() {
+void hostFilesChanged() {
     backend().filesChanged();
 }
 
-void displayRefreshFiles() {
+void hostRefreshFiles() {
     if (backend().sharedFolder) backend().sharedFolder->refresh();
 }
 
-void displayBeginFileChange() {
+void hostBeginFileChange() {
     if (backend().sharedFolder) backend().sharedFolder->beginChange();
 }
 
-void displayEndFileChange() {
+void hostEndFileChange() {
     if (backend().sharedFolder) backend().sharedFolder->endChange();
 }
 
-void displayTextEntry(bool reading) {
+void hostTextEntry(bool reading) {
     if (backend().textEntry) backend().textEntry(reading);
 }
 
@@ -90,7 +90,7 @@ void setDisplayTitle(const char* title) {
     backend().setTitle(title ? title : "");
 }
 
-const PrintDialog* displayPrintDialog() {
+const PrintDialog* hostPrintDialog() {
     return backend().printDialog;
 }
 
