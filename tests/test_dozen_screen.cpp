@@ -24,7 +24,7 @@ constexpr int STATS_X = 16, STATS_TOP = 254;
 constexpr int TOLERANCE_Y = 318, NOTES_X = 16, NOTES_TOP = 342;
 constexpr int MENU_Y = 432;
 const char STATUS[] = "Arrow keys     Tab     PgUp     PgDn     Esc to abort...";
-const char MENU_MASK[] = "E      M       S      P       N         O          D            Esc";
+const char MENU_MASK[] = "E     M      S     P      V           N        O         D           Esc";
 
 // The set's cells: grid row, cell, x of their first character, width, y.
 struct SetCellPlace {
@@ -86,8 +86,8 @@ int setCellText(const Image& image, int index, const std::string& text, int colo
     return textAt(image, text, x, c.y, colour);
 }
 
-// The marked cell: its bar red just before its first character. Arrow
-// cells as grid rows 3.. on the page shown.
+// The marked cell of the table: its bar red just before its first
+// character; its row counted from the set's first (topRow the first shown).
 struct Marked {
     int row, cell;
     bool operator==(const Marked& other) const { return row == other.row && cell == other.cell; }
@@ -95,16 +95,13 @@ struct Marked {
 void PrintTo(const Marked& m, std::ostream* out) {
     *out << "(" << m.row << ", " << m.cell << ")";
 }
-Marked markedCell(const Image& image, int page = 0) {
+Marked markedCell(const Image& image, int topRow = 0) {
     Marked found{-1, -1};
     int count = 0;
     auto red = [&](int x, int y) { return image.at(areaX(x), areaY(y)) == vga(4); };
-    for (const SetCellPlace& c : SET_CELLS)
-        if (red(c.x - 1, c.y)) found = {c.row, c.cell}, ++count;
     for (int arrow = 0; arrow < 12; ++arrow)
         for (int cell = 0; cell < 4; ++cell)
-            if (red(TABLE_X + 8 * COLUMN_FROM[SHAFT + cell] - 1, rowY(arrow)))
-                found = {3 + page * 12 + arrow, cell}, ++count;
+            if (red(TABLE_X + 8 * COLUMN_FROM[SHAFT + cell] - 1, rowY(arrow))) found = {topRow + arrow, cell}, ++count;
     return count == 1 ? found : Marked{-count, -count};
 }
 
@@ -125,11 +122,18 @@ std::string column(const std::vector<std::string>& values) {
     return keys + " ";
 }
 
-// From the first arrow's shaft (where the screen opens) to the set's
-// arrow count, typed, and back.
-std::string arrowCount(const std::string& count) {
-    return "<Up><Up><Up><Tab><Enter>" + count + "<Enter><Down><Down><Down> ";
+// One of the set's values typed in their panel (V): 1 the name, 2 the
+// number of arrows, 4 the tolerance, 5 the spread, 6 the distance.
+std::string setValue(int row, const std::string& text) {
+    std::string keys = "V ";
+    for (int n = 1; n < row; ++n) keys += "<Down>";
+    return keys + "<Enter>" + text + "<Enter> <Esc> ";
 }
+std::string arrowCount(const std::string& count) {
+    return setValue(2, count);
+}
+// The set's spine test changed in their panel.
+const std::string OTHER_TEST = "V <Down><Down><Enter> <Esc> ";
 
 // The pairing's worked example: four shafts, then their points.
 const std::string WORKED = arrowCount("4") + column({"400.2", "401.0", "399.5", "400.7"}) + "<Up><Up><Up><Tab>" +
@@ -175,7 +179,7 @@ TEST_F(DozenRun, DOpensTheScreenAndEscReturnsToTheMainScreenAsItWas) {
     EXPECT_EQ(setCellText(empty, 1, "12"), 0);
     EXPECT_EQ(setCellText(empty, 2, "ASTM"), 0);
     EXPECT_EQ(setCellText(empty, 4, "2") + setCellText(empty, 5, "40"), 0);
-    EXPECT_EQ(markedCell(empty), (Marked{3, 0})) << "the marker starts on the first arrow's shaft";
+    EXPECT_EQ(markedCell(empty), (Marked{0, 0})) << "the marker starts on the first arrow's shaft";
     for (int arrow = 0; arrow < 12; ++arrow)
         EXPECT_EQ(tableText(empty, arrow, NUMBER, std::to_string(arrow + 1), 0), 0);
     EXPECT_EQ(statsMismatches(empty, 4, "Total, gr", "     0        -        -        -        -        -"), 0);
@@ -197,7 +201,7 @@ TEST_F(DozenRun, PairingTheWorkedExampleNarrowsTheSpreadAndMovesThePoints) {
                            {"400.7", "99.9", "", "", "500.6"}};
     for (int i = 0; i < 4; ++i) EXPECT_EQ(rowMismatches(typed, i, before[i]), 0) << i;
     EXPECT_NE(tableText(typed, 4, NUMBER, "5", 0), 0) << "four rows only";
-    EXPECT_EQ(markedCell(typed), (Marked{6, 1})) << "Enter took the last point and stayed on the last row";
+    EXPECT_EQ(markedCell(typed), (Marked{3, 1})) << "Enter took the last point and stayed on the last row";
     EXPECT_EQ(statsMismatches(typed, 0, "Shaft, gr", "     4   400.35   399.50   401.00     1.50    0.656"), 0);
     EXPECT_EQ(statsMismatches(typed, 4, "Total, gr", "     4   500.35   499.60   500.60     1.00    0.500"), 0);
 
@@ -233,8 +237,8 @@ TEST_F(DozenRun, SpineFormsFocAndTheToleranceAtTheirPlaces) {
     // Four arrows of 500 gr, one 501; the first spined and balanced.
     runDozen("<Space> d " + arrowCount("5") + column({"400", "400", "400", "400", "401"}) + "<Up><Up><Up><Up><Tab>" +
              column({"100", "100", "100", "100", "100"}) + "<Up><Up><Up><Up><Tab><Enter>0.500<Enter>" +
-             "<Up><Tab><Enter>11.022<Enter> <shot worked> <Up><Up><Up><Enter> <shot amo>" +
-             "<Down><Enter>0.8<Enter> <shot typed> <Esc> <Esc> <Esc>");
+             "<Up><Tab><Enter>11.022<Enter> <shot worked> " + OTHER_TEST + "<shot amo>" + setValue(4, "0.8") +
+             "<shot typed> <Esc> <Esc> <Esc>");
     Image worked = shot("worked");
     ASSERT_TRUE(worked.valid());
     EXPECT_EQ(rowMismatches(worked, 0, {"400", "100", "0.500", "11.022", "500.0", "8.0", "0.500", "0.413", "63.0"}), 0);
@@ -264,55 +268,91 @@ TEST_F(DozenRun, SpineFormsFocAndTheToleranceAtTheirPlaces) {
 
 // --- The grid ---
 
-TEST_F(DozenRun, MarkerKeysAndClicksMoveThroughTheGridAndItsPages) {
+TEST_F(DozenRun, MarkerKeysAndClicksMoveThroughTheTableAndItsRows) {
     struct Step {
         const char* keys;
         Marked marked;
-        int page;
+        int topRow;  // the first row shown
     };
     const Step steps[] = {
-        {"<Tab>", {3, 1}, 0},
-        {"<Right>", {3, 2}, 0},
-        {"<Shift-Tab>", {3, 1}, 0},
-        {"<Left>", {3, 0}, 0},
-        {"<Left>", {2, 2}, 0},
-        {"<Up>", {1, 0}, 0},
+        {"<Tab>", {0, 1}, 0},
+        {"<Right>", {0, 2}, 0},
+        {"<Shift-Tab>", {0, 1}, 0},
+        {"<Left>", {0, 0}, 0},
+        {"<Left>", {0, 3}, 0},  // round the row
+        {"<Tab>", {1, 0}, 0},   // on to the next row
         {"<Up>", {0, 0}, 0},
-        {"<Up>", {0, 0}, 0},
-        {"<Right>", {0, 1}, 0},
-        {"<Down>", {1, 0}, 0},
-        {"<Down><Down><Tab><Tab><Tab>", {3, 3}, 0},
-        {"<Tab>", {4, 0}, 0},
-        {"<PgDn>", {16, 0}, 1},
-        {"<PgUp>", {4, 0}, 0},
-        {"<PgUp>", {4, 0}, 0},
+        {"<Up>", {23, 0}, 12},  // from the first row to the last, the last twelve shown
+        {"<Down>", {0, 0}, 0},
+        {"<PgDn>", {12, 0}, 12},
+        {"<PgUp>", {0, 0}, 0},
+        {"<PgUp>", {0, 0}, 0},
+        {"<Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down>", {11, 0}, 0},
+        {"<Down>", {12, 0}, 1},  // past the rows shown: one row on
+        {"<PgDn><PgDn>", {23, 0}, 12},
     };
     std::string script = "<Space> d " + arrowCount("24");
     int n = 0;
     for (const Step& step : steps) script += std::string(step.keys) + " <shot step" + std::to_string(n++) + "> ";
-    // Down from the last row of page 1 turns the page; a click marks a cell.
-    script +=
-        "<PgDn><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down> <shot last> <PgUp> <shot up12> "
-        "<Down> <shot flipped> <PgUp> " +
-        click(TABLE_X + 8 * COLUMN_FROM[BALANCE] + 4, rowY(5)) + " <shot clicked> " +
-        click(SET_CELLS[5].x + 4, SET_CELLS[5].y) + " <shot clickedSet> <Esc> <Esc> <Esc>";
+    script += click(TABLE_X + 8 * COLUMN_FROM[BALANCE] + 4, rowY(5)) + " <shot clicked> " +
+              click(TABLE_X + 8 * COLUMN_FROM[POINT] + 4, rowY(0)) + " <shot clickedFirst> <Esc> <Esc> <Esc>";
     runDozen(script);
     n = 0;
     for (const Step& step : steps) {
         const std::string name = "step" + std::to_string(n++);
         Image image = shot(name);
         ASSERT_TRUE(image.valid());
-        EXPECT_EQ(markedCell(image, step.page), step.marked) << name << " " << step.keys;
-        const int firstNumber = 1 + 12 * step.page;
-        EXPECT_EQ(tableText(image, 0, NUMBER, std::to_string(firstNumber), 0), 0) << name;
+        EXPECT_EQ(markedCell(image, step.topRow), step.marked) << name << " " << step.keys;
+        EXPECT_EQ(tableText(image, 0, NUMBER, std::to_string(step.topRow + 1), 0), 0)
+            << name << ": the first row shown";
     }
-    EXPECT_EQ(markedCell(shot("last"), 1), (Marked{26, 0})) << "arrow 24, and no further";
-    EXPECT_EQ(textAt(shot("last"), "Arrows 13 to 24: PgUp shows 1 to 12", TABLE_X, 230, 8), 0);
-    EXPECT_EQ(markedCell(shot("up12")), (Marked{14, 0})) << "arrow 12";
-    EXPECT_EQ(textAt(shot("up12"), "Arrows 1 to 12 of 24: PgDn shows the rest", TABLE_X, 230, 8), 0);
-    EXPECT_EQ(markedCell(shot("flipped"), 1), (Marked{15, 0})) << "Down from the page's last row turns the page";
-    EXPECT_EQ(markedCell(shot("clicked")), (Marked{8, 3}));
-    EXPECT_EQ(markedCell(shot("clickedSet")), (Marked{2, 2}));
+    EXPECT_EQ(textAt(shot("step14"), "Arrows 13 to 24 of 24: PgUp and PgDn show the others", TABLE_X, 230, 8), 0);
+    EXPECT_EQ(textAt(shot("step13"), "Arrows 2 to 13 of 24: PgUp and PgDn show the others", TABLE_X, 230, 8), 0);
+    EXPECT_EQ(markedCell(shot("clicked"), 12), (Marked{17, 3})) << "a click marks the cell under it";
+    EXPECT_EQ(markedCell(shot("clickedFirst"), 12), (Marked{12, 1}));
+}
+
+TEST_F(DozenRun, TheSetsValuesAreAListOfTheirOwn) {
+    runDozen("<Space> d " + click(300, 44) + " <shot values> <Down> <shot arrows> " + click(100, 144) +
+             " <shot clicked> <Enter> <shot ask> 1.5 <Enter> <shot typed> <Up> <Enter> <shot test> <Del> "
+             "<shot kept> <Down> <Del> <shot cleared> <Esc> <shot back> <Esc> <Esc> <Esc>");
+    Image values = shot("values");
+    ASSERT_TRUE(values.valid());
+    EXPECT_EQ(textMismatches(values, "The set's values", areaX(319), areaY(72), H_CENTRE, V_CENTRE, vga(14)), 0);
+    const char* const labels[6] = {"Name", "Arrows", "Spine test", "Tolerance, gr", "Spread, in", "Distance, yd"};
+    const char* const shown[6] = {"Untitled", "12", "ASTM", "", "2", "40"};
+    for (int row = 0; row < 6; ++row) {
+        const int y = 96 + 16 * row;
+        EXPECT_EQ(textAt(values, labels[row], 56, y, 0), 0) << labels[row];
+        if (shown[row][0] != '\0') {
+            EXPECT_EQ(textAt(values, shown[row], 204, y, 15), 0) << labels[row];
+        }
+    }
+    EXPECT_EQ(textAt(values, "rows, 1 to 24", 288, 112, 8), 0);
+    auto markedValue = [](const Image& image) {
+        int found = 0;
+        for (int row = 0; row < 6; ++row)
+            if (image.at(areaX(53), areaY(96 + 16 * row)) == vga(4)) found = found == 0 ? row + 1 : -1;
+        return found;
+    };
+    EXPECT_EQ(markedValue(values), 1) << "a click on the set's values opens them on the name";
+    EXPECT_EQ(markedValue(shot("arrows")), 2);
+    EXPECT_EQ(markedValue(shot("clicked")), 4);
+    EXPECT_EQ(textMismatches(shot("ask"), "Tolerance, gr", areaX(320), areaY(210), H_CENTRE, V_CENTRE, vga(14)), 0);
+    Image typed = shot("typed");
+    EXPECT_EQ(textAt(typed, "1.5", 204, 144, 15), 0);
+    EXPECT_EQ(setCellText(typed, 3, "1.5"), 0) << "shown at the top too";
+    EXPECT_EQ(markedValue(typed), 4);
+    EXPECT_EQ(textAt(shot("test"), "AMO", 204, 128, 15), 0) << "Enter changes the test";
+    EXPECT_EQ(textAt(shot("kept"), "AMO", 204, 128, 15), 0) << "Del leaves the test";
+    EXPECT_NE(textAt(shot("cleared"), "1.5", 204, 144, 15), 0) << "Del empties the tolerance";
+    Image back = shot("back");
+    EXPECT_EQ(markedCell(back), (Marked{0, 0})) << "the table's marker where it was";
+    EXPECT_EQ(setCellText(back, 2, "AMO"), 0);
+    std::vector<DozenSet> sets = keptSets();
+    ASSERT_EQ(sets.size(), 1u);
+    EXPECT_EQ(sets[0].test, SPINE_AMO);
+    EXPECT_EQ(sets[0].tolerance, "");
 }
 
 TEST_F(DozenRun, EscInAnEntryKeepsTheValueAndDelEmptiesIt) {
@@ -326,7 +366,7 @@ TEST_F(DozenRun, EscInAnEntryKeepsTheValueAndDelEmptiesIt) {
     EXPECT_EQ(textMismatches(ask, "Esc to abort...", 319, 470, H_CENTRE, V_TOP, vga(4)), 0);
     Image kept = shot("kept");
     EXPECT_EQ(rowMismatches(kept, 0, {"400", "(125)", "", "", "525.0"}), 0) << "the set-up's ideal point";
-    EXPECT_EQ(markedCell(kept), (Marked{3, 0}));
+    EXPECT_EQ(markedCell(kept), (Marked{0, 0}));
     Image cleared = shot("cleared");
     EXPECT_NE(tableText(cleared, 0, SHAFT, "400", 15), 0) << "Del emptied the shaft";
     EXPECT_NE(tableText(cleared, 0, TOTAL, "525.0", 14), 0);
@@ -362,10 +402,9 @@ TEST_F(DozenRun, SortMovesWholeRowsAndNumberOrderUndoesIt) {
 }
 
 TEST_F(DozenRun, NewOpenAndDeleteSetsEachKeptInTheFile) {
-    runDozen(
-        "<Space> F S Hunting <Enter> <Esc> d <Enter>400<Enter> N <shot new> <Enter>500<Enter> "
-        "<Up><Up><Up><Up> E Target<Space>set <Enter> O <shot open> <Up> <Enter> <shot opened> "
-        "D <shot ask> Y <shot deleted> <Esc> <Esc> <Esc>");
+    runDozen("<Space> F S Hunting <Enter> <Esc> d <Enter>400<Enter> N <shot new> <Enter>500<Enter> " +
+             setValue(1, "Target<Space>set") + "O <shot open> <Up> <Enter> <shot opened> " +
+             "D <shot ask> Y <shot deleted> <Esc> <Esc> <Esc>");
     Image created = shot("new");
     ASSERT_TRUE(created.valid());
     EXPECT_EQ(setCellText(created, 0, "Hunting"), 0) << "named as the set-up";
@@ -419,7 +458,7 @@ TEST_F(DozenRun, ADamagedFileIsSaidShownEmptyAndKeptWholeBesideAtTheFirstChange)
     EXPECT_EQ(consoleTextMismatches(image, "*** DOZENS.DTA line 4: a value is up to 8 digits, points and minus signs",
                                     0, 1, vga(1)),
               0);
-    EXPECT_EQ(markedCell(image), (Marked{3, 0})) << "shown empty";
+    EXPECT_EQ(markedCell(image), (Marked{0, 0})) << "shown empty";
     EXPECT_EQ(textAt(image, "Tolerance - gr", STATS_X, TOLERANCE_Y, 14), 0);
     EXPECT_EQ(file("DOZENS.DTA"), damaged) << "left untouched while nothing changes";
     EXPECT_EQ(fileOrNone("DOZENS.DTA.bad"), "(none)");
@@ -516,21 +555,9 @@ TEST_F(DozenRun, EveryBadValueIsRedWithADashAndTheFileStaysReadable) {
          "0",
          "Arrows: a whole number from 1 to 24; no set figures until it is one.",
          {}},
-        {"tolerance 0",
-         "<Up>" + column({"0"}),
-         -1,
-         3,
-         "0",
-         "Tolerance: above 0 to 1000 gr, or empty to work it out.",
-         {}},
-        {"spread 0", "<Up><Tab>" + column({"0"}), -1, 4, "0", "Spread: above 0 to 120 in.", {}},
-        {"huge distance",
-         "<Up><Tab><Tab>" + column({"99999999"}),
-         -1,
-         5,
-         "99999999",
-         "Distance: above 0 to 200 yd.",
-         {}},
+        {"tolerance 0", setValue(4, "0"), -1, 3, "0", "Tolerance: above 0 to 1000 gr, or empty to work it out.", {}},
+        {"spread 0", setValue(5, "0"), -1, 4, "0", "Spread: above 0 to 120 in.", {}},
+        {"huge distance", setValue(6, "99999999"), -1, 5, "99999999", "Distance: above 0 to 200 yd.", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -548,7 +575,7 @@ TEST_F(DozenRun, EveryBadValueIsRedWithADashAndTheFileStaysReadable) {
             // No set figures, all 24 rows shown, the arrow's own total kept.
             EXPECT_EQ(statsMismatches(image, 4, "Total, gr", "     -        -        -        -        -        -"), 0);
             EXPECT_EQ(tableText(image, 0, TOTAL, "525.0", 14), 0);
-            EXPECT_EQ(textAt(image, "Arrows 1 to 12 of 24: PgDn shows the rest", TABLE_X, 230, 8), 0);
+            EXPECT_EQ(textAt(image, "Arrows 1 to 12 of 24: PgUp and PgDn show the others", TABLE_X, 230, 8), 0);
         }
         // Whatever was typed, the file reads back and keeps it as typed.
         std::vector<DozenSet> sets = keptSets();
@@ -592,7 +619,7 @@ const char WORKED_PRINTOUT[] =
 
 TEST_F(DozenRun, PrintoutIsTheSetsTextToTheFilePort) {
     runDozen("<Space> d " + WORKED + "<Up><Up><Up><Tab><Enter>.500<Enter><Up><Tab><Enter>11.022<Enter>" +
-             "<Up><Up><Left><Left><Enter>.5<Enter> <shot before> P <shot confirm> P <shot after> <Esc> <Esc> <Esc>");
+             setValue(4, ".5") + "<shot before> P <shot confirm> P <shot after> <Esc> <Esc> <Esc>");
     EXPECT_EQ(fileOrNone("lpt1.out"), withCrLf(WORKED_PRINTOUT));
     Image confirm = shot("confirm");
     ASSERT_TRUE(confirm.valid());

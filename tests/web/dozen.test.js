@@ -10,9 +10,10 @@ const support = require('./support');
 
 const shared = support.sharedSiteAndBrowser();
 
-// Four arrows: the shafts and points of the pairing's worked example typed
-// down their columns, a spine and a balance, the pairing taken, a printout.
-const ON_SCREEN = 'd <shot empty> <Enter>400.2<Enter><Enter>401.0<Enter><Enter>399.5<Enter><Enter>400.7<Enter> ' +
+// Four arrows (typed among the set's values): the shafts and points of the
+// pairing's worked example typed down their columns, a spine and a balance,
+// the pairing taken, a printout.
+const ON_SCREEN = 'd <shot empty> V <Down> <Enter>4<Enter> <shot values> <Esc> <Enter>400.2<Enter><Enter>401.0<Enter><Enter>399.5<Enter><Enter>400.7<Enter> ' +
                   '<Up><Up><Up><Tab> <Enter>100.4<Enter><Enter>99.6<Enter><Enter>100.1<Enter><Enter>99.9<Enter> ' +
                   '<Up><Up><Up><Tab><Enter>0.500<Enter> <Shift-Tab> <shot back> <Right><Right><Enter>11.022<Enter> ' +
                   '<shot typed> M <shot match> Y <shot paired> P <shot confirm> P <shot printed> <Esc> <shot main>';

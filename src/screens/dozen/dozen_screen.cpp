@@ -1,7 +1,8 @@
-// The dozen screen: the set's own values on three rows at the top, the
-// arrows' table below them (twelve rows a page), the columns' figures, the
-// tolerance and the notes. The rows and cells are a grid edited as the
-// program's fields are; every change is written to DOZENS.DTA at once.
+// The dozen screen: the set's own values at the top, the arrows' table
+// below them (twelve rows at a time), the columns' figures, the tolerance
+// and the notes. The table is a field list of four cells a row; the set's
+// values are a field list of their own in a panel (V). Every change is
+// written to DOZENS.DTA at once.
 #include "screens/dozen/dozen_screen.h"
 
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include "state/state.h"
 #include "ui/click_map.h"
 #include "ui/description_entry.h"
+#include "ui/field_list.h"
 #include "ui/key_reader.h"
 #include "ui/number_entry.h"
 #include "ui/screen_kit.h"
@@ -31,21 +33,22 @@ namespace {
 
 constexpr double NONE = std::numeric_limits<double>::quiet_NaN();
 
-// The grid's cells are choices of this list on the click map, the sets of
-// the Open panel of the other.
+// Choices on the click map: the table's cells, the set's values in their
+// panel, the sets of the Open panel.
 constexpr int DOZEN_CELL_CHOICES = 4;
-constexpr int DOZEN_SET_CHOICES = 5;
+constexpr int DOZEN_VALUE_CHOICES = 5;
+constexpr int DOZEN_SET_CHOICES = 6;
 
 // One raised window over the drawing area.
 constexpr int PANEL_LEFT = 8, PANEL_TOP = 4, PANEL_RIGHT = 629, PANEL_BOTTOM = 446;
 constexpr int CENTRE_X = 319;
 constexpr int HEADING_Y = 16;
 constexpr int CHAR = 8;
-// The set's rows.
-constexpr int SET_ROW_Y[3] = {32, 44, 56};
-// The arrows' table, twelve rows a page.
-constexpr int TABLE_X = 16, TABLE_HEAD_Y = 72, TABLE_TOP = 96, TABLE_STEP = 11, PAGE_ROWS = 12;
-constexpr int PAGE_NOTE_Y = 230;
+// The set's values, shown; a click there opens their panel.
+constexpr int SET_AREA_TOP = 26, SET_AREA_BOTTOM = 61;
+// The arrows' table, twelve rows at a time.
+constexpr int TABLE_X = 16, TABLE_HEAD_Y = 72, TABLE_TOP = 96, TABLE_STEP = 11, TABLE_ROWS = 12;
+constexpr int ROWS_NOTE_Y = 230;
 // The columns' figures, the tolerance, the notes.
 constexpr int STATS_X = 16, STATS_HEAD_Y = 244, STATS_TOP = 254, STATS_STEP = 10;
 constexpr int TOLERANCE_Y = 318, NOTES_X = 16, NOTES_TOP = 342, NOTES_STEP = 10, NOTES_MAX = 8;
@@ -54,57 +57,60 @@ constexpr int ENTRY_AREA_TOP = 338, ENTRY_PROMPT_Y = 356;
 constexpr int MENU_Y = 432;
 
 constexpr char STATUS[] = "Arrow keys     Tab     PgUp     PgDn     Esc to abort...";
-constexpr char MENU[] = "Edit   Match   Sort   Print   New set   Open set   Delete set   Esc";
-constexpr char MENU_MASK[] = "E      M       S      P       N         O          D            Esc";
+constexpr char MENU[] = "Edit  Match  Sort  Print  Set values  New set  Open set  Delete set  Esc";
+constexpr char MENU_MASK[] = "E     M      S     P      V           N        O         D           Esc";
 static_assert(sizeof MENU == sizeof MENU_MASK, "overlay must match the menu text");
 struct MenuKey {
     int from, count;
     uint16_t key;
 };
-constexpr MenuKey MENU_KEYS[] = {{0, 4, 'E'},  {7, 5, 'M'},  {15, 4, 'S'},  {22, 5, 'P'},
-                                 {30, 7, 'N'}, {40, 8, 'O'}, {51, 10, 'D'}, {64, 3, KEY_ESC}};
+constexpr MenuKey MENU_KEYS[] = {{0, 4, 'E'},  {6, 5, 'M'},  {13, 4, 'S'},  {19, 5, 'P'},    {26, 10, 'V'},
+                                 {38, 7, 'N'}, {47, 8, 'O'}, {57, 10, 'D'}, {69, 3, KEY_ESC}};
 
-// The grid: rows 0..2 the set's own values, then the arrows shown.
-constexpr int SET_ROWS = 3;
-enum SetCell { CELL_NAME, CELL_ARROWS, CELL_TEST, CELL_TOLERANCE, CELL_SPREAD, CELL_DISTANCE };
-// A cell of the grid: where it is drawn and what it holds.
-struct CellPlace {
-    int x, y, width;  // its characters from x, centred on y
-    bool rightAligned;
-};
-struct SetCellInfo {
-    int row, index;  // grid row and cell in it
-    CellPlace place;
+// The set's values as their panel lists them.
+enum SetValueRow { VALUE_NAME = 1, VALUE_ARROWS, VALUE_TEST, VALUE_TOLERANCE, VALUE_SPREAD, VALUE_DISTANCE };
+constexpr int SET_VALUE_COUNT = 6;
+struct SetValueInfo {
+    const char* label;
+    const char* hint;
     const char* prompt;
 };
-constexpr SetCellInfo SET_CELLS[] = {
-    {0, 0, {64, 32, 48, false}, "Name of the set"},
-    {0, 1, {552, 32, 8, true}, "Arrows in the set, 1 to 24"},
-    {1, 0, {112, 44, 4, false}, ""},
-    {2, 0, {104, 56, 8, true}, "Tolerance, gr (nothing typed: worked out)"},
-    {2, 1, {280, 56, 8, true}, "Spread allowed, in"},
-    {2, 2, {408, 56, 8, true}, "Distance, yd"},
-};
-// The labels of the set's rows.
-struct Label {
-    int x, y;
-    const char* text;
-};
-constexpr Label SET_LABELS[] = {
-    {24, 32, "Set"},          {496, 32, "Arrows"}, {24, 44, "Spine test"}, {24, 56, "Tolerance"},
-    {176, 56, "gr, or from"}, {352, 56, "in at"},  {480, 56, "yd"},
+constexpr SetValueInfo SET_VALUES[SET_VALUE_COUNT] = {
+    {"Name", "", "Name of the set"},
+    {"Arrows", "rows, 1 to 24", "Arrows in the set, 1 to 24"},
+    {"Spine test", "Enter: the other test", ""},
+    {"Tolerance, gr", "empty: worked out", "Tolerance, gr"},
+    {"Spread, in", "allowed at the distance", "Spread allowed, in"},
+    {"Distance, yd", "for the spread", "Distance, yd"},
 };
 const char* const TEST_WORDS[2] = {"1.94 lb at the middle of a 28 in span", "2 lb at the middle of a 26 in span"};
+// The set's values' panel.
+constexpr int VALUES_LEFT = 40, VALUES_TOP = 60, VALUES_RIGHT = 599, VALUES_BOTTOM = 290;
+constexpr int VALUES_ROW_TOP = 96, VALUES_ROW_STEP = 16;
+constexpr int VALUE_BAR_LEFT = 52, VALUE_LABEL_X = 56, VALUE_BAR_RIGHT = 195, VALUE_X = 204, VALUE_HINT_X = 288;
+constexpr int VALUES_ENTRY_Y = 200, VALUES_MENU_Y = 276;
 
 // Kept for the run: the sets as DOZENS.DTA gave them, the set shown (-1:
-// a fresh set not yet kept), the marker and the page.
+// a fresh set not yet kept), the bow, and the two field lists.
 std::vector<DozenSet> sets;
 DozenFile dozenFile;
 DozenSet freshSet;
 int current = -1;
 bool setsRead = false;
 BowSetup bow;
-int markedRow = SET_ROWS, markedCell = 0;
+
+void paintTableField(int field, bool marked);
+void paintSetValue(int field, bool marked);
+FieldList tableFields{.rows = DOZEN_DEFAULT_ARROWS,
+                      .cells = DOZEN_CELL_COUNT,
+                      .visibleRows = TABLE_ROWS,
+                      .choices = DOZEN_CELL_CHOICES,
+                      .paint = paintTableField};
+FieldList setValues{.rows = SET_VALUE_COUNT,
+                    .cells = 1,
+                    .visibleRows = SET_VALUE_COUNT,
+                    .choices = DOZEN_VALUE_CHOICES,
+                    .paint = paintSetValue};
 
 std::string defaultName() {
     return dozenSetName(programFlags.hasDescription != 0 ? setupTitle() : "Untitled");
@@ -125,84 +131,21 @@ DozenView currentView() {
     return makeDozenView(shownSet(), arrowSetup, bow, setupPoint());
 }
 
-int rowCount(const DozenView& view) {
-    return SET_ROWS + view.figures.rowCount;
-}
-
-int cellsInRow(int row) {
-    if (row == 0) return 2;
-    if (row == 1) return 1;
-    if (row == 2) return 3;
-    return DOZEN_CELL_COUNT;
-}
-
-// The page the marker's row is on (0 or 1); the set's rows are on both.
-int page = 0;
-void followMarker() {
-    if (markedRow >= SET_ROWS) page = (markedRow - SET_ROWS) / PAGE_ROWS;
-}
-
-int arrowRowY(int arrow) {
-    return TABLE_TOP + TABLE_STEP * (arrow % PAGE_ROWS);
-}
-
-bool onPage(int arrow) {
-    return arrow / PAGE_ROWS == page;
-}
-
-CellPlace cellPlace(int row, int cell) {
-    if (row < SET_ROWS) {
-        for (const SetCellInfo& info : SET_CELLS)
-            if (info.row == row && info.index == cell) return info.place;
-    }
-    const TextColumn& column = DOZEN_TABLE_COLUMNS[tableColumnOf(static_cast<DozenCell>(cell))];
-    return {TABLE_X + CHAR * column.from, arrowRowY(row - SET_ROWS), column.width, true};
-}
-
-const SetCellInfo& setCellInfo(int row, int cell) {
-    for (const SetCellInfo& info : SET_CELLS)
-        if (info.row == row && info.index == cell) return info;
-    return SET_CELLS[0];
-}
-
-SetCell setCellOf(int row, int cell) {
-    return static_cast<SetCell>(&setCellInfo(row, cell) - SET_CELLS);
-}
-
-// The text a set cell holds, and whether it is good.
-const std::string* setCellText(const DozenSet& set, SetCell cell) {
-    switch (cell) {
-        case CELL_ARROWS:
-            return &set.arrows;
-        case CELL_TOLERANCE:
-            return &set.tolerance;
-        case CELL_SPREAD:
-            return &set.spread;
-        case CELL_DISTANCE:
-            return &set.distance;
-        default:
-            return &set.name;
+// The table's rows follow the set's count of arrows; the marker and the
+// first row shown stay inside them.
+void fitTable(const DozenView& view) {
+    tableFields.rows = std::max(view.figures.rowCount, 1);
+    tableFields.marked = std::clamp(tableFields.marked, 1, fieldCount(tableFields));
+    tableFields.topRow = std::clamp(tableFields.topRow, 0, std::max(tableFields.rows - TABLE_ROWS, 0));
+    if (!fieldShown(tableFields, tableFields.marked)) {
+        const int row = fieldRow(tableFields, tableFields.marked);
+        tableFields.topRow = std::clamp(row - TABLE_ROWS + 1, 0, row);
     }
 }
 
-std::string* setCellText(DozenSet& set, SetCell cell) {
-    return const_cast<std::string*>(setCellText(static_cast<const DozenSet&>(set), cell));
-}
-
-bool setCellGood(const DozenView& view, SetCell cell) {
-    const DozenFigures& f = view.figures;
-    switch (cell) {
-        case CELL_ARROWS:
-            return f.arrowCount.state == TYPED_GOOD;
-        case CELL_TOLERANCE:
-            return f.toleranceTyped.state != TYPED_BAD;
-        case CELL_SPREAD:
-            return f.spread.state == TYPED_GOOD;
-        case CELL_DISTANCE:
-            return f.distance.state == TYPED_GOOD;
-        default:
-            return true;
-    }
+void startTable() {
+    tableFields.marked = 1;
+    tableFields.topRow = 0;
 }
 
 void writeText(int x, int y, int colour, int justify, const std::string& text) {
@@ -211,92 +154,153 @@ void writeText(int x, int y, int colour, int justify, const std::string& text) {
     outtextxy(x, y, text.c_str());
 }
 
-int choiceOf(int row, int cell) {
-    return (row + 1) * 8 + cell;
-}
-
-// A cell with its text: on a red bar when marked (a bad value then in
-// yellow), a choice on the click map.
-void paintCell(const DozenView& view, int row, int cell, bool marked) {
-    const CellPlace place = cellPlace(row, cell);
-    const int left = place.x - 2, right = place.x + CHAR * place.width + 1;
-    setfillstyle(SOLID_FILL, marked ? COLOUR_RED : COLOUR_LIGHT_GREY);
-    bar(left, place.y - 5, right, place.y + 4);
-    std::string text;
-    int colour = COLOUR_WHITE;
-    bool good = true;
-    if (row < SET_ROWS) {
-        const SetCell which = setCellOf(row, cell);
-        text = which == CELL_TEST ? (view.set.test == SPINE_AMO ? "AMO" : "ASTM") : *setCellText(view.set, which);
-        good = setCellGood(view, which);
-    } else {
-        const int arrow = row - SET_ROWS;
-        const DozenCell typed = static_cast<DozenCell>(cell);
-        text = dozenCellText(view, arrow, tableColumnOf(typed));
-        const DozenArrow& a = view.figures.rows[arrow];
-        good = a.cells[typed].state != TYPED_BAD;
-        if (typed == DOZEN_POINT && a.setupPoint) colour = COLOUR_DARK_GREY;
-    }
-    if (!good) colour = marked ? COLOUR_YELLOW : COLOUR_RED;
-    const int textLength = static_cast<int>(std::min(text.size(), static_cast<size_t>(place.width)));
-    const int x = place.rightAligned ? place.x + CHAR * (place.width - textLength) : place.x;
-    writeText(x, place.y, colour, LEFT_TEXT, text.substr(0, static_cast<size_t>(textLength)));
-    addChoicePlace(DOZEN_CELL_CHOICES, choiceOf(row, cell), left, place.y - 6, right, place.y + 5);
-}
-
-void drawMenu() {
-    settextjustify(CENTER_TEXT, CENTER_TEXT);
-    setcolor(COLOUR_DARK);
-    outtextxy(CENTRE_X, MENU_Y, MENU);
-    setcolor(COLOUR_RED);
-    outtextxy(CENTRE_X, MENU_Y, MENU_MASK);
-    for (const MenuKey& k : MENU_KEYS) addTextKeyPlace(CENTRE_X, MENU_Y, MENU, k.from, k.count, k.key);
-}
-
-void drawSetRows(const DozenView& view) {
-    for (const Label& label : SET_LABELS) writeText(label.x, label.y, COLOUR_DARK, LEFT_TEXT, label.text);
-    writeText(184, SET_ROW_Y[1], COLOUR_DARK_GREY, LEFT_TEXT, TEST_WORDS[view.set.test == SPINE_AMO ? 1 : 0]);
-    for (const SetCellInfo& info : SET_CELLS)
-        paintCell(view, info.row, info.index, info.row == markedRow && info.index == markedCell);
-}
-
-// A figure column's text of one arrow at its place in the table.
-void drawTableText(int arrow, int column, const std::string& text, int colour) {
+// A text right-aligned in a column of the arrows' table, on a shown row.
+void drawTableText(int row, int column, const std::string& text, int colour) {
     const TextColumn& c = DOZEN_TABLE_COLUMNS[column];
     const int length = static_cast<int>(std::min(text.size(), static_cast<size_t>(c.width)));
-    writeText(TABLE_X + CHAR * (c.from + c.width - length), arrowRowY(arrow), colour, LEFT_TEXT,
-              text.substr(0, static_cast<size_t>(length)));
+    writeText(TABLE_X + CHAR * (c.from + c.width - length), TABLE_TOP + TABLE_STEP * (row - tableFields.topRow), colour,
+              LEFT_TEXT, text.substr(0, static_cast<size_t>(length)));
+}
+
+// A typed cell of the table: its text on a red bar when marked (a bad
+// value then in yellow, else in red), the set-up's point in dark grey.
+void paintTableCell(const DozenView& view, int field, bool marked) {
+    const int row = fieldRow(tableFields, field), cell = fieldCell(tableFields, field);
+    if (row >= view.figures.rowCount) return;
+    const TextColumn& c = DOZEN_TABLE_COLUMNS[tableColumnOf(static_cast<DozenCell>(cell))];
+    const int x = TABLE_X + CHAR * c.from, y = TABLE_TOP + TABLE_STEP * (row - tableFields.topRow);
+    const int left = x - 2, right = x + CHAR * c.width + 1;
+    setfillstyle(SOLID_FILL, marked ? COLOUR_RED : COLOUR_LIGHT_GREY);
+    bar(left, y - 5, right, y + 4);
+    const DozenArrow& a = view.figures.rows[row];
+    int colour = a.setupPoint && cell == DOZEN_POINT ? COLOUR_DARK_GREY : COLOUR_WHITE;
+    if (a.cells[cell].state == TYPED_BAD) colour = marked ? COLOUR_YELLOW : COLOUR_RED;
+    drawTableText(row, tableColumnOf(static_cast<DozenCell>(cell)),
+                  dozenCellText(view, row, tableColumnOf(static_cast<DozenCell>(cell))), colour);
+    addFieldPlace(tableFields, field, left, y - 6, right, y + 5);
+}
+
+void paintTableField(int field, bool marked) {
+    paintTableCell(currentView(), field, marked);
+}
+
+void drawMenu(const char* text, const char* mask, const MenuKey* keys, int count, int y) {
+    settextjustify(CENTER_TEXT, CENTER_TEXT);
+    setcolor(COLOUR_DARK);
+    outtextxy(CENTRE_X, y, text);
+    setcolor(COLOUR_RED);
+    outtextxy(CENTRE_X, y, mask);
+    for (int i = 0; i < count; ++i) addTextKeyPlace(CENTRE_X, y, text, keys[i].from, keys[i].count, keys[i].key);
+}
+
+// What a set value shows: as typed, the test by its name.
+std::string setValueText(const DozenSet& set, int row) {
+    switch (row) {
+        case VALUE_NAME:
+            return set.name;
+        case VALUE_ARROWS:
+            return set.arrows;
+        case VALUE_TEST:
+            return set.test == SPINE_AMO ? "AMO" : "ASTM";
+        case VALUE_TOLERANCE:
+            return set.tolerance;
+        case VALUE_SPREAD:
+            return set.spread;
+        default:
+            return set.distance;
+    }
+}
+
+std::string* setValueTyped(DozenSet& set, int row) {
+    switch (row) {
+        case VALUE_ARROWS:
+            return &set.arrows;
+        case VALUE_TOLERANCE:
+            return &set.tolerance;
+        case VALUE_SPREAD:
+            return &set.spread;
+        case VALUE_DISTANCE:
+            return &set.distance;
+        default:
+            return nullptr;
+    }
+}
+
+bool setValueGood(const DozenFigures& f, int row) {
+    switch (row) {
+        case VALUE_ARROWS:
+            return f.arrowCount.state == TYPED_GOOD;
+        case VALUE_TOLERANCE:
+            return f.toleranceTyped.state != TYPED_BAD;
+        case VALUE_SPREAD:
+            return f.spread.state == TYPED_GOOD;
+        case VALUE_DISTANCE:
+            return f.distance.state == TYPED_GOOD;
+        default:
+            return true;
+    }
+}
+
+// The set's values at the top, as the panel of V shows them in full.
+void drawSetValues(const DozenView& view) {
+    const DozenSet& set = view.set;
+    const DozenFigures& f = view.figures;
+    auto value = [&](int x, int y, int row) {
+        writeText(x, y, setValueGood(f, row) ? COLOUR_WHITE : COLOUR_RED, LEFT_TEXT, setValueText(set, row));
+    };
+    auto rightValue = [&](int x, int y, int row) {
+        const std::string text = setValueText(set, row);
+        writeText(x + CHAR * (ENTRY_TEXT_MAX - static_cast<int>(text.size())), y,
+                  setValueGood(f, row) ? COLOUR_WHITE : COLOUR_RED, LEFT_TEXT, text);
+    };
+    writeText(24, 32, COLOUR_DARK, LEFT_TEXT, "Set");
+    value(64, 32, VALUE_NAME);
+    writeText(496, 32, COLOUR_DARK, LEFT_TEXT, "Arrows");
+    rightValue(552, 32, VALUE_ARROWS);
+    writeText(24, 44, COLOUR_DARK, LEFT_TEXT, "Spine test");
+    value(112, 44, VALUE_TEST);
+    writeText(184, 44, COLOUR_DARK_GREY, LEFT_TEXT, TEST_WORDS[set.test == SPINE_AMO ? 1 : 0]);
+    writeText(24, 56, COLOUR_DARK, LEFT_TEXT, "Tolerance");
+    rightValue(104, 56, VALUE_TOLERANCE);
+    writeText(176, 56, COLOUR_DARK, LEFT_TEXT, "gr, or from");
+    rightValue(280, 56, VALUE_SPREAD);
+    writeText(352, 56, COLOUR_DARK, LEFT_TEXT, "in at");
+    rightValue(408, 56, VALUE_DISTANCE);
+    writeText(480, 56, COLOUR_DARK, LEFT_TEXT, "yd");
+    addKeyPlace(PANEL_LEFT + 2, SET_AREA_TOP, PANEL_RIGHT - 2, SET_AREA_BOTTOM, 'V');
 }
 
 void drawTable(const DozenView& view) {
     for (int line = 0; line < 2; ++line)
         writeText(TABLE_X, TABLE_HEAD_Y + 10 * line, COLOUR_DARK, LEFT_TEXT, dozenTableHead(line, view.set.test));
     const DozenFigures& f = view.figures;
-    for (int arrow = 0; arrow < f.rowCount; ++arrow) {
-        if (!onPage(arrow)) continue;
-        drawTableText(arrow, TABLE_NUMBER, dozenCellText(view, arrow, TABLE_NUMBER), COLOUR_DARK);
-        for (int cell = 0; cell < DOZEN_CELL_COUNT; ++cell)
-            paintCell(view, SET_ROWS + arrow, cell, SET_ROWS + arrow == markedRow && cell == markedCell);
+    for (int row = tableFields.topRow; row < std::min(f.rowCount, tableFields.topRow + TABLE_ROWS); ++row) {
+        drawTableText(row, TABLE_NUMBER, dozenCellText(view, row, TABLE_NUMBER), COLOUR_DARK);
+        for (int cell = 0; cell < DOZEN_CELL_COUNT; ++cell) {
+            const int field = row * DOZEN_CELL_COUNT + cell + 1;
+            paintTableCell(view, field, field == tableFields.marked);
+        }
         for (int column = TABLE_TOTAL; column < TABLE_COLUMN_COUNT; ++column) {
-            const int colour = column == TABLE_TOTAL && f.rows[arrow].outside ? COLOUR_RED : COLOUR_YELLOW;
-            drawTableText(arrow, column, dozenCellText(view, arrow, column), colour);
+            const int colour = column == TABLE_TOTAL && f.rows[row].outside ? COLOUR_RED : COLOUR_YELLOW;
+            drawTableText(row, column, dozenCellText(view, row, column), colour);
         }
     }
-    if (f.rowCount > PAGE_ROWS) {
-        const std::string note = page == 0 ? "Arrows 1 to 12 of " + std::to_string(f.rowCount) + ": PgDn shows the rest"
-                                           : "Arrows 13 to " + std::to_string(f.rowCount) + ": PgUp shows 1 to 12";
-        writeText(TABLE_X, PAGE_NOTE_Y, COLOUR_DARK_GREY, LEFT_TEXT, note);
+    if (f.rowCount > TABLE_ROWS) {
+        const int first = tableFields.topRow + 1, last = tableFields.topRow + TABLE_ROWS;
+        writeText(TABLE_X, ROWS_NOTE_Y, COLOUR_DARK_GREY, LEFT_TEXT,
+                  "Arrows " + std::to_string(first) + " to " + std::to_string(last) + " of " +
+                      std::to_string(f.rowCount) + ": PgUp and PgDn show the others");
     }
 }
 
 void drawStats(const DozenView& view) {
     writeText(STATS_X, STATS_HEAD_Y, COLOUR_DARK, LEFT_TEXT, dozenStatsHead());
+    const int figuresFrom = DOZEN_STAT_COLUMNS[STAT_COUNT].from;
     for (int c = 0; c < COLUMN_COUNT; ++c) {
         const int y = STATS_TOP + STATS_STEP * c;
         const std::string line = dozenStatsLine(view, static_cast<DozenColumn>(c));
-        writeText(STATS_X, y, COLOUR_DARK, LEFT_TEXT, line.substr(0, DOZEN_STAT_COLUMNS[STAT_COUNT].from));
-        writeText(STATS_X + CHAR * DOZEN_STAT_COLUMNS[STAT_COUNT].from, y, COLOUR_YELLOW, LEFT_TEXT,
-                  line.substr(DOZEN_STAT_COLUMNS[STAT_COUNT].from));
+        writeText(STATS_X, y, COLOUR_DARK, LEFT_TEXT, line.substr(0, figuresFrom));
+        writeText(STATS_X + CHAR * figuresFrom, y, COLOUR_YELLOW, LEFT_TEXT, line.substr(figuresFrom));
         if (c == COLUMN_TOTAL && view.figures.spreadOver) {
             // The spread over the tolerance in red, over the same cells.
             const TextColumn& spread = DOZEN_STAT_COLUMNS[STAT_SPREAD];
@@ -323,6 +327,7 @@ void drawNotes(const DozenView& view) {
 
 void drawScreen() {
     const DozenView view = currentView();
+    fitTable(view);
     setviewport(0, 0, screenMaxX, screenMaxY, 1);
     drawWindowFrame("FLETCHWISE PLUS");
     setbkcolor(COLOUR_BACKGROUND_BLUE);
@@ -331,11 +336,11 @@ void drawScreen() {
     drawStatusBar(STATUS);
     drawPanel(PANEL_LEFT, PANEL_TOP, PANEL_RIGHT, PANEL_BOTTOM, RAISED_WINDOW, "LTBR");
     writeText(CENTRE_X, HEADING_Y, COLOUR_YELLOW, CENTER_TEXT, "Matching a dozen");
-    drawSetRows(view);
+    drawSetValues(view);
     drawTable(view);
     drawStats(view);
     drawNotes(view);
-    drawMenu();
+    drawMenu(MENU, MENU_MASK, MENU_KEYS, sizeof MENU_KEYS / sizeof MENU_KEYS[0], MENU_Y);
 }
 
 // --- The file ---
@@ -356,70 +361,29 @@ void readSets() {
     setsRead = true;
 }
 
-// After a change: the screen again, then the file (its words over the screen).
-void changed() {
+// The sets to DOZENS.DTA, a fresh set among them; what the file says goes
+// over the screen drawn just before.
+void saveSets() {
     if (current < 0) {
         sets.push_back(freshSet);
         current = static_cast<int>(sets.size()) - 1;
     }
-    drawScreen();
     const std::string said = saveDozenFile(sets, dozenFile);
     if (!said.empty()) consoleWrite(said.c_str());
 }
 
-// --- The marker ---
-
-void moveMarker(int row, int cell) {
-    const DozenView view = currentView();
-    row = std::clamp(row, 0, rowCount(view) - 1);
-    cell = std::clamp(cell, 0, cellsInRow(row) - 1);
-    if (row == markedRow && cell == markedCell) return;
-    const int oldRow = markedRow, oldCell = markedCell, oldPage = page;
-    markedRow = row;
-    markedCell = cell;
-    followMarker();
-    if (page != oldPage) {
-        drawScreen();
-        return;
-    }
-    paintCell(view, oldRow, oldCell, false);
-    paintCell(view, row, cell, true);
-}
-
-// Tab and Right: the next cell, on to the next row's first.
-void nextCell() {
-    if (markedCell + 1 < cellsInRow(markedRow))
-        moveMarker(markedRow, markedCell + 1);
-    else if (markedRow + 1 < rowCount(currentView()))
-        moveMarker(markedRow + 1, 0);
-}
-
-void previousCell() {
-    if (markedCell > 0)
-        moveMarker(markedRow, markedCell - 1);
-    else if (markedRow > 0)
-        moveMarker(markedRow - 1, cellsInRow(markedRow - 1) - 1);
-}
-
-void turnPage(int step) {
-    const DozenView view = currentView();
-    const int pages = (view.figures.rowCount + PAGE_ROWS - 1) / PAGE_ROWS;
-    const int next = page + step;
-    if (next < 0 || next >= pages) return;
-    if (markedRow >= SET_ROWS) markedRow = std::min(markedRow + step * PAGE_ROWS, rowCount(view) - 1);
-    page = next;
+void changed() {
     drawScreen();
+    saveSets();
 }
 
 // --- Editing ---
 
-// The prompt and the entry box over the notes; the cursor set for the entry.
-void drawEntry(const std::string& prompt, bool description) {
-    setfillstyle(SOLID_FILL, COLOUR_LIGHT_GREY);
-    bar(PANEL_LEFT + 2, ENTRY_AREA_TOP, PANEL_RIGHT - 2, MENU_Y - 8);
+// The prompt and the entry box at y; the cursor set for the entry.
+void drawEntry(int y, const std::string& prompt, bool description) {
     drawStatusBar("Esc to abort...");
     textCursor.x = CENTRE_X + 1;
-    textCursor.y = ENTRY_PROMPT_Y;
+    textCursor.y = static_cast<int16_t>(y);
     drawCentredLines(COLOUR_YELLOW, {"Enter", prompt.c_str()});
     if (description) {
         drawPanel(120, textCursor.y + 2, 520, textCursor.y + 14, ENTRY_BOX_1, "LTBR");
@@ -432,8 +396,19 @@ void drawEntry(const std::string& prompt, bool description) {
     settextjustify(CENTER_TEXT, CENTER_TEXT);
 }
 
-std::string arrowPrompt(const DozenView& view, int arrow, int cell) {
-    const std::string n = std::to_string(view.figures.rows[arrow].number);
+// A number typed into the entry drawn; false after Esc.
+bool typeNumber(std::string& typed) {
+    entryText[0] = '\0';
+    enterNumber();
+    typed = entryText;
+    entryText[0] = '\0';
+    const bool confirmed = entryStatus == ENTRY_CONFIRMED;
+    entryStatus = 0;
+    return confirmed;
+}
+
+std::string cellPrompt(const DozenView& view, int row, int cell) {
+    const std::string n = std::to_string(view.figures.rows[row].number);
     switch (cell) {
         case DOZEN_SHAFT:
             return "Shaft weight of arrow " + n + ", gr";
@@ -447,73 +422,123 @@ std::string arrowPrompt(const DozenView& view, int arrow, int cell) {
     }
 }
 
-void editMarked() {
+// The marked cell typed; Enter takes it and moves down the column, as a
+// spreadsheet takes a column typed.
+void editCell() {
     const DozenView view = currentView();
-    DozenSet& set = shownSet();
-    if (markedRow < SET_ROWS) {
-        const SetCell which = setCellOf(markedRow, markedCell);
-        if (which == CELL_TEST) {
-            set.test = set.test == SPINE_AMO ? SPINE_ASTM : SPINE_AMO;
-            changed();
-            return;
-        }
-        if (which == CELL_NAME) {
-            drawEntry(setCellInfo(markedRow, markedCell).prompt, true);
-            programFlags.descriptionAborted = 0;
-            enterDescription();
-            const bool typed = programFlags.descriptionAborted == 0;
-            programFlags.descriptionAborted = 0;
-            if (typed) {
-                set.name = dozenSetName(descriptionText);
-                changed();
-            } else {
-                drawScreen();
-            }
-            return;
-        }
-        drawEntry(setCellInfo(markedRow, markedCell).prompt, false);
-    } else {
-        drawEntry(arrowPrompt(view, markedRow - SET_ROWS, markedCell), false);
-    }
-    entryText[0] = '\0';
-    enterNumber();
-    const std::string typed = entryText;
-    entryText[0] = '\0';
-    if (entryStatus != ENTRY_CONFIRMED) {
+    const int row = fieldRow(tableFields, tableFields.marked), cell = fieldCell(tableFields, tableFields.marked);
+    setfillstyle(SOLID_FILL, COLOUR_LIGHT_GREY);
+    bar(PANEL_LEFT + 2, ENTRY_AREA_TOP, PANEL_RIGHT - 2, MENU_Y - 8);
+    drawEntry(ENTRY_PROMPT_Y, cellPrompt(view, row, cell), false);
+    std::string typed;
+    if (!typeNumber(typed)) {
         drawScreen();
         return;
     }
-    entryStatus = 0;
-    if (markedRow < SET_ROWS) {
-        *setCellText(set, setCellOf(markedRow, markedCell)) = typed;
-    } else {
-        set.rows[view.figures.rows[markedRow - SET_ROWS].position].cells[markedCell] = typed;
-        // Down the column, as a spreadsheet takes a column typed.
-        if (markedRow + 1 < rowCount(currentView())) ++markedRow;
+    shownSet().rows[view.figures.rows[row].position].cells[cell] = typed;
+    if (row + 1 < tableFields.rows) {
+        // Moved unpainted: the whole screen is drawn next.
+        FieldList moved = tableFields;
+        moved.paint = nullptr;
+        stepFieldMarker(moved, STEP_NEXT_ROW);
+        tableFields.marked = moved.marked;
+        tableFields.topRow = moved.topRow;
     }
-    // The count may have taken the marked row away.
-    markedRow = std::min(markedRow, rowCount(currentView()) - 1);
-    followMarker();
     changed();
 }
 
-// Del: the marked value empty again (the name and the test stay).
-void clearMarked() {
-    DozenSet& set = shownSet();
-    if (markedRow < SET_ROWS) {
-        const SetCell which = setCellOf(markedRow, markedCell);
-        if (which == CELL_NAME || which == CELL_TEST) return;
-        std::string& text = *setCellText(set, which);
-        if (text.empty()) return;
-        text.clear();
-    } else {
-        std::string& text = set.rows[currentView().figures.rows[markedRow - SET_ROWS].position].cells[markedCell];
-        if (text.empty()) return;
-        text.clear();
-    }
-    markedRow = std::min(markedRow, rowCount(currentView()) - 1);
-    followMarker();
+// Del: the marked cell empty again.
+void clearCell() {
+    const DozenView view = currentView();
+    const int row = fieldRow(tableFields, tableFields.marked), cell = fieldCell(tableFields, tableFields.marked);
+    std::string& text = shownSet().rows[view.figures.rows[row].position].cells[cell];
+    if (text.empty()) return;
+    text.clear();
     changed();
+}
+
+// --- The set's values ---
+
+int valueY(int row) {
+    return VALUES_ROW_TOP + VALUES_ROW_STEP * (row - 1);
+}
+
+void paintSetValue(int row, bool marked) {
+    const int y = valueY(row);
+    setfillstyle(SOLID_FILL, marked ? COLOUR_RED : COLOUR_LIGHT_GREY);
+    bar(VALUE_BAR_LEFT, y - 5, VALUE_BAR_RIGHT, y + 4);
+    writeText(VALUE_LABEL_X, y, COLOUR_DARK, LEFT_TEXT, SET_VALUES[row - 1].label);
+    addFieldPlace(setValues, row, VALUE_BAR_LEFT, y - 8, VALUE_BAR_RIGHT, y + 7);
+}
+
+constexpr char VALUES_MENU[] = "Edit     Esc Back";
+constexpr char VALUES_MASK[] = "E        Esc     ";
+constexpr MenuKey VALUES_KEYS[] = {{0, 4, 'E'}, {9, 8, KEY_ESC}};
+
+// The dozen screen with the panel of the set's values over it.
+void drawSetValuesPanel() {
+    drawScreen();
+    drawStatusBar("Up & Down arrow keys     Esc to abort...");
+    drawPanel(VALUES_LEFT, VALUES_TOP, VALUES_RIGHT, VALUES_BOTTOM, RAISED_WINDOW, "LTBR");
+    writeText(CENTRE_X, VALUES_TOP + 12, COLOUR_YELLOW, CENTER_TEXT, "The set's values");
+    const DozenView view = currentView();
+    for (int row = 1; row <= SET_VALUE_COUNT; ++row) {
+        const int y = valueY(row);
+        paintSetValue(row, row == setValues.marked);
+        writeText(VALUE_X, y, setValueGood(view.figures, row) ? COLOUR_WHITE : COLOUR_RED, LEFT_TEXT,
+                  setValueText(view.set, row));
+        if (row != VALUE_NAME) writeText(VALUE_HINT_X, y, COLOUR_DARK_GREY, LEFT_TEXT, SET_VALUES[row - 1].hint);
+    }
+    drawMenu(VALUES_MENU, VALUES_MASK, VALUES_KEYS, 2, VALUES_MENU_Y);
+}
+
+// The marked value typed (the test changed); true when the set changed.
+bool editSetValue() {
+    const int row = setValues.marked;
+    DozenSet& set = shownSet();
+    if (row == VALUE_TEST) {
+        set.test = set.test == SPINE_AMO ? SPINE_ASTM : SPINE_AMO;
+        return true;
+    }
+    setfillstyle(SOLID_FILL, COLOUR_LIGHT_GREY);
+    bar(VALUES_LEFT + 2, VALUES_ENTRY_Y - 12, VALUES_RIGHT - 2, VALUES_MENU_Y - 8);
+    drawEntry(VALUES_ENTRY_Y, SET_VALUES[row - 1].prompt, row == VALUE_NAME);
+    if (row == VALUE_NAME) {
+        programFlags.descriptionAborted = 0;
+        enterDescription();
+        const bool typed = programFlags.descriptionAborted == 0;
+        programFlags.descriptionAborted = 0;
+        if (typed) set.name = dozenSetName(descriptionText);
+        return typed;
+    }
+    std::string typed;
+    if (!typeNumber(typed)) return false;
+    *setValueTyped(set, row) = typed;
+    return true;
+}
+
+void runSetValues() {
+    setValues.marked = 1;
+    drawSetValuesPanel();
+    for (;;) {
+        int choice = 0;
+        const uint16_t key = readKeyOrChoice(setValues.choices, &choice);
+        if (key == KEY_ESC) break;
+        const FieldAction action = fieldListKey(setValues, key, choice);
+        if (action == FIELD_EDIT) {
+            const bool changedValue = editSetValue();
+            drawSetValuesPanel();
+            if (changedValue) saveSets();
+        } else if (action == FIELD_NOT_MINE && key == KEY_DEL) {
+            // Del: the marked value empty again (the name and the test stay).
+            std::string* typed = setValueTyped(shownSet(), setValues.marked);
+            if (typed == nullptr || typed->empty()) continue;
+            typed->clear();
+            drawSetValuesPanel();
+            saveSets();
+        }
+    }
+    drawScreen();
 }
 
 // --- The commands' panels ---
@@ -539,6 +564,16 @@ void sayAndWait(const char* heading, const std::vector<std::string>& lines) {
     readKey();
 }
 
+// A question in red at (x, y) whose Y and N are places that press them.
+void askYesNo(int x, int y, int justify, const char* question) {
+    setcolor(COLOUR_RED);
+    settextjustify(justify, CENTER_TEXT);
+    outtextxy(x, y, question);
+    const int length = static_cast<int>(std::char_traits<char>::length(question));
+    addTextKeyPlace(x, y, question, length - 4, 1, 'Y');
+    addTextKeyPlace(x, y, question, length - 2, 1, 'N');
+}
+
 void runPairing() {
     const DozenView view = currentView();
     const Pairing pairing = pairDozen(view.figures);
@@ -555,13 +590,8 @@ void runPairing() {
     y += 6;
     writeText(64, y, COLOUR_DARK, LEFT_TEXT, pairingTotalsLine(pairing, false));
     writeText(64, y + 10, COLOUR_YELLOW, LEFT_TEXT, pairingTotalsLine(pairing, true));
-    setcolor(COLOUR_RED);
-    settextjustify(LEFT_TEXT, CENTER_TEXT);
-    outtextxy(64, y + 26, "Take this pairing? (Y/N)");
-    addTextKeyPlace(64, y + 26, "Take this pairing? (Y/N)", 19, 1, 'Y');
-    addTextKeyPlace(64, y + 26, "Take this pairing? (Y/N)", 21, 1, 'N');
-    const uint16_t key = readKeyAmong("\x1bYN");
-    if (key == 'Y') {
+    askYesNo(64, y + 26, LEFT_TEXT, "Take this pairing? (Y/N)");
+    if (readKeyAmong("\x1bYN") == 'Y') {
         applyPairing(shownSet(), view.figures, pairing);
         changed();
     } else {
@@ -587,9 +617,7 @@ void runSort() {
 void newSet() {
     sets.push_back(newDozenSet(defaultName()));
     current = static_cast<int>(sets.size()) - 1;
-    markedRow = SET_ROWS;
-    markedCell = 0;
-    page = 0;
+    startTable();
     changed();
 }
 
@@ -601,12 +629,12 @@ void openSet() {
         return;
     }
     constexpr int LIST_ROWS = 20, LIST_TOP = 54, LIST_STEP = 16;
+    const int count = static_cast<int>(sets.size());
     int marked = std::max(current, 0);
     for (;;) {
         const int first = marked / LIST_ROWS * LIST_ROWS;
         drawCommandPanel(24, 400, "Open set");
         drawStatusBar("Up & Down arrow keys     PgUp     PgDn     Esc to abort...");
-        const int count = static_cast<int>(sets.size());
         for (int i = first; i < std::min(first + LIST_ROWS, count); ++i) {
             const int y = LIST_TOP + LIST_STEP * (i - first);
             setfillstyle(SOLID_FILL, i == marked ? COLOUR_RED : COLOUR_LIGHT_GREY);
@@ -621,9 +649,7 @@ void openSet() {
         if (key == KEY_ESC) break;
         if (key == KEY_ENTER || key == 'E' || key == 'e') {
             current = marked;
-            markedRow = SET_ROWS;
-            markedCell = 0;
-            page = 0;
+            startTable();
             break;
         }
         if (key == KEY_CHOICE) marked = choice - 1;
@@ -636,31 +662,22 @@ void openSet() {
 }
 
 void deleteSet() {
-    const std::string name = shownSet().name;
     drawCommandPanel(150, 250, "Delete set");
-    writeText(CENTRE_X, 182, COLOUR_DARK, CENTER_TEXT, name);
-    const char* question = "Delete this set? (Y/N)";
-    setcolor(COLOUR_RED);
-    settextjustify(CENTER_TEXT, CENTER_TEXT);
-    outtextxy(CENTRE_X, 212, question);
-    addTextKeyPlace(CENTRE_X, 212, question, 18, 1, 'Y');
-    addTextKeyPlace(CENTRE_X, 212, question, 20, 1, 'N');
+    writeText(CENTRE_X, 182, COLOUR_DARK, CENTER_TEXT, shownSet().name);
+    askYesNo(CENTRE_X, 212, CENTER_TEXT, "Delete this set? (Y/N)");
     if (readKeyAmong("\x1bYN") != 'Y') {
         drawScreen();
         return;
     }
-    markedRow = SET_ROWS;
-    markedCell = 0;
-    page = 0;
+    startTable();
+    freshSet = newDozenSet(defaultName());
     if (current < 0) {
         // Never kept: only its values go.
-        freshSet = newDozenSet(defaultName());
         drawScreen();
         return;
     }
     sets.erase(sets.begin() + current);
     current = std::min(current, static_cast<int>(sets.size()) - 1);
-    freshSet = newDozenSet(defaultName());
     drawScreen();
     const std::string said = saveDozenFile(sets, dozenFile);
     if (!said.empty()) consoleWrite(said.c_str());
@@ -688,40 +705,31 @@ std::string dozenPrintout() {
 void runDozenScreen() {
     readSets();
     loadBowConfig(bow);
-    markedRow = SET_ROWS;
-    markedCell = 0;
-    page = 0;
+    startTable();
     drawScreen();
     const std::string said = dozenLoadMessage(dozenFile);
     if (!said.empty()) consoleWrite(said.c_str());
     for (;;) {
         int choice = 0;
-        const uint16_t key = readKeyOrChoice(DOZEN_CELL_CHOICES, &choice);
+        const uint16_t key = readKeyOrChoice(tableFields.choices, &choice);
         if (key == KEY_ESC) break;
-        if (key == KEY_CHOICE) {
-            moveMarker(choice / 8 - 1, choice % 8);
-        } else if (key == KEY_UP) {
-            moveMarker(markedRow - 1, markedCell);
-        } else if (key == KEY_DOWN) {
-            moveMarker(markedRow + 1, markedCell);
-        } else if (key == KEY_TAB || key == KEY_RIGHT) {
-            nextCell();
-        } else if (key == KEY_SHIFT_TAB || key == KEY_LEFT) {
-            previousCell();
-        } else if (key == KEY_PGDN) {
-            turnPage(1);
-        } else if (key == KEY_PGUP) {
-            turnPage(-1);
-        } else if (key == 'E' || key == 'e' || key == KEY_ENTER) {
-            editMarked();
+        const FieldAction action = fieldListKey(tableFields, key, choice);
+        if (action == FIELD_EDIT) {
+            editCell();
+        } else if (action == FIELD_PAGED) {
+            drawScreen();
+        } else if (action != FIELD_NOT_MINE) {
+            continue;
         } else if (key == KEY_DEL) {
-            clearMarked();
+            clearCell();
         } else if (key == 'M' || key == 'm') {
             runPairing();
         } else if (key == 'S' || key == 's') {
             runSort();
         } else if (key == 'P' || key == 'p') {
             printSet();
+        } else if (key == 'V' || key == 'v') {
+            runSetValues();
         } else if (key == 'N' || key == 'n') {
             newSet();
         } else if (key == 'O' || key == 'o') {
