@@ -67,9 +67,11 @@ struct MenuKey {
 constexpr MenuKey MENU_KEYS[] = {{0, 4, 'E'},  {6, 5, 'M'},  {13, 4, 'S'},  {19, 5, 'P'},    {26, 10, 'V'},
                                  {38, 7, 'N'}, {47, 8, 'O'}, {57, 10, 'D'}, {69, 3, KEY_ESC}};
 
-// The set's values as their panel lists them.
-enum SetValueRow { VALUE_NAME = 1, VALUE_ARROWS, VALUE_TEST, VALUE_TOLERANCE, VALUE_SPREAD, VALUE_DISTANCE };
-constexpr int SET_VALUE_COUNT = 6;
+// The set's values as their panel lists them: row n is value n - 1.
+constexpr int SET_VALUE_COUNT = DOZEN_SET_VALUE_COUNT;
+DozenSetValue valueOfRow(int row) {
+    return static_cast<DozenSetValue>(std::clamp(row - 1, 0, SET_VALUE_COUNT - 1));
+}
 struct SetValueInfo {
     const char* label;
     const char* hint;
@@ -194,47 +196,21 @@ void drawMenu(const char* text, const char* mask, const MenuKey* keys, int count
 }
 
 // What a set value shows: as typed, the test by its name.
-std::string setValueText(const DozenSet& set, int row) {
-    switch (row) {
-        case VALUE_NAME:
-            return set.name;
-        case VALUE_ARROWS:
-            return set.arrows;
-        case VALUE_TEST:
-            return set.test == SPINE_AMO ? "AMO" : "ASTM";
-        case VALUE_TOLERANCE:
-            return set.tolerance;
-        case VALUE_SPREAD:
-            return set.spread;
-        default:
-            return set.distance;
-    }
+std::string setValueText(const DozenSet& set, DozenSetValue which) {
+    if (which == SET_NAME) return set.name;
+    if (which == SET_TEST) return set.test == SPINE_AMO ? "AMO" : "ASTM";
+    return *typedSetValue(set, which);
 }
 
-std::string* setValueTyped(DozenSet& set, int row) {
-    switch (row) {
-        case VALUE_ARROWS:
-            return &set.arrows;
-        case VALUE_TOLERANCE:
-            return &set.tolerance;
-        case VALUE_SPREAD:
-            return &set.spread;
-        case VALUE_DISTANCE:
-            return &set.distance;
-        default:
-            return nullptr;
-    }
-}
-
-bool setValueGood(const DozenFigures& f, int row) {
-    switch (row) {
-        case VALUE_ARROWS:
+bool setValueGood(const DozenFigures& f, DozenSetValue which) {
+    switch (which) {
+        case SET_ARROWS:
             return f.arrowCount.state == TYPED_GOOD;
-        case VALUE_TOLERANCE:
+        case SET_TOLERANCE:
             return f.toleranceTyped.state != TYPED_BAD;
-        case VALUE_SPREAD:
+        case SET_SPREAD:
             return f.spread.state == TYPED_GOOD;
-        case VALUE_DISTANCE:
+        case SET_DISTANCE:
             return f.distance.state == TYPED_GOOD;
         default:
             return true;
@@ -245,27 +221,27 @@ bool setValueGood(const DozenFigures& f, int row) {
 void drawSetValues(const DozenView& view) {
     const DozenSet& set = view.set;
     const DozenFigures& f = view.figures;
-    auto value = [&](int x, int y, int row) {
-        writeText(x, y, setValueGood(f, row) ? COLOUR_WHITE : COLOUR_RED, LEFT_TEXT, setValueText(set, row));
+    auto value = [&](int x, int y, DozenSetValue which) {
+        writeText(x, y, setValueGood(f, which) ? COLOUR_WHITE : COLOUR_RED, LEFT_TEXT, setValueText(set, which));
     };
-    auto rightValue = [&](int x, int y, int row) {
-        const std::string text = setValueText(set, row);
+    auto rightValue = [&](int x, int y, DozenSetValue which) {
+        const std::string text = setValueText(set, which);
         writeText(x + CHAR * (ENTRY_TEXT_MAX - static_cast<int>(text.size())), y,
-                  setValueGood(f, row) ? COLOUR_WHITE : COLOUR_RED, LEFT_TEXT, text);
+                  setValueGood(f, which) ? COLOUR_WHITE : COLOUR_RED, LEFT_TEXT, text);
     };
     writeText(24, 32, COLOUR_DARK, LEFT_TEXT, "Set");
-    value(64, 32, VALUE_NAME);
+    value(64, 32, SET_NAME);
     writeText(496, 32, COLOUR_DARK, LEFT_TEXT, "Arrows");
-    rightValue(552, 32, VALUE_ARROWS);
+    rightValue(552, 32, SET_ARROWS);
     writeText(24, 44, COLOUR_DARK, LEFT_TEXT, "Spine test");
-    value(112, 44, VALUE_TEST);
+    value(112, 44, SET_TEST);
     writeText(184, 44, COLOUR_DARK_GREY, LEFT_TEXT, TEST_WORDS[set.test == SPINE_AMO ? 1 : 0]);
     writeText(24, 56, COLOUR_DARK, LEFT_TEXT, "Tolerance");
-    rightValue(104, 56, VALUE_TOLERANCE);
+    rightValue(104, 56, SET_TOLERANCE);
     writeText(176, 56, COLOUR_DARK, LEFT_TEXT, "gr, or from");
-    rightValue(280, 56, VALUE_SPREAD);
+    rightValue(280, 56, SET_SPREAD);
     writeText(352, 56, COLOUR_DARK, LEFT_TEXT, "in at");
-    rightValue(408, 56, VALUE_DISTANCE);
+    rightValue(408, 56, SET_DISTANCE);
     writeText(480, 56, COLOUR_DARK, LEFT_TEXT, "yd");
     addKeyPlace(PANEL_LEFT + 2, SET_AREA_TOP, PANEL_RIGHT - 2, SET_AREA_BOTTOM, 'V');
 }
@@ -484,10 +460,11 @@ void drawSetValuesPanel() {
     const DozenView view = currentView();
     for (int row = 1; row <= SET_VALUE_COUNT; ++row) {
         const int y = valueY(row);
+        const DozenSetValue which = valueOfRow(row);
         paintSetValue(row, row == setValues.marked);
-        writeText(VALUE_X, y, setValueGood(view.figures, row) ? COLOUR_WHITE : COLOUR_RED, LEFT_TEXT,
-                  setValueText(view.set, row));
-        if (row != VALUE_NAME) writeText(VALUE_HINT_X, y, COLOUR_DARK_GREY, LEFT_TEXT, SET_VALUES[row - 1].hint);
+        writeText(VALUE_X, y, setValueGood(view.figures, which) ? COLOUR_WHITE : COLOUR_RED, LEFT_TEXT,
+                  setValueText(view.set, which));
+        if (which != SET_NAME) writeText(VALUE_HINT_X, y, COLOUR_DARK_GREY, LEFT_TEXT, SET_VALUES[row - 1].hint);
     }
     drawMenu(VALUES_MENU, VALUES_MASK, VALUES_KEYS, 2, VALUES_MENU_Y);
 }
@@ -495,15 +472,16 @@ void drawSetValuesPanel() {
 // The marked value typed (the test changed); true when the set changed.
 bool editSetValue() {
     const int row = setValues.marked;
+    const DozenSetValue which = valueOfRow(row);
     DozenSet& set = shownSet();
-    if (row == VALUE_TEST) {
+    if (which == SET_TEST) {
         set.test = set.test == SPINE_AMO ? SPINE_ASTM : SPINE_AMO;
         return true;
     }
     setfillstyle(SOLID_FILL, COLOUR_LIGHT_GREY);
     bar(VALUES_LEFT + 2, VALUES_ENTRY_Y - 12, VALUES_RIGHT - 2, VALUES_MENU_Y - 8);
-    drawEntry(VALUES_ENTRY_Y, SET_VALUES[row - 1].prompt, row == VALUE_NAME);
-    if (row == VALUE_NAME) {
+    drawEntry(VALUES_ENTRY_Y, SET_VALUES[row - 1].prompt, which == SET_NAME);
+    if (which == SET_NAME) {
         programFlags.descriptionAborted = 0;
         enterDescription();
         const bool typed = programFlags.descriptionAborted == 0;
@@ -513,7 +491,7 @@ bool editSetValue() {
     }
     std::string typed;
     if (!typeNumber(typed)) return false;
-    *setValueTyped(set, row) = typed;
+    *typedSetValue(set, which) = typed;
     return true;
 }
 
@@ -531,7 +509,7 @@ void runSetValues() {
             if (changedValue) saveSets();
         } else if (action == FIELD_NOT_MINE && key == KEY_DEL) {
             // Del: the marked value empty again (the name and the test stay).
-            std::string* typed = setValueTyped(shownSet(), setValues.marked);
+            std::string* typed = typedSetValue(shownSet(), valueOfRow(setValues.marked));
             if (typed == nullptr || typed->empty()) continue;
             typed->clear();
             drawSetValuesPanel();
@@ -688,6 +666,22 @@ void printSet() {
     drawScreen();
 }
 
+// The screen's own keys, a letter in either case, and what they run.
+struct ScreenKey {
+    uint16_t key;
+    void (*run)();
+};
+constexpr ScreenKey SCREEN_KEYS[] = {
+    {KEY_DEL, clearCell}, {'M', runPairing}, {'S', runSort}, {'P', printSet},
+    {'V', runSetValues},  {'N', newSet},     {'O', openSet}, {'D', deleteSet},
+};
+
+void runScreenKey(uint16_t key) {
+    const uint16_t folded = key >= 'a' && key <= 'z' ? static_cast<uint16_t>(key - 'a' + 'A') : key;
+    for (const ScreenKey& k : SCREEN_KEYS)
+        if (k.key == folded) k.run();
+}
+
 }  // namespace
 
 void drawDozenScreen() {
@@ -718,24 +712,8 @@ void runDozenScreen() {
             editCell();
         } else if (action == FIELD_PAGED) {
             drawScreen();
-        } else if (action != FIELD_NOT_MINE) {
-            continue;
-        } else if (key == KEY_DEL) {
-            clearCell();
-        } else if (key == 'M' || key == 'm') {
-            runPairing();
-        } else if (key == 'S' || key == 's') {
-            runSort();
-        } else if (key == 'P' || key == 'p') {
-            printSet();
-        } else if (key == 'V' || key == 'v') {
-            runSetValues();
-        } else if (key == 'N' || key == 'n') {
-            newSet();
-        } else if (key == 'O' || key == 'o') {
-            openSet();
-        } else if (key == 'D' || key == 'd') {
-            deleteSet();
+        } else if (action == FIELD_NOT_MINE) {
+            runScreenKey(key);
         }
     }
     drawMainScreen();
