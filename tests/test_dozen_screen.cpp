@@ -11,6 +11,7 @@
 
 #include "e2e.h"
 #include "library/dozen_file.h"
+#include "private_cups.h"
 #include "program_run.h"
 #include "screen_checks.h"
 #include "screens/dozen/dozen_text.h"
@@ -640,6 +641,36 @@ TEST_F(DozenRun, PrintoutGoesThroughThePortPanelsAndTheirErrors) {
     EXPECT_EQ(
         textMismatches(shot("screen"), "Matching a dozen", areaX(319), areaY(HEADING_Y), H_CENTRE, V_CENTRE, vga(14)),
         0);
+}
+
+struct DozenPrintQueue : DozenRun {
+    PrivateCups server;
+    void SetUp() override {
+        DozenRun::SetUp();
+        std::string error;
+        ASSERT_TRUE(startPrivateCups(server, error)) << error;
+    }
+    void TearDown() override {
+        stopPrivateCups(server);
+        DozenRun::TearDown();
+    }
+};
+
+TEST_F(DozenPrintQueue, PrintoutIsOneTextJobOfTheFilePortsBytes) {
+    std::string error;
+    ASSERT_TRUE(addPrivateQueue(server, "raw", QUEUE_RAW, error)) << error;
+    ASSERT_TRUE(setPrivateDefault(server, "raw", error)) << error;
+    EnvList env = privateCupsEnv(server);
+    env.push_back({"FLETCHWISE_LPT1", "cups:"});
+    const std::string keys = "<Space> d " + WORKED +
+                             "<Up><Up><Up><Tab><Enter>.500<Enter><Up><Tab><Enter>11.022<Enter>" + setValue(4, ".5") +
+                             "P P <Esc> <Esc> <Esc>";
+    runDozen(keys, env);
+    std::vector<CapturedJob> jobs = waitForJobs(server, "raw", 1, 20000);
+    ASSERT_EQ(jobs.size(), 1u) << privateCupsLog(server);
+    EXPECT_EQ(jobs[0].document, withCrLf(WORKED_PRINTOUT));
+    EXPECT_EQ(jobs[0].attributes["title"], "FLETCHWISE PLUS dozen - Untitled");
+    EXPECT_EQ(jobs[0].attributes["content-type"], "text/plain");
 }
 
 // --- In process: the texts ---
