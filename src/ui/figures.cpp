@@ -68,3 +68,10 @@ std::string figureOrDash(double value, int decimals, int width) {
     if (static_cast<int>(text.size()) > width) return "-";
     return text;
 }
+
+std::string placedFigure(double value, int decimals, const char* suffix, int maxChars) {
+    if (std::isnan(value)) return "-";
+    std::string figure = formatFigure(value, decimals);
+    if (static_cast<int>(figure.size()) > maxChars) return "-";
+    return figure + suffix;
+}

@@ -35,6 +35,9 @@ struct HostBackend {
     // The program waits for a field's characters (true: console input) or
     // for keys; null where it makes no difference.
     void (*textEntry)(bool reading);
+    // Answers the window system while the program is busy, keeping the input
+    // for the next poll; null where nothing waits for answers.
+    void (*keepAnswering)();
 };
 
 extern const HostBackend SDL_BACKEND;

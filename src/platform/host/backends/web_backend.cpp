@@ -208,5 +208,5 @@ const SharedFolder WEB_FOLDER = {webRefresh, webBeginFileChange, webEndFileChang
 
 const HostBackend WEB_BACKEND = {
     "web",           true,     true,        webBackendOpen,    webBackendClose, webPresent,   webPoll, webBeep,
-    webFilesChanged, webTitle, webShutdown, &WEB_PRINT_DIALOG, &WEB_FOLDER,     webTextEntry,
+    webFilesChanged, webTitle, webShutdown, &WEB_PRINT_DIALOG, &WEB_FOLDER,     webTextEntry, nullptr,
 };
