@@ -143,6 +143,7 @@ function parseScript(script) {
     const alt = /^alt-([a-z0-9])$/i.exec(body);
     if (shot) tokens.push({shot: shot[1].trim()});
     else if (alt) tokens.push({key: alt[1].toLowerCase(), alt: true});
+    else if (body.toLowerCase() === 'shift-tab') tokens.push({key: 'Tab', shift: true});
     else if (NAMED[body.toLowerCase()]) tokens.push({key: NAMED[body.toLowerCase()]});
     else throw new Error(`key <${body}> is not typed by these tests`);
   }
@@ -154,6 +155,10 @@ async function pressKey(page, token) {
     await page.keyboard.down('Alt');
     await page.keyboard.press(/[0-9]/.test(token.key) ? `Digit${token.key}` : `Key${token.key.toUpperCase()}`);
     await page.keyboard.up('Alt');
+  } else if (token.shift) {
+    await page.keyboard.down('Shift');
+    await page.keyboard.press(token.key);
+    await page.keyboard.up('Shift');
   } else {
     await page.keyboard.press(token.key);
   }
