@@ -32,6 +32,13 @@ bool displayShowsPixels();
 // needs it); true with one event. WAIT_FOR_INPUT: a key read, which waits
 // for input (the host may come back sooner without any).
 bool pollDisplay(InputEvent* event, int waitMs);
+// During long work (a large library read or rewritten, a lock or a print
+// command waited for) the program reads no input: called now and then from
+// such work, the host answers its window system meanwhile (the window
+// manager's "are you there", an uncovered window drawn again) and keeps the
+// input for the next read. Cheap when called often; nothing in a process
+// the program forked.
+void keepDisplayAnswering();
 // The host's own sound or sign for the bell.
 void beepDisplay();
 // A file was closed after writing, renamed or removed.

@@ -145,10 +145,19 @@ void drawArrowhead(const Arrowhead& a) {
     lineto(a.x + mid, a.y + 2);
 }
 
+// The drawing area's width: a figure that would run past its edges is cut.
+constexpr int AREA_WIDTH = 638;
+
+// A figure in its place; one that is not a number, or too long for the
+// place (a value no arrow has, read from a record), shows a dash there.
 void writeFigure(int x, int y, int justify, float value, int decimals = 3, const char* suffix = "") {
     settextjustify(justify, CENTER_TEXT);
+    std::string figure = placedFigure(value, decimals, suffix);
+    int width = textwidth(figure.c_str());
+    int left = justify == RIGHT_TEXT ? x - width : justify == CENTER_TEXT ? x - width / 2 : x;
+    bool fits = left >= 0 && left + width <= AREA_WIDTH;
     TextCursor cursor{static_cast<int16_t>(x), static_cast<int16_t>(y)};
-    drawTextLine(cursor, "%s", formatFigure(value, decimals, suffix).c_str());
+    drawTextLine(cursor, "%s", fits ? figure.c_str() : "-");
 }
 
 void drawFigures(const SchematicColours& colours) {

@@ -82,6 +82,8 @@ bool sameRow(const uint32_t* a, const uint32_t* b, int width) {
 uint16_t biosKeyOf(const char* name, int modifiers) {
     for (const WebKeyName& k : WEB_KEYS)
         if (std::strcmp(name, k.name) == 0) return k.key;
+    // No browser's name: the page's for Tab with Shift.
+    if (std::strcmp(name, "ShiftTab") == 0) return BIOS_SHIFT_TAB;
     if (name[0] == 'F' && name[1] >= '1' && name[1] <= '9') {
         int n = name[1] - '0';
         if (name[2] >= '0' && name[2] <= '9' && name[3] == '\0')
@@ -225,5 +227,5 @@ const SharedFolder WEB_FOLDER = {webRefresh, webBeginFileChange, webEndFileChang
 
 const HostBackend WEB_BACKEND = {
     "web",           true,     true,        webBackendOpen,    webBackendClose, webPresent,   webPoll, webBeep,
-    webFilesChanged, webTitle, webShutdown, &WEB_PRINT_DIALOG, &WEB_FOLDER,     webTextEntry, webKeys,
+    webFilesChanged, webTitle, webShutdown, &WEB_PRINT_DIALOG, &WEB_FOLDER,     webTextEntry, nullptr, webKeys,
 };
