@@ -180,9 +180,11 @@ TEST_F(ClickMap, TheShownKeysAreTheNewestPanelsWithTheirWords) {
     drawHotText(320, 470, " elp     dit", "H       E   ", COLOUR_DARK);
     addKeyHint(0, 465, 639, 475, 'B', "Bow card");
     drawKeyText(320, 300, "Press any key", KEY_SPACE);
+    // A place without words takes the words of the key's other place.
+    addKeyPlace(10, 200, 20, 210, 'E');
     // A key shown twice comes once, where it shows first, in its words there.
     drawKeyText(320, 320, "  Help again  ", 'H');
-    EXPECT_EQ(shown(), (Keys{{KEY_SPACE, "Press any key"}, {'H', "Help again"}, {'E', "Edit"}, {'B', "Bow card"}}));
+    EXPECT_EQ(shown(), (Keys{{'E', "Edit"}, {KEY_SPACE, "Press any key"}, {'H', "Help again"}, {'B', "Bow card"}}));
 
     // A panel over part of the screen: its keys, not those still showing under it.
     drawPanel(200, 100, 440, 240, RAISED_WINDOW, "LTBR");
@@ -193,7 +195,7 @@ TEST_F(ClickMap, TheShownKeysAreTheNewestPanelsWithTheirWords) {
     // The panel gone (drawn over): the screen's keys again, but what was drawn over is gone too.
     setfillstyle(SOLID_FILL, COLOUR_CYAN);
     bar(200, 100, 440, 240);
-    bar(0, 290, 639, 330);
+    bar(0, 190, 639, 330);
     EXPECT_EQ(shown(), (Keys{{'H', "Help"}, {'E', "Edit"}, {'B', "Bow card"}}));
     // A hint's line covered: the hint goes with it; clicks never press a hint.
     bar(0, 460, 639, 479);

@@ -190,10 +190,15 @@ void shownKeyPlaces(std::vector<KeyPlace>& keys) {
         if (a->hint != b->hint) return b->hint;
         return a->top != b->top ? a->top < b->top : a->left < b->left;
     });
+    // A key where it shows first, in the first words any of its places has.
     for (const Place* p : shown) {
-        bool seen = false;
-        for (const KeyPlace& k : keys) seen = seen || k.key == p->what.key;
-        if (!seen) keys.push_back(KeyPlace{p->what.key, p->label});
+        KeyPlace* seen = nullptr;
+        for (KeyPlace& k : keys)
+            if (k.key == p->what.key) seen = &k;
+        if (!seen)
+            keys.push_back(KeyPlace{p->what.key, p->label});
+        else if (seen->label.empty())
+            seen->label = p->label;
     }
 }
 

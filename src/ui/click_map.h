@@ -43,9 +43,9 @@ bool wheelPlaceAt(int x, int y);
 // layer over those before it.
 void startClickLayer();
 // The keys the screen's newest layer shows as places now (and its key
-// hints) with their labels, each once (where it shows first), top to bottom
-// and left to right, the hints last: a panel's keys, not those of the
-// screen still showing under it.
+// hints) with their labels, each once (where it shows first, in the first
+// words one of its places has), top to bottom and left to right, the hints
+// last: a panel's keys, not those of the screen still showing under it.
 struct KeyPlace {
     uint16_t key;
     std::string label;

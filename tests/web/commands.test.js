@@ -14,7 +14,7 @@ const support = require('./support');
 const shared = support.sharedSiteAndBrowser();
 
 const MAIN = [['Help', 'H'], ['Edit', 'E'], ['Calculate', 'C'], ['Weight', 'W'], ['Make', 'M'], ['File', 'F'],
-              ['Print', 'P'], ['About', 'A'], ['Quit', 'Q'], ['Bow card', 'B']];
+              ['Print', 'P'], ['About', 'A'], ['Quit', 'Q'], ['Bow card', 'B'], ['Dozen', 'D']];
 
 // keys: from the title panel; buttons: [words, key shown] in order; tap: the
 // button tapped and the key it stands for.
@@ -23,7 +23,13 @@ const SCREENS = [
   {name: 'the main screen', keys: '<Space>', buttons: MAIN, tap: 'Calculate', key: 'c'},
   {name: 'Calculate\'s result', keys: '<Space> c', buttons: [['Press any key to continue', '']],
    tap: 'Press any key to continue', key: '<Space>'},
-  {name: 'File', keys: '<Space> f', buttons: [['Save', 'S'], ['Open', 'O'], ['Delete', 'D']], tap: 'Save', key: 's'},
+  {name: 'File', keys: '<Space> f', buttons: [['Save', 'S'], ['Open', 'O'], ['Delete', 'D'], ['Compare', 'C']],
+   tap: 'Save', key: 's'},
+  {name: 'Matching a dozen', keys: '<Space> D',
+   // The set's values (V) first: their panel, above the menu, is a place too.
+   buttons: [['Set values', 'V'], ['Edit', 'E'], ['Match', 'M'], ['Sort', 'S'], ['Print', 'P'], ['New set', 'N'],
+             ['Open set', 'O'], ['Delete set', 'D'], ['Esc', '']],
+   tap: 'Sort', key: 's'},
   {name: 'Weight\'s question', keys: '<Space> w 300 <Enter> 11 <Enter> 10 <Enter> 0.5 <Enter>',
    buttons: [['Yes', 'Y'], ['No', 'N']], tap: 'Yes', key: 'Y'},
   {name: 'Make', keys: '<Space> m', buttons: [['Calculate', 'C'], ['Edit', 'E']], tap: 'Edit', key: 'e'},
@@ -89,7 +95,7 @@ test('while a field is typed into no command shows, and they come back with the 
     assert.deepEqual((await commands(page)).filter((c) => c.shown), [], 'the description is being typed');
     assert.equal(await page.$eval('#strip', (s) => s.getBoundingClientRect().top), strip, 'the strip stays put');
     await support.typeScript(page, 'Kept <Enter>');
-    assert.deepEqual((await commands(page)).map((c) => c.words), ['Save', 'Open', 'Delete']);
+    assert.deepEqual((await commands(page)).map((c) => c.words), ['Save', 'Open', 'Delete', 'Compare']);
     assert.deepEqual(support.descriptionsOf((await support.storedFiles(page))['SAVEFWS.DTA']), ['Kept']);
     // The strip does not move from screen to screen either.
     await support.typeScript(page, '<Esc>');
