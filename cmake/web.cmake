@@ -19,7 +19,7 @@ endif()
 
 # The page's script, one concern a file, in the order they load.
 set(FLETCHWISE_PAGE_SCRIPTS page_base.js page_screen.js page_input.js page_strip.js page_sound.js page_storage.js
-    page_print.js page_controls.js)
+    page_print.js page_session.js page_controls.js)
 # What the service worker keeps for offline use, besides the page it lists.
 set(FLETCHWISE_SITE_FILES index.html index.js index.wasm manifest.webmanifest icon-192.png icon-512.png)
 
@@ -62,7 +62,7 @@ function(fletchwise_web_site target)
     -sENVIRONMENT=web
     -sFORCE_FILESYSTEM=1
     # What the page asks the program between its steps (app/page_calls.h).
-    -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_fletchwiseSetupLink,_fletchwiseLinkProblem,_fletchwiseLibraryCsv,_fletchwiseExportProblems
+    -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_fletchwiseSetupLink,_fletchwiseLinkProblem,_fletchwiseLibraryCsv,_fletchwiseExportProblems,_fletchwiseSession,_fletchwiseResume
     # htmlmin is not in Debian.
     -sMINIFY_HTML=0
     "SHELL:--shell-file ${page}/page.html"
@@ -70,16 +70,30 @@ function(fletchwise_web_site target)
     "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/data/fws.hlp@${FLETCHWISE_DATADIR}/fws.hlp"
     "SHELL:--embed-file ${FLETCHWISE_GOTHIC_FONT}@${FLETCHWISE_DATADIR}/${font_name}")
 
-  # Installable: the manifest and the project's icon at the sizes it names.
+  # Installable: the manifest and the project's icon at the sizes it names,
+  # the large one full bleed with the picture inside the middle circle that
+  # every mask keeps (maskable), and the pictures of an install sheet.
   set(icon ${CMAKE_SOURCE_DIR}/packaging/fletchwise.svg)
+  set(maskable ${CMAKE_BINARY_DIR}/fletchwise-maskable.svg)
+  add_custom_command(OUTPUT ${maskable}
+    COMMAND ${CMAKE_COMMAND} -DICON=${icon} -DOUT=${maskable} -P ${CMAKE_SOURCE_DIR}/cmake/web_maskable.cmake
+    DEPENDS ${icon} ${CMAKE_SOURCE_DIR}/cmake/web_maskable.cmake VERBATIM)
   add_custom_command(OUTPUT ${site}/icon-192.png ${site}/icon-512.png
     COMMAND ${CMAKE_COMMAND} -E make_directory ${site}
     COMMAND ${FLETCHWISE_RSVG_CONVERT} -w 192 -h 192 -o ${site}/icon-192.png ${icon}
-    COMMAND ${FLETCHWISE_RSVG_CONVERT} -w 512 -h 512 -o ${site}/icon-512.png ${icon}
-    DEPENDS ${icon} VERBATIM)
+    COMMAND ${FLETCHWISE_RSVG_CONVERT} -w 512 -h 512 -o ${site}/icon-512.png ${maskable}
+    DEPENDS ${icon} ${maskable} VERBATIM)
   add_custom_command(OUTPUT ${site}/manifest.webmanifest
     COMMAND ${CMAKE_COMMAND} -E copy ${page}/manifest.webmanifest ${site}/manifest.webmanifest
     DEPENDS ${page}/manifest.webmanifest VERBATIM)
+  set(screenshots)
+  foreach(name screenshot-narrow.png screenshot-wide.png)
+    add_custom_command(OUTPUT ${site}/${name}
+      COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/packaging/web/${name} ${site}/${name}
+      DEPENDS ${CMAKE_SOURCE_DIR}/packaging/web/${name} VERBATIM)
+    list(APPEND screenshots ${site}/${name})
+  endforeach()
+  add_custom_target(${target}_screenshots ALL DEPENDS ${screenshots})
   # Offline: the service worker, named after a hash of every file it keeps.
   # The program's link makes index.html, .js and .wasm together; a file
   # dependency on the target (its index.html) stands for all three, which

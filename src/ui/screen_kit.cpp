@@ -86,6 +86,7 @@ void setTextStyleChecked(int font, int direction, int size) {
 }
 
 void drawPanel(int left, int top, int right, int bottom, const PanelStyle& style, const char* edgeOrder) {
+    startClickLayer();
     setfillstyle(SOLID_FILL, style.face);
     bar(left, top, right, bottom);
     drawPanelEdges(left, top, right, bottom, style, edgeOrder);
@@ -144,15 +145,15 @@ void drawKeyHints(int x, int y, const char* const lines[], const char* const lab
     }
 }
 
-void drawKeyText(int x, int y, const char* text, uint16_t key) {
+void drawKeyText(int x, int y, const char* text, uint16_t key, const char* label) {
     outtextxy(x, y, text);
-    addTextKeyPlace(x, y, text, 0, static_cast<int>(std::strlen(text)), key);
+    addTextKeyPlace(x, y, text, 0, static_cast<int>(std::strlen(text)), key, label);
 }
 
-void drawKeyTextLine(TextCursor& cursor, const char* text, uint16_t key) {
+void drawKeyTextLine(TextCursor& cursor, const char* text, uint16_t key, const char* label) {
     int x = cursor.x, y = cursor.y;
     drawTextLine(cursor, "%s", text);
-    addTextKeyPlace(x, y, text, 0, static_cast<int>(std::strlen(text)), key);
+    addTextKeyPlace(x, y, text, 0, static_cast<int>(std::strlen(text)), key, label);
 }
 
 void drawHotText(int x, int y, const char* text, const char* mask, int bodyColour) {
@@ -173,7 +174,10 @@ void drawHotText(int x, int y, const char* text, const char* mask, int bodyColou
         uint16_t key = keyOfLabel(mask + i, end - i);
         int wordEnd = end;
         while (wordEnd < textLength && text[wordEnd] != ' ') ++wordEnd;
-        addTextKeyPlace(x, y, mask, i, wordEnd - i, key);
+        // The word as it reads: its key letters, then the rest.
+        std::string word(mask + i, static_cast<size_t>(end - i));
+        if (wordEnd > end) word.append(text + end, static_cast<size_t>(wordEnd - end));
+        addTextKeyPlace(x, y, mask, i, wordEnd - i, key, word.c_str());
         i = end;
     }
 }
@@ -212,6 +216,10 @@ void drawWindowFrame(const char* title) {
 }
 
 void drawStatusBar(const char* message) {
+    drawStatusBarKey(message, 0);
+}
+
+void drawStatusBarKey(const char* message, uint16_t key) {
     wholeScreen();
     setTextStyleChecked(DEFAULT_FONT, HORIZ_DIR, 1);
     settextjustify(CENTER_TEXT, TOP_TEXT);
@@ -223,6 +231,8 @@ void drawStatusBar(const char* message) {
     line(0, screenMaxY - (h + 4), screenMaxX, screenMaxY - (h + 4));
     setcolor(COLOUR_RED);
     outtextxy(screenMaxX / 2, screenMaxY - h - 1, message);
+    if (key != 0)
+        addTextKeyPlace(screenMaxX / 2, screenMaxY - h - 1, message, 0, static_cast<int>(std::strlen(message)), key);
     setDrawingArea();
 }
 

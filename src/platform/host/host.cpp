@@ -2,6 +2,7 @@
 #include "platform/host/host.h"
 
 #include <strings.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -14,6 +15,12 @@ const auto CLOCK_START = std::chrono::steady_clock::now();
 
 const HostBackend* chosen = nullptr;
 bool displayOpen = false;
+pid_t displayOwner = 0;  // the process that opened it
+
+// How often long work answers the window system: well inside any window
+// manager's patience, and rare enough to cost the work nothing.
+constexpr uint32_t ANSWER_EVERY_MS = 25;
+uint32_t lastAnswer = 0;
 
 const HostBackend& backend() {
     if (!chosen) chooseDisplay();
@@ -41,6 +48,7 @@ bool openDisplay() {
     if (displayOpen) return true;
     chooseDisplay();
     displayOpen = chosen->open();
+    displayOwner = ::getpid();
     return displayOpen;
 }
 
@@ -60,6 +68,16 @@ bool displayShowsPixels() {
 
 bool pollDisplay(InputEvent* event, int waitMs) {
     return backend().poll(event, waitMs);
+}
+
+void keepDisplayAnswering() {
+    if (!displayOpen || chosen->keepAnswering == nullptr) return;
+    uint32_t now = realMillis();
+    if (now - lastAnswer < ANSWER_EVERY_MS) return;
+    // A forked child shares the window system's connection: it must not talk on it.
+    if (::getpid() != displayOwner) return;
+    lastAnswer = now;
+    chosen->keepAnswering();
 }
 
 void beepDisplay() {
@@ -84,6 +102,14 @@ void hostEndFileChange() {
 
 void hostTextEntry(bool reading) {
     if (backend().textEntry) backend().textEntry(reading);
+}
+
+bool hostShowsKeys() {
+    return backend().showKeys != nullptr;
+}
+
+void hostShowKeys(const ShownKey* keys, int count) {
+    if (backend().showKeys) backend().showKeys(keys, count);
 }
 
 void setDisplayTitle(const char* title) {

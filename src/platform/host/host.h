@@ -32,6 +32,13 @@ bool displayShowsPixels();
 // needs it); true with one event. WAIT_FOR_INPUT: a key read, which waits
 // for input (the host may come back sooner without any).
 bool pollDisplay(InputEvent* event, int waitMs);
+// During long work (a large library read or rewritten, a lock or a print
+// command waited for) the program reads no input: called now and then from
+// such work, the host answers its window system meanwhile (the window
+// manager's "are you there", an uncovered window drawn again) and keeps the
+// input for the next read. Cheap when called often; nothing in a process
+// the program forked.
+void keepDisplayAnswering();
 // The host's own sound or sign for the bell.
 void beepDisplay();
 // A file was closed after writing, renamed or removed.
@@ -54,6 +61,11 @@ struct HostFileChange {
 // The program reads a field's characters (console input) now, or keys: the
 // host may take pasted text only for a field.
 void hostTextEntry(bool reading);
+// Whether the host shows the screen's keys its own way (the web page's key
+// strip); then the program hands them over with hostShowKeys each time it
+// waits for a key.
+bool hostShowsKeys();
+void hostShowKeys(const ShownKey* keys, int count);
 // The title the host shows for the program (the window's).
 void setDisplayTitle(const char* title);
 // The host's print dialog; null where LPT1..LPT4 are the printer ports.

@@ -169,6 +169,7 @@ bool writeAll(int fd, const char* data, size_t length, bool& stuck) {
             stuck = true;
             return false;
         }
+        keepDisplayAnswering();
         // A printer device may not support poll; look again soon either way.
         pollfd waiting{fd, POLLOUT, 0};
         ::poll(&waiting, 1, left < 20 ? left : 20);

@@ -6,6 +6,8 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "calc/balance.h"
 #include "platform/screen/graphics.h"
@@ -29,6 +31,8 @@ namespace {
 // the text with each word's first letter left out, the mask with only those.
 std::string menuText;
 std::string menuKeys;
+// The commands' keys that the menu bar has no word for, with their words.
+std::vector<std::pair<uint16_t, std::string>> keysOffTheBar;
 
 constexpr int FIELD_LABEL_X = 360;
 constexpr int FIELD_FIGURE_X = 355;
@@ -141,10 +145,19 @@ void drawArrowhead(const Arrowhead& a) {
     lineto(a.x + mid, a.y + 2);
 }
 
+// The drawing area's width: a figure that would run past its edges is cut.
+constexpr int AREA_WIDTH = 638;
+
+// A figure in its place; one that is not a number, or too long for the
+// place (a value no arrow has, read from a record), shows a dash there.
 void writeFigure(int x, int y, int justify, float value, int decimals = 3, const char* suffix = "") {
     settextjustify(justify, CENTER_TEXT);
+    std::string figure = placedFigure(value, decimals, suffix);
+    int width = textwidth(figure.c_str());
+    int left = justify == RIGHT_TEXT ? x - width : justify == CENTER_TEXT ? x - width / 2 : x;
+    bool fits = left >= 0 && left + width <= AREA_WIDTH;
     TextCursor cursor{static_cast<int16_t>(x), static_cast<int16_t>(y)};
-    drawTextLine(cursor, "%s", formatFigure(value, decimals, suffix).c_str());
+    drawTextLine(cursor, "%s", fits ? figure.c_str() : "-");
 }
 
 void drawFigures(const SchematicColours& colours) {
@@ -241,9 +254,14 @@ void drawFieldList(const SchematicColours& colours) {
 void setMainCommands(const MainCommand* commands, int count) {
     menuText.clear();
     menuKeys.clear();
+    keysOffTheBar.clear();
     for (int i = 0; i < count; ++i) {
         const char* word = commands[i].word;
-        if (!commands[i].onMenuBar || word[0] == '\0') continue;
+        if (word[0] == '\0') continue;
+        if (!commands[i].onMenuBar) {
+            keysOffTheBar.emplace_back(static_cast<uint16_t>(std::toupper(static_cast<unsigned char>(word[0]))), word);
+            continue;
+        }
         if (!menuText.empty()) {
             menuText.append(4, ' ');
             menuKeys.append(4, ' ');
@@ -269,6 +287,8 @@ void drawMenuBar(int left, int right) {
     bar(left, 468, right, 478);
     settextjustify(CENTER_TEXT, CENTER_TEXT);
     drawHotText(320, 474, menuText.c_str(), menuKeys.c_str(), COLOUR_DARK);
+    // The bar stands for them too, after its words.
+    for (const auto& [key, word] : keysOffTheBar) addKeyHint(left, 468, right, 478, key, word.c_str());
     setDrawingArea();
 }
 

@@ -65,7 +65,7 @@ void writeValue(int k) {
     setcolor(COLOUR_WHITE);
     settextjustify(RIGHT_TEXT, CENTER_TEXT);
     TextCursor cursor{VALUE_X, static_cast<int16_t>(rowOf(k))};
-    drawTextLine(cursor, "%.4f", shownValue(makeField(makeSetup, k)));
+    drawTextLine(cursor, "%s", placedFigure(makeField(makeSetup, k), 4).c_str());
 }
 
 void drawScreen() {
@@ -108,10 +108,10 @@ bool calculate() {
     const float shownBalance = entireArrowBalance();
     drawCentredLines(COLOUR_WHITE, {"The balance position of the entire", "arrow without a point is:"});
     setcolor(COLOUR_YELLOW);
-    drawTextLine(textCursor, "%.4f", shownValue(shownBalance));
+    drawTextLine(textCursor, "%s", placedFigure(shownBalance, 4).c_str());
     drawCentredLines(COLOUR_WHITE, {"The total weight of the entire", "arrow without a point is:"});
     setcolor(COLOUR_YELLOW);
-    drawTextLine(textCursor, "%.4f", shownValue(r.makeTotalWeight));
+    drawTextLine(textCursor, "%s", placedFigure(r.makeTotalWeight, 4).c_str());
     textCursor.y = static_cast<int16_t>(textCursor.y - 5);
     drawCentredLines(COLOUR_YELLOW, {" "});
     drawKeyTextLine(textCursor, "Press P to place these numbers into the main screen.", 'P');

@@ -74,15 +74,15 @@ void askAndPlace() {
     const float weightNoPoint = weightWithoutPoint(pointWeight, balanceNoPoint, balanceWithPoint, pointOnlyBalance);
 
     writeLines(COLOUR_YELLOW, {" ", " ", "The weight of the arrow without the point installed is:"});
-    drawTextLine(textCursor, "%.4f Grains", shownValue(weightNoPoint));
+    drawTextLine(textCursor, "%s Grains", placedFigure(weightNoPoint, 4).c_str());
     writeLines(COLOUR_YELLOW, {" ", " "});
     writeLines(COLOUR_RED, {"Would you like these numbers placed"});
     // The two answers on their line are places of their own.
     const char question[] = "into the main screen? Y N";
     const int questionY = textCursor.y;
     drawTextLine(textCursor, "%s", question);
-    addTextKeyPlace(TEXT_X, questionY, question, 22, 1, 'Y');
-    addTextKeyPlace(TEXT_X, questionY, question, 24, 1, 'N');
+    addTextKeyPlace(TEXT_X, questionY, question, 22, 1, 'Y', "Yes");
+    addTextKeyPlace(TEXT_X, questionY, question, 24, 1, 'N', "No");
 
     const int answer = readConsoleKeystroke();
     if (answer == 'Y' || answer == 'y') {

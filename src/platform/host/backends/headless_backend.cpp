@@ -16,6 +16,6 @@ void headlessTitle(const char*) {}
 }  // namespace
 
 const HostBackend HEADLESS_BACKEND = {
-    "headless", false,   false,         headlessOpen, nothing, nullptr, headlessPoll,
-    nothing,    nothing, headlessTitle, nothing,      nullptr, nullptr, nullptr,
+    "headless", false,         false,   headlessOpen, nothing, nullptr, headlessPoll, nothing,
+    nothing,    headlessTitle, nothing, nullptr,      nullptr, nullptr, nullptr,      nullptr,
 };

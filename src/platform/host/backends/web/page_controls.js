@@ -218,6 +218,9 @@ var fwPage = (function () {
   function showEnd(title, detail) {
     if (ended) return;
     ended = true;
+    letSleep();
+    fwSession.forget();
+    fwStrip.showCommands([]);
     canvas.setAttribute('data-ended', '');
     fwInput.close();
     $('ended-title').textContent = title;
@@ -255,6 +258,32 @@ var fwPage = (function () {
     navigator.serviceWorker.register('sw.js').catch(function () { /* online use goes on */ });
   }
 
+  // --- The screen stays lit while the page is in front and the program
+  // runs (the archer reads it at the bench); hidden, the lock goes.
+  var wakeLock = null, askingWake = false;
+  function keepAwake() {
+    if (!navigator.wakeLock || document.visibilityState !== 'visible' || wakeLock || askingWake || ended) return;
+    askingWake = true;
+    navigator.wakeLock.request('screen').then(function (lock) {
+      askingWake = false;
+      wakeLock = lock;
+      lock.addEventListener('release', function () { if (wakeLock === lock) wakeLock = null; });
+      if (document.visibilityState !== 'visible' || ended) letSleep();
+    }, function () {
+      // Not allowed here (a power saver, a frame): the screen may dim.
+      askingWake = false;
+    });
+  }
+  function letSleep() {
+    var lock = wakeLock;
+    wakeLock = null;
+    if (lock) lock.release().catch(function () {});
+  }
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'visible') keepAwake();
+    else letSleep();
+  });
+
   window.addEventListener('error', function (event) { failed(event.error || event.message); });
   window.addEventListener('unhandledrejection', function (event) { failed(event.reason); });
   $('restart').addEventListener('click', function () { window.location.reload(); });
@@ -265,10 +294,12 @@ var fwPage = (function () {
   var offlineKept = false;
   function setWaiting(waiting) {
     fwInput.setWaiting(waiting);
+    if (waiting && !ended) fwSession.programWaits();
     if (waiting && !offlineKept) {
       offlineKept = true;
       setTimeout(keepOffline, 0);
       setTimeout(fwStorage.markFormat, 0);
+      keepAwake();
     }
   }
 
@@ -278,7 +309,11 @@ var fwPage = (function () {
     paint: fwScreen.paint,
     nextInput: fwInput.nextInput,
     setWaiting: setWaiting,
-    setTextEntry: fwInput.setTextEntry,
+    setTextEntry: function (on) {
+      fwInput.setTextEntry(on);
+      fwStrip.textEntry(on);
+    },
+    showKeys: fwStrip.showCommands,
     wait: fwInput.wait,
     beep: fwSound.beep,
     filesStale: fwStorage.filesStale,
@@ -303,7 +338,7 @@ var fwPage = (function () {
 })();
 
 Module['preRun'] = (Module['preRun'] || []).concat([fwStorage.mount]);
-Module['onRuntimeInitialized'] = fwPage.openLink;
+Module['onRuntimeInitialized'] = function () { fwSession.start(fwPage.openLink); };
 Module['print'] = function (text) { console.log(text); fwPage.remember(text); };
 Module['printErr'] = function (text) { console.warn(text); fwPage.remember(text); };
 Module['onAbort'] = function (what) { fwPage.failed(what); };
