@@ -25,7 +25,7 @@ std::string makeDir(const std::string& name, Intro intro) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     fs::copy_file(FLETCHWISE_SOURCE_DIR "/data/fws.hlp", dir / "fws.hlp");
-    if (intro == SOUND_INTRO) fs::copy_file(FLETCHWISE_SOURCE_DIR "/tests/fixtures/fli/sound.fli", dir / "INTRO.FLI");
+    if (intro == SOUND_INTRO) fs::copy_file(FLETCHWISE_SOURCE_DIR "/fuzz/corpus/fli/sound.fli", dir / "INTRO.FLI");
     if (intro == HUGE_NON_INTRO) {
         // 3 GB named *.FLI that is no animation, a hole in the file system:
         // judged by its header, never read whole.

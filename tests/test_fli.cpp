@@ -445,9 +445,9 @@ TEST_F(FliPlayer, ALongFrameDelayIsCut) {
 
 // --- kept inputs ------------------------------------------------------------
 
-// tests/fixtures/fli/EXPECTED lists each kept input with its result code.
+// fuzz/corpus/fli/EXPECTED lists each kept input with its result code.
 TEST_F(FliPlayer, RegressionInputs) {
-    std::filesystem::path dir = std::filesystem::path(FLETCHWISE_SOURCE_DIR) / "tests/fixtures/fli";
+    std::filesystem::path dir = std::filesystem::path(FLETCHWISE_SOURCE_DIR) / "fuzz/corpus/fli";
     std::ifstream list(dir / "EXPECTED");
     ASSERT_TRUE(list) << "no list of kept inputs";
     std::string name;

@@ -546,6 +546,85 @@ TEST_F(LibraryFileTest, DeleteInALargeLibrary) {
     EXPECT_EQ(arrowSetup.focPercent, 1000.0f);
 }
 
+// A list showed some rows of the library; then another program changed it;
+// then a number was typed against the list. Records are named by letter,
+// each letter the same record wherever it stands.
+struct ShownCase {
+    const char* name;
+    const char* before;   // the library the list read
+    int64_t first, rows;  // the rows it showed
+    const char* after;    // the library another program left
+    int64_t n;            // the number typed
+    LibraryResult result;
+    int64_t now;          // findShownRecord's number
+    const char* deleted;  // the library after Delete n
+};
+
+TEST_F(LibraryFileTest, ANumberTypedAgainstAListNamesTheRecordItShowed) {
+    const ShownCase cases[] = {
+        {"unchanged", "abcde", 1, 18, "abcde", 2, LIBRARY_DONE, 2, "acde"},
+        {"records added after", "abc", 1, 18, "abcxy", 2, LIBRARY_DONE, 2, "acxy"},
+        {"one before it deleted", "abcde", 1, 18, "bcde", 2, LIBRARY_DONE, 1, "cde"},
+        {"it was deleted", "abcde", 1, 18, "acde", 2, LIBRARY_GONE, 0, "acde"},
+        {"one after it deleted", "abcde", 1, 18, "abde", 2, LIBRARY_DONE, 2, "ade"},
+        {"a row shown empty", "abc", 1, 18, "abcx", 4, LIBRARY_DONE, 0, "abcx"},
+        {"of records alike the nearest", "abaca", 1, 18, "aaca", 3, LIBRARY_DONE, 2, "aca"},
+        {"reordered", "abc", 1, 18, "cab", 1, LIBRARY_DONE, 2, "cb"},
+        {"all replaced", "abc", 1, 18, "xyz", 1, LIBRARY_GONE, 0, "xyz"},
+        {"not shown, the list still holds", "abcde", 1, 3, "abcdex", 5, LIBRARY_DONE, 5, "abcdx"},
+        {"not shown, the list is old", "abcde", 1, 3, "bcde", 5, LIBRARY_LIST_OLD, 5, "bcde"},
+        {"scrolled, one above deleted", "abcdef", 4, 3, "bcdef", 5, LIBRARY_DONE, 4, "bcdf"},
+        {"scrolled past, it was deleted", "abcdef", 4, 3, "acdef", 2, LIBRARY_GONE, 0, "acdef"},
+        {"zero", "abc", 1, 18, "bc", 0, LIBRARY_DONE, 0, "bc"},
+    };
+    auto text = [](const char* letters) {
+        std::string all;
+        for (const char* c = letters; *c != '\0'; ++c) all += withCrLf(recordText(std::string(1, *c), *c));
+        return all;
+    };
+    for (const ShownCase& c : cases) {
+        library(text(c.before));
+        LibraryView view;
+        std::vector<std::string> listed;
+        ASSERT_EQ(readLibraryDescriptions(c.first, c.rows, listed, &view), LIBRARY_DONE) << c.name;
+        library(text(c.after));
+        int64_t now = -1;
+        EXPECT_EQ(findShownRecord(view, c.n, now), c.result) << c.name;
+        if (c.result == LIBRARY_DONE) {
+            EXPECT_EQ(now, c.now) << c.name;
+        }
+        EXPECT_EQ(deleteLibraryRecord(c.n, &view), c.result) << c.name;
+        EXPECT_EQ(library(), text(c.deleted)) << c.name;
+    }
+}
+
+// The list's view of the records is taken from the same reading as what it
+// lists: a record cut short at the end, and bytes after a 0 that the list
+// does not show, are found as the list showed them.
+TEST_F(LibraryFileTest, TheViewIsTheListsReadingOfTheFile) {
+    std::string a = withCrLf(recordText("a", 1)), b = withCrLf(recordText("b", 2));
+    std::string partial = "half\r\n1\r\n2";
+    library(a + b + partial);
+    LibraryView view;
+    std::vector<std::string> listed;
+    ASSERT_EQ(readLibraryDescriptions(1, 18, listed, &view), LIBRARY_DONE);
+    EXPECT_EQ(listed, (std::vector<std::string>{"a", "b", "half"}));
+    library(b + partial);
+    int64_t now = 0;
+    EXPECT_EQ(findShownRecord(view, 3, now), LIBRARY_DONE);
+    EXPECT_EQ(now, 2);
+    EXPECT_EQ(deleteLibraryRecord(3, &view), LIBRARY_DONE);
+    EXPECT_EQ(library(), b);
+
+    std::string stopped = a + b + std::string(1, '\0') + "unlisted\r\n";
+    library(stopped);
+    ASSERT_EQ(readLibraryDescriptions(1, 18, listed, &view), LIBRARY_DONE);
+    EXPECT_EQ(listed, (std::vector<std::string>{"a", "b"}));
+    library(b + std::string(1, '\0') + "other\r\n");
+    EXPECT_EQ(findShownRecord(view, 2, now), LIBRARY_DONE);
+    EXPECT_EQ(now, 1);
+}
+
 TEST_F(LibraryFileTest, AFailedRewriteKeepsTheOldFile) {
     std::string all = withCrLf(recordText("a", 1) + recordText("b", 2) + recordText("c", 3));
     for (DosFault fault : {DOS_FAULT_WRITE_HALF, DOS_FAULT_CREATE}) {

@@ -1,7 +1,9 @@
 // The web page measured in the real browser (headless chromium, the site on
 // 127.0.0.1): the site's size gzipped, page load to the title panel, and a
 // key's time to the canvas for each command (a Delete in a large library
-// apart). Prints the figures; asserts nothing.
+// apart); File with and without another tab's change since; and the same on
+// a phone (390x844, touch) with the CPU slowed 4x. Prints the figures;
+// asserts nothing.
 //
 // Usage: node bench/web/bench_web.js   (after ./scripts/web.sh)
 'use strict';
@@ -80,29 +82,66 @@ async function keyToCanvas(page, key) {
   return paint === undefined ? NaN : paint - down;
 }
 
+const PHONE_SLOWDOWN = 4;
+
+// A page in a context of its own, instrumented; on the phone, with the CPU
+// slowed.
+async function instrumentedPage(context, url, phone) {
+  const page = await context.newPage();
+  page.on('dialog', (d) => d.accept());
+  if (phone) await page.setViewport(support.PHONE);
+  await page.evaluateOnNewDocument(instrument);
+  if (phone) {
+    const session = await page.createCDPSession();
+    await session.send('Emulation.setCPUThrottlingRate', {rate: PHONE_SLOWDOWN});
+  }
+  await page.goto(url);
+  await support.settled(page);
+  return page;
+}
+
+async function loadLibrary(page, records) {
+  let library = '';
+  for (let k = 1; k <= records; ++k) library += support.libraryRecord(`arrow ${k}`);
+  const upload = await support.chooseFiles(page, '#load', {'SAVEFWS.DTA': library});
+  await page.waitForFunction(() => /Library loaded/.test(document.getElementById('message').textContent));
+  upload.done();
+}
+
+async function timedKeys(page, name, key, back, rounds = KEY_ROUNDS, target = '(target one frame, 16.7 ms)') {
+  const times = [];
+  for (let i = 0; i < rounds; ++i) {
+    times.push(await keyToCanvas(page, key));
+    await support.typeScript(page, back);
+  }
+  console.log(`key to canvas, ${name}: ${summary(times)} ${target}`.trimEnd());
+}
+
+// Navigation to the title panel, a first visit and the next.
+async function loads(chromium, url, phone, label) {
+  const first = [], again = [];
+  for (let i = 0; i < LOADS; ++i) {
+    const context = await chromium.browser.createBrowserContext();
+    const page = await instrumentedPage(context, url, phone);
+    first.push(await page.evaluate(() => window.fwTimes.waiting));
+    // Again, once the service worker (where the site has one) keeps it.
+    if (fs.existsSync(path.join(support.SITE, 'sw.js')))
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: 20000});
+    await page.reload();
+    await support.settled(page);
+    again.push(await page.evaluate(() => window.fwTimes.waiting));
+    await context.close();
+  }
+  console.log(`navigation to the title panel${label}: ${summary(first)} (target 300 ms)`);
+  console.log(`navigation to the title panel${label}, visited before: ${summary(again)}`);
+}
+
 async function main() {
   siteSize();
   const site = await support.serveSite();
   const chromium = await support.launchBrowser();
   try {
-    const loads = [], again = [];
-    for (let i = 0; i < LOADS; ++i) {
-      const context = await chromium.browser.createBrowserContext();
-      const page = await context.newPage();
-      await page.evaluateOnNewDocument(instrument);
-      await page.goto(site.url);
-      await support.settled(page);
-      loads.push(await page.evaluate(() => window.fwTimes.waiting));
-      // Again, once the service worker (where the site has one) keeps it.
-      if (fs.existsSync(path.join(support.SITE, 'sw.js')))
-        await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: 20000});
-      await page.reload();
-      await support.settled(page);
-      again.push(await page.evaluate(() => window.fwTimes.waiting));
-      await context.close();
-    }
-    console.log(`navigation to the title panel: ${summary(loads)} (target 300 ms)`);
-    console.log(`navigation to the title panel, visited before: ${summary(again)}`);
+    await loads(chromium, site.url, false, '');
 
     // Each command from the main screen, and the key that leaves it.
     const commands = [
@@ -111,27 +150,12 @@ async function main() {
       ['Quit panel', 'q', 'x'], ['field marker', '<Down>', '<Up>'],
     ];
     const context = await chromium.browser.createBrowserContext();
-    const page = await context.newPage();
-    page.on('dialog', (d) => d.accept());
-    await page.evaluateOnNewDocument(instrument);
-    await page.goto(site.url);
-    await support.settled(page);
+    const page = await instrumentedPage(context, site.url, false);
     await support.typeScript(page, '<Space>');
-    for (const [name, key, back] of commands) {
-      const times = [];
-      for (let i = 0; i < KEY_ROUNDS; ++i) {
-        times.push(await keyToCanvas(page, key));
-        await support.typeScript(page, back);
-      }
-      console.log(`key to canvas, ${name}: ${summary(times)} (target one frame, 16.7 ms)`);
-    }
+    for (const [name, key, back] of commands) await timedKeys(page, name, key, back);
 
     // Delete in a large library: the file is rewritten and kept in IndexedDB.
-    let library = '';
-    for (let k = 1; k <= 2000; ++k) library += support.libraryRecord(`arrow ${k}`);
-    const upload = await support.chooseFiles(page, '#load', {'SAVEFWS.DTA': library});
-    await page.waitForFunction(() => /Library loaded/.test(document.getElementById('message').textContent));
-    upload.done();
+    await loadLibrary(page, 2000);
     const deletes = [];
     for (let i = 0; i < 5; ++i) {
       await support.typeScript(page, 'f d 1');
@@ -139,7 +163,38 @@ async function main() {
       await support.typeScript(page, '<Esc>');
     }
     console.log(`key to canvas, Delete in a 2000-record library: ${summary(deletes)}`);
+
+    // File in that library, alone and with another tab saving before each
+    // (the archer switching tabs): the change counter spares the read of
+    // storage only when nothing changed.
+    await timedKeys(page, 'File, 1995 records, no other tab changed them', 'f', '<Esc>');
+    const other = await instrumentedPage(context, site.url, false);
+    await support.typeScript(other, '<Space> f');
+    const afterOther = [];
+    for (let i = 0; i < KEY_ROUNDS; ++i) {
+      await other.bringToFront();
+      await support.typeScript(other, `s other${i} <Enter>`);
+      await page.bringToFront();
+      afterOther.push(await keyToCanvas(page, 'f'));
+      await support.typeScript(page, '<Esc>');
+    }
+    console.log(`key to canvas, File, another tab saved a record since: ${summary(afterOther)}`);
     await context.close();
+
+    // The phone, slowed.
+    const slowed = `on a phone, CPU slowed ${PHONE_SLOWDOWN}x`;
+    await loads(chromium, site.url, true, `, ${slowed}`);
+    const phoneContext = await chromium.browser.createBrowserContext();
+    const phone = await instrumentedPage(phoneContext, site.url, true);
+    await support.typeScript(phone, '<Space>');
+    await timedKeys(phone, `Help, ${slowed}`, 'h', '<Esc>');
+    await timedKeys(phone, `Bow card, ${slowed}`, 'b', '<Esc>');
+    await timedKeys(phone, `field marker, ${slowed}`, '<Down>', '<Up>');
+    await loadLibrary(phone, 2000);
+    await timedKeys(phone, `File, 2000 records, ${slowed}`, 'f', '<Esc>');
+    await support.typeScript(phone, 'f');
+    await timedKeys(phone, `File list scrolled, 2000 records, ${slowed}`, '<PgDn>', '<PgUp>');
+    await phoneContext.close();
   } finally {
     await chromium.close();
     await site.close();

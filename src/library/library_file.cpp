@@ -109,12 +109,43 @@ bool skipLines(LibraryReader& reader, int64_t count) {
     return true;
 }
 
+// Records' bytes hashed as they go by (FNV-1a), a record every 22 line
+// ends; finish closes a last record cut short.
+struct RecordHasher {
+    static constexpr uint64_t OFFSET = 14695981039346656037ULL, PRIME = 1099511628211ULL;
+    std::vector<uint64_t> hashes;
+    uint64_t hash = OFFSET;
+    int lines = 0;
+    bool started = false;  // bytes of a record not yet closed
+
+    void add(const char* bytes, size_t length) {
+        const char* end = bytes + length;
+        while (bytes < end) {
+            const char* lineEnd = static_cast<const char*>(std::memchr(bytes, '\n', static_cast<size_t>(end - bytes)));
+            const char* stop = lineEnd != nullptr ? lineEnd + 1 : end;
+            for (; bytes < stop; ++bytes) hash = (hash ^ static_cast<unsigned char>(*bytes)) * PRIME;
+            started = true;
+            if (lineEnd != nullptr && ++lines == LIBRARY_RECORD_LINES) close();
+        }
+    }
+    void close() {
+        hashes.push_back(hash);
+        hash = OFFSET;
+        lines = 0;
+        started = false;
+    }
+    void finish() {
+        if (started) close();
+    }
+};
+
 // The listing: the library's characters up to the end of the file or a byte
 // 0 or 255, as the count and the File screen's list read it.
 struct Listing {
     LibraryReader reader;
-    size_t limit = 0;      // reader.block[at, limit) are the listing's
-    bool stopped = false;  // a byte 0 or 255 has ended it
+    size_t limit = 0;                // reader.block[at, limit) are the listing's
+    bool stopped = false;            // a byte 0 or 255 has ended it
+    RecordHasher* hasher = nullptr;  // takes every byte taken, when given
 };
 
 // The library opened for the listing (with "r+"); false when it cannot be.
@@ -148,6 +179,7 @@ bool takeListingLine(Listing& listing, std::string* line) {
         const void* lineEnd = std::memchr(from, '\n', length);
         size_t taken = lineEnd != nullptr ? static_cast<size_t>(static_cast<const char*>(lineEnd) - from) + 1 : length;
         if (line != nullptr) line->append(from, taken);
+        if (listing.hasher != nullptr) listing.hasher->add(from, taken);
         reader.at += taken;
         if (lineEnd != nullptr) {
             // CR LF is LF.
@@ -240,6 +272,63 @@ size_t offsetAfterLines(const std::string& text, size_t from, int64_t count) {
         ++at;
     }
     return at;
+}
+
+// How many of the library's records findShownRecord needs at first: those
+// up to n, or up to the last listed for a number beyond the list.
+size_t shownRecordsNeeded(const LibraryView& view, int64_t n) {
+    size_t listed = view.records.size();
+    return n >= 1 && static_cast<uint64_t>(n) <= listed ? static_cast<size_t>(n) : listed;
+}
+
+// Where the record view showed as n is among the records now (their hashes
+// as far as read; complete: all of them). False while more must be read.
+bool answerShownRecord(const LibraryView& view, int64_t n, const std::vector<uint64_t>& now, bool complete,
+                       LibraryResult& result, int64_t& found) {
+    result = LIBRARY_DONE;
+    found = n;
+    if (n < 1) return true;
+    size_t listed = view.records.size();
+    size_t needed = shownRecordsNeeded(view, n);
+    if (now.size() < needed && !complete) return false;
+    bool same = now.size() >= needed && std::equal(view.records.begin(), view.records.begin() + needed, now.begin());
+    if (static_cast<uint64_t>(n) > listed) {
+        // The list showed the end of the library: nothing under n.
+        if (static_cast<int64_t>(listed) < view.lastRow) {
+            found = 0;
+            return true;
+        }
+        if (!same) result = LIBRARY_LIST_OLD;
+        return true;
+    }
+    if (same) return true;
+    if (!complete) return false;
+    uint64_t wanted = view.records[static_cast<size_t>(n - 1)];
+    found = 0;
+    for (size_t i = 0; i < now.size(); ++i) {
+        if (now[i] != wanted) continue;
+        int64_t number = static_cast<int64_t>(i) + 1;
+        if (found == 0 || std::abs(number - n) < std::abs(found - n)) found = number;
+    }
+    if (found == 0) result = LIBRARY_GONE;
+    return true;
+}
+
+// findShownRecord on the library's bytes in text, as the listing reads them.
+LibraryResult shownRecordIn(const std::string& text, const LibraryView& view, int64_t n, int64_t& found) {
+    size_t listed = std::min(text.find('\0'), text.find('\xff'));
+    if (listed == std::string::npos) listed = text.size();
+    RecordHasher hasher;
+    size_t upTo = offsetAfterLines(text, 0, static_cast<int64_t>(shownRecordsNeeded(view, n)) * LIBRARY_RECORD_LINES);
+    upTo = std::min(upTo, listed);
+    hasher.add(text.data(), upTo);
+    if (upTo == listed) hasher.finish();
+    LibraryResult result;
+    if (answerShownRecord(view, n, hasher.hashes, upTo == listed, result, found)) return result;
+    hasher.add(text.data() + upTo, listed - upTo);
+    hasher.finish();
+    answerShownRecord(view, n, hasher.hashes, true, result, found);
+    return result;
 }
 
 }  // namespace
@@ -352,9 +441,13 @@ LibraryResult readLibraryListing(std::string& text) {
     return LIBRARY_DONE;
 }
 
-LibraryResult readLibraryDescriptions(int64_t first, int64_t count, std::vector<std::string>& descriptions) {
+LibraryResult readLibraryDescriptions(int64_t first, int64_t count, std::vector<std::string>& descriptions,
+                                      LibraryView* view) {
     descriptions.clear();
+    if (view != nullptr) *view = LibraryView{};
     Listing listing;
+    RecordHasher hasher;
+    if (view != nullptr) listing.hasher = &hasher;
     if (!openListing(listing)) return LIBRARY_NOT_OPENED;
     bool more = true;
     for (int64_t line = 0; more && line < (first - 1) * LIBRARY_RECORD_LINES; ++line)
@@ -369,6 +462,11 @@ LibraryResult readLibraryDescriptions(int64_t first, int64_t count, std::vector<
         for (int line = 1; more && line < LIBRARY_RECORD_LINES; ++line) more = takeListingLine(listing, nullptr);
     }
     dosClose(listing.reader.file);
+    if (view != nullptr) {
+        if (!more) hasher.finish();
+        view->records = std::move(hasher.hashes);
+        view->lastRow = first + count - 1;
+    }
     return LIBRARY_DONE;
 }
 
@@ -425,18 +523,48 @@ LibraryResult readLibraryRecord(int64_t n, ArrowSetup& setup, MakeSetup& make) {
     return LIBRARY_DONE;
 }
 
-LibraryResult deleteLibraryRecord(int64_t n) {
+LibraryResult deleteLibraryRecord(int64_t n, const LibraryView* shown) {
     // Bytes as they are on disk, so every kept record stays byte for byte;
     // the read, the rewrite and the rename under one lock, so a record
-    // another program appends meanwhile is not lost.
-    auto withoutRecord = [n](std::string& text) {
-        if (n < 1) return false;
-        size_t cutStart = offsetAfterLines(text, 0, (n - 1) * LIBRARY_RECORD_LINES);
+    // another program appends meanwhile is not lost, and the record shown
+    // is looked for in the text rewritten.
+    LibraryResult found = LIBRARY_DONE;
+    auto withoutRecord = [n, shown, &found](std::string& text) {
+        int64_t number = n;
+        if (shown != nullptr) {
+            found = shownRecordIn(text, *shown, n, number);
+            if (found != LIBRARY_DONE) return false;
+        }
+        if (number < 1) return false;
+        size_t cutStart = offsetAfterLines(text, 0, (number - 1) * LIBRARY_RECORD_LINES);
         if (cutStart == std::string::npos || cutStart >= text.size()) return false;  // no such record: left as it is
         size_t cutEnd = offsetAfterLines(text, cutStart, LIBRARY_RECORD_LINES);
         if (cutEnd == std::string::npos) cutEnd = text.size();  // a partial last record goes whole
         text.erase(cutStart, cutEnd - cutStart);
         return true;
     };
-    return resultOf(dosRewriteFile(LIBRARY_FILE_NAME, false, withoutRecord));
+    LibraryResult result = resultOf(dosRewriteFile(LIBRARY_FILE_NAME, false, withoutRecord));
+    return result == LIBRARY_DONE ? found : result;
+}
+
+LibraryResult findShownRecord(const LibraryView& view, int64_t n, int64_t& now) {
+    now = n;
+    if (n < 1) return LIBRARY_DONE;
+    Listing listing;
+    RecordHasher hasher;
+    listing.hasher = &hasher;
+    if (!openListing(listing)) return LIBRARY_NOT_OPENED;
+    size_t needed = shownRecordsNeeded(view, n);
+    bool more = true;
+    while (more && hasher.hashes.size() < needed) more = takeListingLine(listing, nullptr);
+    if (!more) hasher.finish();
+    LibraryResult result;
+    if (!answerShownRecord(view, n, hasher.hashes, !more, result, now)) {
+        while (takeListingLine(listing, nullptr)) {
+        }
+        hasher.finish();
+        answerShownRecord(view, n, hasher.hashes, true, result, now);
+    }
+    dosClose(listing.reader.file);
+    return result;
 }

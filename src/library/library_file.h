@@ -16,6 +16,17 @@ enum LibraryResult : uint8_t {
     LIBRARY_NOT_OPENED,   // missing, a folder, or not readable (for the listing: not writable)
     LIBRARY_BUSY,         // another program held it too long; nothing changed
     LIBRARY_NOT_WRITTEN,  // it cannot be written, or the write failed; the old text is kept
+    LIBRARY_GONE,         // the record a list showed under that number was removed since; nothing done
+    LIBRARY_LIST_OLD,     // a number the list did not show, and the records it showed changed; nothing done
+};
+
+// What a list showed of the library, so that a number typed against it
+// names the record it showed, whatever another program changed since: a
+// hash of each record's bytes as on disk (its 22 lines with their line
+// ends) from record 1 to the last one listed.
+struct LibraryView {
+    std::vector<uint64_t> records;  // records 1, 2, ... as the list read them
+    int64_t lastRow = 0;            // the last row it showed; 0: no list
 };
 
 // Appends description and the set-up as one record, starting on a line of
@@ -31,8 +42,10 @@ LibraryResult appendLibraryText(const char* name, const std::string& records);
 LibraryResult readLibraryListing(std::string& text);
 // The first lines (without their line ends) of up to count records from
 // record first (1-based) of that text, the last one perhaps cut short; read
-// no further than they go.
-LibraryResult readLibraryDescriptions(int64_t first, int64_t count, std::vector<std::string>& descriptions);
+// no further than they go. With view: what rows first to first + count - 1
+// showed, from the same reading.
+LibraryResult readLibraryDescriptions(int64_t first, int64_t count, std::vector<std::string>& descriptions,
+                                      LibraryView* view = nullptr);
 // Whole records of the listing: line ends over 22, a last line without its
 // line end counting as a line; 0 when it cannot be opened.
 LibraryResult countLibraryRecords(int64_t& count);
@@ -44,8 +57,18 @@ LibraryResult readLibraryDescription(int64_t n, std::string& description);
 // nothing for a number that names no record.
 LibraryResult readLibraryRecord(int64_t n, ArrowSetup& setup, MakeSetup& make);
 // Rewrites the library without record n (numbers naming no record leave it
-// as it is).
-LibraryResult deleteLibraryRecord(int64_t n);
+// as it is). With shown: without the record that view showed as n, found
+// as findShownRecord does, in the text the rewrite reads (LIBRARY_GONE and
+// LIBRARY_LIST_OLD change nothing).
+LibraryResult deleteLibraryRecord(int64_t n, const LibraryView* shown = nullptr);
+// The number the record view showed as n has in the library now: n while
+// the records up to it are the ones listed (records added after them change
+// nothing); a listed record that a change before it moved where it is now
+// (of records alike, the one nearest n); 0, naming no record, for a row
+// the list showed empty. LIBRARY_GONE when the record shown is no longer
+// there; LIBRARY_LIST_OLD for a number the list did not show when the
+// records it showed changed. Numbers below 1 stay as they are.
+LibraryResult findShownRecord(const LibraryView& view, int64_t n, int64_t& now);
 // A float as the text stream writes it by default (precision 6).
 std::string formatLibraryNumber(float value);
 // Reads one number from text as the library reader does (white space, then

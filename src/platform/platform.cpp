@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/base/program_end.h"
-#include "platform/host/display.h"
+#include "platform/host/host.h"
 #include "platform/input/keyboard.h"
 #include "platform/screen/console.h"
 #include "platform/screen/graphics.h"

@@ -18,7 +18,7 @@
 #include "platform/base/files.h"
 #include "platform/dos/dos_io.h"
 #include "platform/dos/write_beside.h"
-#include "platform/host/display.h"
+#include "platform/host/host.h"
 #include "platform/print/printer.h"
 
 struct DosFile {
@@ -179,7 +179,7 @@ DosFile* dosOpen(const char* name, const char* mode) {
     }
 
     // The folder as it is now, where others change it too.
-    displayRefreshFiles();
+    hostRefreshFiles();
     std::string path = dosResolveName(name);
     // Appending to a file that exists neither creates nor replaces it.
     if (dosFault() == DOS_FAULT_CREATE && (kind == 'w' || (kind == 'a' && !pathExists(path)))) return nullptr;
@@ -294,7 +294,7 @@ bool dosClose(DosFile* file) {
     }
     bool changed = file->writable;
     delete file;
-    if (changed) displayFilesChanged();
+    if (changed) hostFilesChanged();
     return ok;
 }
 
@@ -320,7 +320,7 @@ bool dosReplaceFile(const char* name, const std::string& contents, bool textMode
     }
     if (dosFault() == DOS_FAULT_CREATE) return false;
 
-    DisplayFileChange change;
+    HostFileChange change;
     std::string target = dosResolveName(name);
     // The new file keeps the old one's permissions, or gets the usual ones.
     struct stat info;
@@ -336,13 +336,13 @@ bool dosReplaceFile(const char* name, const std::string& contents, bool textMode
     }
     std::string bytes = textMode ? toTextLineEnds(contents.data(), contents.size()) : contents;
     bool ok = writeBeside(target, bytes, mode, nullptr) == BESIDE_WRITTEN;
-    displayFilesChanged();
+    hostFilesChanged();
     return ok;
 }
 
 bool dosFindFirst(const char* pattern, std::string& name) {
     findState = FindState{};
-    displayRefreshFiles();
+    hostRefreshFiles();
     DIR* listing = ::opendir(".");
     if (listing == nullptr || pattern == nullptr) {
         if (listing != nullptr) ::closedir(listing);

@@ -15,7 +15,7 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_io.h"
 #include "platform/dos/write_beside.h"
-#include "platform/host/display.h"
+#include "platform/host/host.h"
 #include "platform/print/printer.h"
 
 namespace {
@@ -99,7 +99,7 @@ DosChange writeInPlace(int fd, const std::string& old, const std::string& bytes)
 DosChange dosAppendFile(const char* name, const std::string& contents, bool textMode, bool ownLine) {
     if (name == nullptr || name[0] == '\0' || printerPortOfName(name) >= 0) return DOS_NOT_OPENED;
     // The folder held from the look at the file to the keeping of the change.
-    DisplayFileChange change;
+    HostFileChange change;
     std::string path = dosResolveName(name);
     if (dosFault() == DOS_FAULT_CREATE && !pathExists(path)) return DOS_READ_ONLY;
     // Read access too, for the look at the last byte; a file that may be
@@ -145,13 +145,13 @@ DosChange dosAppendFile(const char* name, const std::string& contents, bool text
     if (!ok && !existed && oldLength == 0) ::unlink(path.c_str());
     if (::close(fd) != 0) ok = false;
     if (ok && !existed && !syncFolder(folderOfPath(path))) ok = false;
-    displayFilesChanged();
+    hostFilesChanged();
     return ok ? DOS_CHANGED : DOS_NOT_WRITTEN;
 }
 
 DosChange dosRewriteFile(const char* name, bool textMode, const std::function<bool(std::string&)>& edit) {
     if (name == nullptr || name[0] == '\0' || printerPortOfName(name) >= 0) return DOS_NOT_OPENED;
-    DisplayFileChange change;
+    HostFileChange change;
     char* real = ::realpath(dosResolveName(name).c_str(), nullptr);
     if (real == nullptr) return DOS_NOT_OPENED;
     std::string target = real;
@@ -193,12 +193,12 @@ DosChange dosRewriteFile(const char* name, bool textMode, const std::function<bo
         }
     }
     ::close(fd);  // and the lock with it
-    if (written) displayFilesChanged();
+    if (written) hostFilesChanged();
     return result;
 }
 
 void dosRemoveStaleCopies(const char* name) {
     if (name == nullptr || name[0] == '\0' || printerPortOfName(name) >= 0) return;
-    displayRefreshFiles();
-    if (removeStaleTemporaries(folderOfPath(dosResolveName(name))) > 0) displayFilesChanged();
+    hostRefreshFiles();
+    if (removeStaleTemporaries(folderOfPath(dosResolveName(name))) > 0) hostFilesChanged();
 }

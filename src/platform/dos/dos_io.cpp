@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/host/display.h"
+#include "platform/host/host.h"
 
 namespace {
 
@@ -24,6 +24,7 @@ void setDosFault(DosFault fault) {
 }
 
 DosFault dosFault() {
+#ifdef FLETCHWISE_TEST_FAULT_SWITCH
     if (!faultRead) {
         faultRead = true;
         const char* value = std::getenv("FLETCHWISE_TEST_FAULT");
@@ -38,6 +39,7 @@ DosFault dosFault() {
                 activeFault = DOS_FAULT_NO_UNNAMED;
         }
     }
+#endif
     return activeFault;
 }
 

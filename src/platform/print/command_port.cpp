@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "platform/host/display.h"
+#include "platform/host/host.h"
 
 extern char** environ;
 

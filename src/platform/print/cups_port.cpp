@@ -30,7 +30,7 @@
 #include <string>
 
 #include "platform/base/shared_library.h"
-#include "platform/host/display.h"
+#include "platform/host/host.h"
 #include "platform/print/print_queue.h"
 
 namespace {

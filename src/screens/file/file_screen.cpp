@@ -2,6 +2,7 @@
 #include "screens/file/file_screen.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -56,6 +57,12 @@ void sayLibraryResult(LibraryResult result) {
         case LIBRARY_NOT_WRITTEN:
             consoleWrite("\n*** Cannot write file ***\n");
             break;
+        case LIBRARY_GONE:
+            consoleWrite("\n*** That record is no longer in the file ***\n");
+            break;
+        case LIBRARY_LIST_OLD:
+            consoleWrite("\n*** The file has changed: see the list again ***\n");
+            break;
     }
 }
 
@@ -66,6 +73,9 @@ void countRecords() {
 // The click map's list of the library's rows; the row a click marked, or 0.
 constexpr int LIBRARY_ROW_CHOICES = 2;
 int64_t markedRecord = 0;
+// What the list last showed: numbers typed or rows clicked name its records,
+// whatever another program did to the file since.
+LibraryView shownList;
 
 int64_t rowY(int64_t record) {
     return listTop - 10 + ROW_SPACING * (record - 1);
@@ -165,11 +175,28 @@ void saveRecord() {
 void deleteRecord() {
     double number = askRecordNumber("Enter a number to delete");
     if (entryStatus == ENTRY_CONFIRMED) {
-        sayLibraryResult(deleteLibraryRecord(recordNumberOf(number)));
+        sayLibraryResult(deleteLibraryRecord(recordNumberOf(number), &shownList));
         // The rows below the deleted one have moved up.
         markedRecord = 0;
     }
     restoreList();
+}
+
+// The record the list showed as shown, as the library numbers it now (0:
+// none), and the records counted. False when it is gone or the list is out
+// of date: that is said and the list drawn again.
+bool shownRecordNow(int64_t shown, int64_t& now) {
+    LibraryResult found = findShownRecord(shownList, shown, now);
+    if (found == LIBRARY_GONE || found == LIBRARY_LIST_OLD) {
+        sayLibraryResult(found);
+        markedRecord = 0;
+        restoreList();
+        return false;
+    }
+    // A library that cannot be read: the count says so.
+    if (found != LIBRARY_DONE) now = shown;
+    countRecords();
+    return true;
 }
 
 // True when a record was opened (the File screen then ends). A row marked
@@ -177,19 +204,26 @@ void deleteRecord() {
 bool openRecord() {
     int64_t n = 0;
     if (markedRecord > 0) {
-        countRecords();
-        if (markedRecord <= libraryRecordCount) n = markedRecord;
+        if (!shownRecordNow(markedRecord, n)) return false;
+        if (n > libraryRecordCount) n = 0;
     }
-    while (n == 0) {
+    while (n < 1) {
         double number = askRecordNumber("Enter a number to open");
-        countRecords();
+        int64_t now = 0;
+        if (entryStatus != ENTRY_CONFIRMED || !(number >= 1 && number < 1e9)) {
+            countRecords();
+        } else if (!shownRecordNow(recordNumberOf(number), now)) {
+            return false;
+        }
         if (entryStatus != ENTRY_CONFIRMED) {
             restoreMenuLine(284, 355);
             return false;
         }
-        if (number > static_cast<double>(libraryRecordCount) || number < 1) continue;
+        // A number with a fraction is still refused just past the last record.
+        double fraction = number - std::trunc(number);
+        if (now < 1 || static_cast<double>(now) + fraction > static_cast<double>(libraryRecordCount)) continue;
         entryStatus = 0;
-        n = recordNumberOf(number);
+        n = now;
     }
     sayLibraryResult(readLibraryRecord(n, arrowSetup, makeSetup));
     // A library gone since the count leaves the name as it was.
@@ -235,7 +269,7 @@ void drawLibraryList() {
     int64_t last = first;
     while (rowVisible(rowY(last + 1))) ++last;
     std::vector<std::string> descriptions;
-    LibraryResult listed = readLibraryDescriptions(first, last - first + 1, descriptions);
+    LibraryResult listed = readLibraryDescriptions(first, last - first + 1, descriptions, &shownList);
     sayLibraryResult(listed);
     // The wheel scrolls the list as Up and Down do, once it is drawn.
     if (listed != LIBRARY_DONE) {

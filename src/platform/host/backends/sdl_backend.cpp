@@ -517,7 +517,7 @@ void sdlShutdown() {
 
 }  // namespace
 
-const DisplayBackend SDL_BACKEND = {
+const HostBackend SDL_BACKEND = {
     "sdl",           true,        true,        sdlOpen, sdlClose, sdlPresent, sdlPoll,          sdlBeep,
     sdlFilesChanged, sdlSetTitle, sdlShutdown, nullptr, nullptr,  nullptr,    sdlKeepAnswering,
 };

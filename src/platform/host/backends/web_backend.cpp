@@ -12,13 +12,15 @@
 #include "platform/base/keys.h"
 #include "platform/base/screen_size.h"
 #include "platform/host/backend.h"
+#include "platform/host/backends/web_input.h"
 
 // The page's half, defined in web/page_*.js (fwPage). Waits resolve early
 // when input arrives, so a key reaches the program without waiting out a
 // time slice. The folder's calls wait for IndexedDB and the folder's lock.
 EM_JS(int, webOpen, (), { return fwPage.open() ? 1 : 0; });
 EM_JS(void, webClose, (), { fwPage.close(); });
-EM_JS(void, webPaint, (const uint8_t* rgba, int width, int height), { fwPage.paint(rgba, width, height); });
+EM_JS(void, webPaint, (const uint32_t* rgba, int width, int height, int top, int rows),
+      { fwPage.paint(rgba, width, height, top, rows); });
 EM_JS(int, webNextInput, (char* name, int size, int* point), { return fwPage.nextInput(name, size, point); });
 EM_JS(void, webSetWaiting, (int waiting), { fwPage.setWaiting(waiting != 0); });
 EM_ASYNC_JS(void, webWait, (int ms), { await fwPage.wait(ms); });
@@ -28,6 +30,7 @@ EM_JS(void, webSetTextEntry, (int reading), { fwPage.setTextEntry(reading != 0);
 // whole call stack.
 EM_JS(int, webFilesToStore, (), { return fwPage.filesToStore() ? 1 : 0; });
 EM_ASYNC_JS(void, webStoreFiles, (), { await fwPage.filesChanged(); });
+EM_JS(int, webFilesStale, (), { return fwPage.filesStale() ? 1 : 0; });
 EM_ASYNC_JS(void, webRefreshFiles, (), { await fwPage.refreshFiles(); });
 EM_ASYNC_JS(void, webBeginFileChange, (), { await fwPage.beginFileChange(); });
 EM_JS(int, webEndFileChangeNow, (), { return fwPage.endFileChangeNow() ? 1 : 0; });
@@ -41,12 +44,6 @@ EM_JS(void, webPrintImage, (const uint8_t* grey, int width, int height),
 namespace {
 
 const int KEY_NAME_SIZE = 16;
-// webNextInput's result: bit 0 an event was taken, then a key's modifiers,
-// or a click or a turn of the wheel (name "ArrowUp" or "ArrowDown") at
-// point[0], point[1] of the 640x480 screen, or a character by its Unicode
-// code point in point[0]; bit 6 a key of pasted text.
-const int INPUT_TAKEN = 1, KEY_ALT = 2, KEY_CTRL = 4, INPUT_IS_CLICK = 8, INPUT_IS_WHEEL = 16, INPUT_IS_CHARACTER = 32,
-          INPUT_IS_PASTED = 64;
 
 struct WebKeyName {
     const char* name;  // the browser's KeyboardEvent.key
@@ -60,7 +57,20 @@ const WebKeyName WEB_KEYS[] = {
     {"Insert", BIOS_INS},  {"Delete", BIOS_DEL},
 };
 
-uint8_t rgba[SCREEN_WIDTH * SCREEN_HEIGHT * 4];
+// The canvas's pixels as last painted: as the program gave them, and R G B
+// A in memory order.
+uint32_t painted[SCREEN_WIDTH * SCREEN_HEIGHT];
+uint32_t rgba[SCREEN_WIDTH * SCREEN_HEIGHT];
+int paintedWidth = 0, paintedHeight = 0;
+
+bool sameRow(const uint32_t* a, const uint32_t* b, int width) {
+    // Two pixels a step: the rows are 8-byte aligned (even widths).
+    const uint64_t* x = reinterpret_cast<const uint64_t*>(a);
+    const uint64_t* y = reinterpret_cast<const uint64_t*>(b);
+    for (int i = 0; i < width / 2; ++i)
+        if (x[i] != y[i]) return false;
+    return width % 2 == 0 || a[width - 1] == b[width - 1];
+}
 
 // The BIOS key of a browser key with its modifiers; 0 when it has none.
 uint16_t biosKeyOf(const char* name, int modifiers) {
@@ -78,8 +88,8 @@ uint16_t biosKeyOf(const char* name, int modifiers) {
     unsigned char c = static_cast<unsigned char>(name[0]);
     if (c < 32 || c > 126) return 0;
     unsigned char lower = (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : c;
-    if (modifiers & KEY_ALT) return altKeyCode(lower);
-    if (modifiers & KEY_CTRL) return lower >= 'a' && lower <= 'z' ? controlKeyCode(lower) : 0;
+    if (modifiers & WEB_INPUT_ALT) return altKeyCode(lower);
+    if (modifiers & WEB_INPUT_CTRL) return lower >= 'a' && lower <= 'z' ? controlKeyCode(lower) : 0;
     return keyCodeForCharacter(c);
 }
 
@@ -89,22 +99,22 @@ bool takeInput(InputEvent* event) {
     int point[2];
     for (;;) {
         int taken = webNextInput(name, sizeof name, point);
-        if (!(taken & INPUT_TAKEN)) return false;
-        if (taken & INPUT_IS_CLICK) {
+        if (!(taken & WEB_INPUT_TAKEN)) return false;
+        if (taken & WEB_INPUT_CLICK) {
             *event = InputEvent{INPUT_CLICK, 0, point[0], point[1]};
             return true;
         }
-        if (taken & INPUT_IS_WHEEL) {
+        if (taken & WEB_INPUT_WHEEL) {
             uint16_t key = std::strcmp(name, "ArrowUp") == 0 ? BIOS_UP : BIOS_DOWN;
             *event = InputEvent{INPUT_WHEEL, key, point[0], point[1]};
             return true;
         }
-        bool pasted = (taken & INPUT_IS_PASTED) != 0;
+        bool pasted = (taken & WEB_INPUT_PASTED) != 0;
         // A letter outside ASCII: its code page 437 code, or the bell when
         // typed (a paste leaves it out).
-        uint16_t key = (taken & INPUT_IS_CHARACTER) ? keyOfTypedCharacter(static_cast<uint32_t>(point[0]))
-                                                    : biosKeyOf(name, taken);
-        if (key == 0 && (taken & INPUT_IS_CHARACTER) && !pasted) webBeep();
+        uint16_t key = (taken & WEB_INPUT_CHARACTER) ? keyOfTypedCharacter(static_cast<uint32_t>(point[0]))
+                                                     : biosKeyOf(name, taken);
+        if (key == 0 && (taken & WEB_INPUT_CHARACTER) && !pasted) webBeep();
         if (key == 0) continue;
         *event = InputEvent{pasted ? INPUT_PASTED_KEY : INPUT_KEY, key, 0, 0};
         return true;
@@ -117,18 +127,31 @@ bool webBackendOpen() {
 
 void webBackendClose() {
     webClose();
+    paintedWidth = 0;  // the canvas is cleared: all of it again next time
 }
 
+// Only the rows that changed since the last paint go to the canvas, and
+// nothing when none did: the program shows its screen before every read.
 void webPresent(const uint32_t* pixels, int width, int height) {
     if (width * height > SCREEN_WIDTH * SCREEN_HEIGHT) return;
-    for (int i = 0; i < width * height; ++i) {
-        uint32_t p = pixels[i];
-        rgba[i * 4] = static_cast<uint8_t>(p >> 16);
-        rgba[i * 4 + 1] = static_cast<uint8_t>(p >> 8);
-        rgba[i * 4 + 2] = static_cast<uint8_t>(p);
-        rgba[i * 4 + 3] = 255;
+    bool whole = width != paintedWidth || height != paintedHeight;
+    int top = height, bottom = 0;
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* from = pixels + y * width;
+        uint32_t* last = painted + y * width;
+        if (!whole && sameRow(from, last, width)) continue;
+        uint32_t* to = rgba + y * width;
+        for (int x = 0; x < width; ++x) {
+            uint32_t p = from[x];
+            last[x] = p;
+            to[x] = 0xFF000000u | (p & 0x00FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16;
+        }
+        if (y < top) top = y;
+        bottom = y + 1;
     }
-    webPaint(rgba, width, height);
+    paintedWidth = width;
+    paintedHeight = height;
+    if (top < bottom) webPaint(rgba, width, height, top, bottom - top);
 }
 
 // Every wait gives the browser its turn, even with a key queued, so the
@@ -158,6 +181,12 @@ void webFilesChanged() {
     if (webFilesToStore()) webStoreFiles();
 }
 
+// A file opened when no other tab has stored anything since this one read
+// the folder: nothing to read, and no wait.
+void webRefresh() {
+    if (webFilesStale()) webRefreshFiles();
+}
+
 void webEndFileChange() {
     if (!webEndFileChangeNow()) webStoreFileChange();
 }
@@ -171,11 +200,11 @@ void webTitle(const char* title) {
 }
 
 const PrintDialog WEB_PRINT_DIALOG = {webPrintText, webPrintImage};
-const SharedFolder WEB_FOLDER = {webRefreshFiles, webBeginFileChange, webEndFileChange};
+const SharedFolder WEB_FOLDER = {webRefresh, webBeginFileChange, webEndFileChange};
 
 }  // namespace
 
-const DisplayBackend WEB_BACKEND = {
+const HostBackend WEB_BACKEND = {
     "web",           true,     true,        webBackendOpen,    webBackendClose, webPresent,   webPoll, webBeep,
     webFilesChanged, webTitle, webShutdown, &WEB_PRINT_DIALOG, &WEB_FOLDER,     webTextEntry, nullptr,
 };

@@ -14,12 +14,23 @@ var FW_LIBRARY = 'SAVEFWS.DTA';
 var fwBase = (function () {
   function $(id) { return document.getElementById(id); }
 
-  function note(text, isError) {
+  // A line under the canvas; action: {label, run} for a button beside it.
+  function note(text, isError, action) {
     var box = $('message');
     box.textContent = text;
     box.className = isError ? 'error' : '';
     box.hidden = !text;
+    if (text && action) {
+      var button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = action.label;
+      button.addEventListener('click', action.run);
+      box.appendChild(document.createTextNode(' '));
+      box.appendChild(button);
+    }
   }
+
+  function reload() { window.location.reload(); }
 
   function describe(error) {
     if (!error) return 'unknown error';
@@ -29,5 +40,5 @@ var fwBase = (function () {
     return String(error);
   }
 
-  return {$: $, note: note, describe: describe, canvas: $('screen')};
+  return {$: $, note: note, describe: describe, reload: reload, canvas: $('screen')};
 })();

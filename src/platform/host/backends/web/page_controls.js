@@ -238,14 +238,20 @@ var fwPage = (function () {
   }
 
   // --- Offline: the service worker keeps the site's files of this build
-  // and serves them without the network; a newer build replaces them.
+  // and serves them without the network; a newer build replaces them. A
+  // page its worker served is this build; a new worker taking over tells
+  // the open pages, and such a page offers to reload into the new build.
   function keepOffline() {
     if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
-    var hadController = !!navigator.serviceWorker.controller;
-    navigator.serviceWorker.addEventListener('controllerchange', function () {
-      if (hadController) note('A new version of this page is ready: it starts at the next reload.', false);
-      hadController = true;
+    var servedByWorker = !!navigator.serviceWorker.controller;
+    var offerReload = function () {
+      if (!servedByWorker || ended) return;
+      note('A new version of this page is ready.', false, {label: 'Reload', run: fwBase.reload});
+    };
+    navigator.serviceWorker.addEventListener('message', function (event) {
+      if (event.data && event.data.fletchwise === 'activated') offerReload();
     });
+    navigator.serviceWorker.addEventListener('controllerchange', offerReload);
     navigator.serviceWorker.register('sw.js').catch(function () { /* online use goes on */ });
   }
 
@@ -262,6 +268,7 @@ var fwPage = (function () {
     if (waiting && !offlineKept) {
       offlineKept = true;
       setTimeout(keepOffline, 0);
+      setTimeout(fwStorage.markFormat, 0);
     }
   }
 
@@ -274,6 +281,7 @@ var fwPage = (function () {
     setTextEntry: fwInput.setTextEntry,
     wait: fwInput.wait,
     beep: fwSound.beep,
+    filesStale: fwStorage.filesStale,
     refreshFiles: fwStorage.refreshFiles,
     beginFileChange: fwStorage.beginFileChange,
     endFileChangeNow: fwStorage.endFileChangeNow,

@@ -162,9 +162,10 @@ var fwInput = (function () {
   window.addEventListener('keydown', onKeyDown, true);
   document.addEventListener('paste', onPaste, true);
 
-  // What nextInput gives the program: bit 0 an event was taken, then a
-  // key's modifiers, or what kind of event it is.
-  var TAKEN = 1, ALT = 2, CTRL = 4, CLICK = 8, WHEEL = 16, CHARACTER = 32, PASTED = 64;
+  // What nextInput gives the program: the bits of WEB_INPUT, which the
+  // build writes from the web backend's web_input.h.
+  var TAKEN = WEB_INPUT.TAKEN, ALT = WEB_INPUT.ALT, CTRL = WEB_INPUT.CTRL, CLICK = WEB_INPUT.CLICK,
+    WHEEL = WEB_INPUT.WHEEL, CHARACTER = WEB_INPUT.CHARACTER, PASTED = WEB_INPUT.PASTED;
 
   return {
     push: push,

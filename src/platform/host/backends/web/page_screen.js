@@ -46,8 +46,10 @@ var fwScreen = (function () {
     else lockEscape();
   }
 
-  // Browser zoom changes the device pixel ratio and fires resize.
+  // Browser zoom changes the device pixel ratio and fires resize; a line
+  // shown under the canvas, or the strip folded away, changes the room.
   window.addEventListener('resize', fit);
+  if (typeof ResizeObserver === 'function') new ResizeObserver(function () { fit(); }).observe($('stage'));
   document.addEventListener('fullscreenchange', function () {
     if (!document.fullscreenElement && navigator.keyboard && navigator.keyboard.unlock) navigator.keyboard.unlock();
     fit();
@@ -63,13 +65,16 @@ var fwScreen = (function () {
       context.fillStyle = '#000';
       context.fillRect(0, 0, canvas.width, canvas.height);
     },
-    paint: function (pointer, width, height) {
+    // Rows top to top + rows - 1 of the picture at pointer (R G B A).
+    paint: function (pointer, width, height, top, rows) {
       if (canvas.width !== width || canvas.height !== height) {
         canvas.width = width;
         canvas.height = height;
+        top = 0;
+        rows = height;
       }
-      var bytes = new Uint8ClampedArray(HEAPU8.buffer, pointer, width * height * 4);
-      context.putImageData(new ImageData(bytes, width, height), 0, 0);
+      var bytes = new Uint8ClampedArray(HEAPU8.buffer, pointer + top * width * 4, width * rows * 4);
+      context.putImageData(new ImageData(bytes, width, rows), 0, top);
     },
   };
 })();

@@ -6,13 +6,29 @@
 // a Web Lock, so two tabs take turns; and only the files the tab changed are
 // stored, all in one transaction, so a tab that dies leaves storage as the
 // last finished change left it.
+//
+// Each stored change bumps the folder's change counter in the same
+// transaction and tells the other tabs; a tab that has heard of no change
+// since it last read opens files without reading storage. Storage also
+// keeps the highest format of the pages that opened it: a page of a lower
+// one is older than a tab beside it, and writes nothing more.
 var fwStorage = (function () {
   var note = fwBase.note, describe = fwBase.describe;
   // The database, store and records (timestamp, mode, contents under the
-  // file's path) of the page's earlier versions, so what they kept is read.
-  var DB_NAME = FW_FOLDER, DB_VERSION = 21, STORE = 'FILE_DATA';
+  // file's path) of the page's earlier versions, so what they kept is read;
+  // version 22 adds the folder's state, {format, changes} under STATE_KEY.
+  var DB_NAME = FW_FOLDER, DB_VERSION = 22, STORE = 'FILE_DATA', STATE = 'FOLDER_STATE', STATE_KEY = 'folder';
+  // How this page keeps the folder; a page that keeps it otherwise has
+  // another number, and a newer page a higher one.
+  var FORMAT = 2;
   var LOCK = 'fletchwise-folder';
   var database = null;
+  // The change counter as this tab last read or stored it (null: never, or
+  // storage was cleared since), and the highest another tab told of.
+  var knownChanges = null, heardChanges = 0;
+  var outdated = false;
+  var OUTDATED = 'A newer version of this page is open: reload';
+  var channel = typeof BroadcastChannel === 'function' ? new BroadcastChannel(LOCK) : null;
   // Each file as this tab last read or stored it: its stamp in storage, and
   // the file system node and node time it had then. A local file's node
   // time is set to the stamp and a half, a time no write of the program
@@ -33,7 +49,22 @@ var fwStorage = (function () {
     return run;
   }
 
+  function outdatedError() {
+    var error = new Error(OUTDATED);
+    error.name = 'OutdatedError';
+    return error;
+  }
+
+  // A newer page keeps the folder now: this one stops writing it, so what
+  // the program would write fails as on a read-only disk, and says so.
+  function becomeOutdated() {
+    if (outdated) return;
+    outdated = true;
+    note(OUTDATED, true, {label: 'Reload', run: fwBase.reload});
+  }
+
   function openDatabase() {
+    if (outdated) return Promise.reject(outdatedError());
     if (database) return Promise.resolve(database);
     return new Promise(function (resolve, reject) {
       var request = indexedDB.open(DB_NAME, DB_VERSION);
@@ -42,24 +73,42 @@ var fwStorage = (function () {
         var store = db.objectStoreNames.contains(STORE) ? request.transaction.objectStore(STORE)
                                                         : db.createObjectStore(STORE);
         if (!store.indexNames.contains('timestamp')) store.createIndex('timestamp', 'timestamp', {unique: false});
+        if (!db.objectStoreNames.contains(STATE)) db.createObjectStore(STATE);
       };
       request.onsuccess = function () {
         database = request.result;
-        database.onversionchange = function () { database.close(); database = null; };
+        database.onversionchange = function (event) {
+          database.close();
+          database = null;
+          // A newer page's storage, or none (the site's data cleared).
+          if (event.newVersion === null) knownChanges = null;
+          else if (event.newVersion > DB_VERSION) becomeOutdated();
+        };
         resolve(database);
       };
-      request.onerror = function () { reject(request.error); };
+      // A tab of an older page that does not let go of the database.
+      request.onblocked = function () {
+        note('An older version of this page is open in another tab: close or reload it.', true);
+      };
+      request.onerror = function () {
+        if (request.error && request.error.name === 'VersionError') {
+          becomeOutdated();
+          reject(outdatedError());
+          return;
+        }
+        reject(request.error);
+      };
     });
   }
 
-  // Runs work(store, finish, step) in one transaction; resolves with what
-  // finish was given once it commits (with 'strict' durability: on disk).
-  // A step (each callback, wrapped by step) that throws, or a request that
-  // fails, abandons the whole of it.
+  // Runs work(tx, finish, step) in one transaction over the files and the
+  // folder's state; resolves with what finish was given once it commits
+  // (with 'strict' durability: on disk). A step (each callback, wrapped by
+  // step) that throws, or a request that fails, abandons the whole of it.
   function transaction(mode, durability, work) {
     return openDatabase().then(function (db) {
       return new Promise(function (resolve, reject) {
-        var tx = db.transaction(STORE, mode, {durability: durability});
+        var tx = db.transaction([STORE, STATE], mode, {durability: durability});
         var result, failure = null;
         var step = function (fn) {
           return function () {
@@ -73,7 +122,7 @@ var fwStorage = (function () {
         };
         tx.oncomplete = function () { resolve(result); };
         tx.onabort = function () { reject(failure || tx.error || new Error('the change was not stored')); };
-        step(work)(tx.objectStore(STORE), function (value) { result = value; }, step);
+        step(work)(tx, function (value) { result = value; }, step);
       });
     });
   }
@@ -100,6 +149,20 @@ var fwStorage = (function () {
     });
   }
 
+  // The folder's state, {format, changes}, then each(state).
+  function readState(tx, step, each) {
+    tx.objectStore(STATE).get(STATE_KEY).onsuccess = step(function (event) {
+      var state = event.target.result || {};
+      each({format: state.format || 0, changes: state.changes || 0});
+    });
+  }
+
+  // Whether storage may hold what this tab has not read: without word from
+  // the other tabs, always.
+  function stale() {
+    return !channel || knownChanges === null || heardChanges > knownChanges;
+  }
+
   function nodeOf(path) {
     try {
       var node = FS.lookupPath(path).node;
@@ -119,16 +182,23 @@ var fwStorage = (function () {
     return !!node && (!k || k.node !== node || node.timestamp !== k.stamp + 0.5);
   }
 
-  // What storage holds that this tab has not read: every file's stamp, and
-  // the files whose stamps differ from the ones read.
+  // What storage holds that this tab has not read: the folder's state and,
+  // unless its change counter is the one this tab knows, every file's
+  // stamp and the files whose stamps differ from the ones read.
   function readNew() {
-    return transaction('readonly', 'default', function (store, finish, step) {
-      readStamps(store, step, function (stamps) {
-        var loaded = {};
-        finish({stamps: stamps, loaded: loaded});
-        Object.keys(stamps).forEach(function (path) {
-          if (known[path] && known[path].stamp === stamps[path]) return;
-          store.get(path).onsuccess = step(function (event) { loaded[path] = event.target.result; });
+    var counted = knownChanges;
+    return transaction('readonly', 'default', function (tx, finish, step) {
+      readState(tx, step, function (state) {
+        var found = {state: state, stamps: null, loaded: {}};
+        finish(found);
+        if (state.format > FORMAT || (counted !== null && state.changes === counted)) return;
+        var store = tx.objectStore(STORE);
+        readStamps(store, step, function (stamps) {
+          found.stamps = stamps;
+          Object.keys(stamps).forEach(function (path) {
+            if (known[path] && known[path].stamp === stamps[path]) return;
+            store.get(path).onsuccess = step(function (event) { found.loaded[path] = event.target.result; });
+          });
         });
       });
     });
@@ -139,6 +209,13 @@ var fwStorage = (function () {
   // changed here and not stored (storage refused it) stays unless another
   // tab changed it.
   function apply(found) {
+    if (found.state.format > FORMAT) becomeOutdated();
+    if (outdated) return;
+    knownChanges = found.state.changes;
+    if (found.stamps) applyFiles(found);
+  }
+
+  function applyFiles(found) {
     Object.keys(found.loaded).forEach(function (path) {
       var entry = found.loaded[path];
       if (!entry || !entry.contents || FS.isDir(entry.mode)) return;
@@ -172,27 +249,43 @@ var fwStorage = (function () {
   }
 
   // Stores the files changed here and removes those removed here, in one
-  // transaction, on disk when it is reported kept. Each stored file gets a
-  // stamp later than any it had.
+  // transaction, on disk when it is reported kept, with the change counter
+  // one up; then tells the other tabs. Each stored file gets a stamp later
+  // than any it had. A newer page's folder is not written.
   function store() {
+    if (outdated) return Promise.reject(outdatedError());
     var found = changes(), changed = found.changed, removed = found.removed;
     if (changed.length === 0 && removed.length === 0) return Promise.resolve();
     var now = Date.now();
-    return transaction('readwrite', 'strict', function (files, finish, step) {
-      readStamps(files, step, function (stamps) {
-        var given = {};
-        changed.forEach(function (path) {
-          var before = Math.max(stamps[path] || 0, known[path] ? known[path].stamp : 0);
-          given[path] = Math.max(now, before + 1);
-          files.put({timestamp: new Date(given[path]), mode: FS.stat(path).mode, contents: FS.readFile(path)},
-                    path);
+    var counted = knownChanges;
+    return transaction('readwrite', 'strict', function (tx, finish, step) {
+      readState(tx, step, function (state) {
+        if (state.format > FORMAT) throw outdatedError();
+        var files = tx.objectStore(STORE);
+        readStamps(files, step, function (stamps) {
+          var given = {};
+          changed.forEach(function (path) {
+            var before = Math.max(stamps[path] || 0, known[path] ? known[path].stamp : 0);
+            given[path] = Math.max(now, before + 1);
+            files.put({timestamp: new Date(given[path]), mode: FS.stat(path).mode, contents: FS.readFile(path)},
+                      path);
+          });
+          removed.forEach(function (path) { files.delete(path); });
+          var next = {format: Math.max(FORMAT, state.format), changes: state.changes + 1};
+          tx.objectStore(STATE).put(next, STATE_KEY);
+          // Only a tab that had read every change before knows the folder after it.
+          finish({given: given, changes: next.changes, caughtUp: counted !== null && state.changes === counted});
         });
-        removed.forEach(function (path) { files.delete(path); });
-        finish(given);
       });
-    }).then(function (given) {
-      Object.keys(given).forEach(function (path) { if (nodeOf(path)) markKnown(path, given[path]); });
+    }).then(function (done) {
+      Object.keys(done.given).forEach(function (path) { if (nodeOf(path)) markKnown(path, done.given[path]); });
       removed.forEach(function (path) { delete known[path]; });
+      if (done.caughtUp) knownChanges = done.changes;
+      else heardChanges = Math.max(heardChanges, done.changes);
+      if (channel) channel.postMessage({changes: done.changes, format: FORMAT});
+    }, function (error) {
+      if (error && error.name === 'OutdatedError') becomeOutdated();
+      throw error;
     });
   }
 
@@ -200,6 +293,7 @@ var fwStorage = (function () {
     return promise.then(function () {
       if (fwBase.$('message').className === 'error' && !fwPage.ended()) note('', false);
     }, function (error) {
+      if (outdated) return;
       note('This browser would not keep the last change to your files (' + describe(error) +
            '). What was kept before is still there; use "Download library" to keep a copy.', true);
     });
@@ -207,6 +301,7 @@ var fwStorage = (function () {
 
   function refreshed(promise) {
     return promise.catch(function (error) {
+      if (outdated) return;
       note('The files kept in this browser could not be read (' + describe(error) + ').', true);
     });
   }
@@ -230,6 +325,7 @@ var fwStorage = (function () {
   // The page's own change of the folder (a loaded library, an intro):
   // write(folder) between a refresh and the store, under the lock.
   function change(write) {
+    if (outdated) return Promise.reject(outdatedError());
     return locked(function () {
       return refresh().then(function () { return write(); }).then(function (result) {
         return store().then(function () { return result; });
@@ -242,34 +338,134 @@ var fwStorage = (function () {
   // reads it whole as it was, so no lock is needed.
   var atLoad = readNew();
 
+  // The file system's rename keeps the file it replaced in its table of
+  // names, behind the renamed one: once that one goes (a refresh puts a new
+  // node in its place), the replaced file answers to the name again, though
+  // the folder no longer lists it, and what the program writes to it is
+  // never stored. The replaced file leaves the table with the rename (a
+  // descriptor open on it keeps it, as on a disk).
+  function forgetReplacedOnRename() {
+    var rename = FS.rename;
+    FS.rename = function (oldPath, newPath) {
+      refuseWhileOutdated(oldPath);
+      var replaced = null;
+      try {
+        replaced = FS.lookupPath(newPath).node;
+      } catch (e) {
+        // a new name
+      }
+      rename(oldPath, newPath);
+      if (replaced && FS.lookupPath(newPath).node !== replaced) FS.hashRemoveNode(replaced);
+    };
+  }
+
+  // While a newer page keeps the folder it is read-only here: making,
+  // emptying, writing, renaming or removing a file of it fails as on a
+  // read-only disk, so the program says it could not write and shows
+  // nothing as done that is not stored. The page's own help text is placed
+  // all the same.
+  var EROFS = 69;  // the C library's read-only file system
+  var O_CREAT = 64, O_TRUNC = 512;
+  var placing = false;
+  function refuseWhileOutdated(path) {
+    if (!outdated || placing || typeof path !== 'string') return;
+    var full = path.charAt(0) === '/' ? path : FS.cwd() + '/' + path;
+    if (full === FW_FOLDER || full.indexOf(FW_FOLDER + '/') === 0) throw new FS.ErrnoError(EROFS);
+  }
+
+  function guardWrites() {
+    var open = FS.open, write = FS.write, unlink = FS.unlink, truncate = FS.truncate, ftruncate = FS.ftruncate;
+    FS.open = function (path, flags) {
+      var bits = typeof flags === 'string' ? FS.modeStringToFlags(flags) : flags;
+      if (bits & (O_CREAT | O_TRUNC)) refuseWhileOutdated(path);
+      return open.apply(FS, arguments);
+    };
+    FS.write = function (stream) {
+      refuseWhileOutdated(stream && stream.path);
+      return write.apply(FS, arguments);
+    };
+    FS.unlink = function (path) {
+      refuseWhileOutdated(path);
+      return unlink.apply(FS, arguments);
+    };
+    FS.truncate = function (path) {
+      refuseWhileOutdated(path);
+      return truncate.apply(FS, arguments);
+    };
+    FS.ftruncate = function (fd) {
+      var stream = FS.getStream(fd);
+      refuseWhileOutdated(stream && stream.path);
+      return ftruncate.apply(FS, arguments);
+    };
+  }
+
   // Before the program starts: that folder, with the page's help text. A
   // tab that stores meanwhile is caught up with at the program's first
   // look at a file.
   function mount() {
+    forgetReplacedOnRename();
+    guardWrites();
     FS.mkdir(FW_FOLDER);
     FS.mount(MEMFS, {}, FW_FOLDER);
     FS.chdir(FW_FOLDER);
     addRunDependency('fw-folder');
     refreshed(atLoad.then(apply)).then(function () {
+      placing = true;
       placeHelp();
+      placing = false;
       removeRunDependency('fw-folder');
     });
   }
 
-  // A tab shown again reads what other tabs stored meanwhile.
+  // Storage marked with this page's format, where it had a lower one: the
+  // older pages open beside it write no more. Told to them at once.
+  function markFormat() {
+    if (outdated) return;
+    locked(function () {
+      return transaction('readwrite', 'strict', function (tx, finish, step) {
+        readState(tx, step, function (state) {
+          if (state.format > FORMAT) throw outdatedError();
+          if (state.format < FORMAT) tx.objectStore(STATE).put({format: FORMAT, changes: state.changes}, STATE_KEY);
+        });
+      });
+    }).then(function () {
+      if (channel) channel.postMessage({format: FORMAT});
+    }, function (error) {
+      if (error && error.name === 'OutdatedError') becomeOutdated();
+    });
+  }
+
+  // What the other tabs tell: a change they stored, or their format.
+  if (channel) {
+    channel.onmessage = function (event) {
+      var said = event.data || {};
+      if (typeof said.format === 'number' && said.format > FORMAT) becomeOutdated();
+      if (typeof said.changes === 'number') heardChanges = Math.max(heardChanges, said.changes);
+    };
+  }
+
+  // A tab shown again (or back from the browser's page cache) reads what
+  // other tabs stored meanwhile, whether or not it was told.
+  function shownAgain() {
+    if (changeDepth === 0 && !outdated) locked(function () { return refreshed(refresh()); });
+  }
   document.addEventListener('visibilitychange', function () {
-    if (document.visibilityState === 'visible' && changeDepth === 0) locked(function () { return refreshed(refresh()); });
+    if (document.visibilityState === 'visible') shownAgain();
   });
+  window.addEventListener('pageshow', function (event) { if (event.persisted) shownAgain(); });
 
   return {
     mount: mount,
     folderName: folderName,
     pathOf: pathOf,
     change: change,
+    markFormat: markFormat,
     read: function (task) { return locked(function () { return refreshed(refresh()).then(task); }); },
-    // The program's calls (the web backend's storage hooks).
+    // The program's calls (the web backend's storage hooks). filesStale
+    // tells at once whether refreshFiles has anything to read.
+    filesStale: function () { return changeDepth === 0 && !outdated && stale(); },
     refreshFiles: function () {
-      if (changeDepth > 0) return Promise.resolve();
+      if (changeDepth > 0 || outdated || !stale()) return Promise.resolve();
       return locked(function () { return refreshed(refresh()); });
     },
     beginFileChange: function () {

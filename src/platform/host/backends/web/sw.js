@@ -17,10 +17,10 @@ function hex(buffer) {
     .join('');
 }
 
-// The file fresh from the server, whatever the browser's own cache holds,
-// checked against this build's.
+// The file checked against this build's: first as the browser's own cache
+// has it (the page has just fetched it), else fresh from the server.
 function fetchChecked(name) {
-  return fetch(new Request(name, {cache: 'reload'})).then(function (response) {
+  function checked(response) {
     if (!response.ok) throw new Error(name + ': ' + response.status);
     return response.clone().arrayBuffer().then(function (bytes) {
       return crypto.subtle.digest('SHA-256', bytes);
@@ -28,6 +28,9 @@ function fetchChecked(name) {
       if (hex(digest) !== HASHES[name]) throw new Error(name + ' is not this build\'s');
       return response;
     });
+  }
+  return fetch(name).then(checked).catch(function () {
+    return fetch(new Request(name, {cache: 'reload'})).then(checked);
   });
 }
 
@@ -39,12 +42,18 @@ self.addEventListener('install', function (event) {
   }).then(function () { return self.skipWaiting(); }));
 });
 
+// Taking over, the worker tells every open page, so that one an older
+// worker served can offer to reload into this build.
 self.addEventListener('activate', function (event) {
   event.waitUntil(caches.keys().then(function (names) {
     return Promise.all(names.filter(function (name) {
       return name.indexOf('fletchwise-') === 0 && name !== CACHE;
     }).map(function (name) { return caches.delete(name); }));
-  }).then(function () { return self.clients.claim(); }));
+  }).then(function () { return self.clients.claim(); }).then(function () {
+    return self.clients.matchAll({type: 'window', includeUncontrolled: true});
+  }).then(function (pages) {
+    pages.forEach(function (page) { page.postMessage({fletchwise: 'activated', version: VERSION}); });
+  }));
 });
 
 self.addEventListener('fetch', function (event) {

@@ -1,5 +1,5 @@
 // The backend in force and what is handed to it.
-#include "platform/host/display.h"
+#include "platform/host/host.h"
 
 #include <strings.h>
 #include <unistd.h>
@@ -13,7 +13,7 @@ namespace {
 
 const auto CLOCK_START = std::chrono::steady_clock::now();
 
-const DisplayBackend* chosen = nullptr;
+const HostBackend* chosen = nullptr;
 bool displayOpen = false;
 pid_t displayOwner = 0;  // the process that opened it
 
@@ -22,7 +22,7 @@ pid_t displayOwner = 0;  // the process that opened it
 constexpr uint32_t ANSWER_EVERY_MS = 25;
 uint32_t lastAnswer = 0;
 
-const DisplayBackend& backend() {
+const HostBackend& backend() {
     if (!chosen) chooseDisplay();
     return *chosen;
 }
@@ -31,9 +31,9 @@ const DisplayBackend& backend() {
 
 void chooseDisplay() {
     const char* video = std::getenv("FLETCHWISE_VIDEO");
-    chosen = DISPLAY_BACKENDS[0];
-    for (int i = 0; video && i < DISPLAY_BACKEND_COUNT; ++i)
-        if (strcasecmp(video, DISPLAY_BACKENDS[i]->name) == 0) chosen = DISPLAY_BACKENDS[i];
+    chosen = HOST_BACKENDS[0];
+    for (int i = 0; video && i < HOST_BACKEND_COUNT; ++i)
+        if (strcasecmp(video, HOST_BACKENDS[i]->name) == 0) chosen = HOST_BACKENDS[i];
 }
 
 bool displayHasRealInput() {
@@ -84,23 +84,23 @@ void beepDisplay() {
     backend().beep();
 }
 
-void displayFilesChanged() {
+void hostFilesChanged() {
     backend().filesChanged();
 }
 
-void displayRefreshFiles() {
+void hostRefreshFiles() {
     if (backend().sharedFolder) backend().sharedFolder->refresh();
 }
 
-void displayBeginFileChange() {
+void hostBeginFileChange() {
     if (backend().sharedFolder) backend().sharedFolder->beginChange();
 }
 
-void displayEndFileChange() {
+void hostEndFileChange() {
     if (backend().sharedFolder) backend().sharedFolder->endChange();
 }
 
-void displayTextEntry(bool reading) {
+void hostTextEntry(bool reading) {
     if (backend().textEntry) backend().textEntry(reading);
 }
 
@@ -108,7 +108,7 @@ void setDisplayTitle(const char* title) {
     backend().setTitle(title ? title : "");
 }
 
-const PrintDialog* displayPrintDialog() {
+const PrintDialog* hostPrintDialog() {
     return backend().printDialog;
 }
 
