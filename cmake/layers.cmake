@@ -49,7 +49,7 @@ if(NOT EMSCRIPTEN)
 endif()
 fletchwise_layer(fletchwise_platform_base platform/base
   SOURCES ${PLATFORM}/base/files.cpp ${PLATFORM}/base/keys.cpp ${PLATFORM}/base/program_end.cpp
-  ${PLATFORM}/base/cp437.cpp LINKS ${PLATFORM_SYSTEM_LIBS})
+  ${PLATFORM}/base/cp437.cpp ${PLATFORM}/base/line_ends.cpp LINKS ${PLATFORM_SYSTEM_LIBS})
 if(FLETCHWISE_LIBPNG)
   fletchwise_layer(fletchwise_png platform/base SOURCES ${PLATFORM}/base/png_libpng.cpp LINKS fletchwise_platform_base)
   target_link_libraries(fletchwise_png PRIVATE PNG::PNG)

@@ -15,13 +15,19 @@ TO_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 GOALS = [
     ("main screen / clearing the framebuffer", "BM_drawMainScreen", "x_floor", 3.0),
     ("FLI decoding / copying the same frames", "BM_DecodeFli", "x_floor", 1.2),
-    ("library count / memchr floor", "BM_countLibraryRecords", "x_floor", 10.0),
-    ("library list / memchr floor", "BM_drawLibraryList", "x_floor", 10.0),
-    ("library open last / memchr floor", "BM_openLastRecord", "x_floor", 10.0),
-    ("library delete middle / memchr floor", "BM_deleteMiddleRecord", "x_floor", 10.0),
-    ("library delete middle / durable write floor", "BM_deleteMiddleRecord", "x_write_floor", None),
+    ("library count / memchr floor", "BM_countLibraryRecords/10000", "x_floor", 10.0),
+    ("library list / memchr floor", "BM_drawLibraryList/10000", "x_floor", 10.0),
+    ("library open last / memchr floor", "BM_openLastRecord/10000", "x_floor", 10.0),
+    ("library delete middle / memchr floor", "BM_deleteMiddleRecord/10000", "x_floor", 10.0),
+    ("library delete middle / durable write floor", "BM_deleteMiddleRecord/10000", "x_write_floor", None),
+    ("100,000 records: count / read floor", "BM_countLibraryRecords/100000", "x_read_floor", 2.0),
+    ("100,000 records: open last / read floor", "BM_openLastRecord/100000", "x_read_floor", 2.0),
+    ("100,000 records: delete / durable write floor", "BM_deleteMiddleRecord/100000", "x_write_floor", 2.0),
 ]
 MEMORY = ("peak resident memory at the main screen, MB", "BM_residentMemoryAtMainScreen", "peak_rss_kB", 8.0)
+# The program's peak while it deletes a record of the large library, against
+# the file's size and a few MB.
+DELETE_MEMORY = ("100,000 records: delete's peak memory, MB", "BM_deleteMiddleRecord/100000", 4.0)
 # The solver on the web against natively, both in the program's Extended;
 # and beside the compiler's long double (the x87's natively, IEEE binary128
 # in software on the web). Figure, benchmark, goal for web / native, goal
@@ -116,6 +122,11 @@ def main(argv):
     run = native.get(name)
     value = "%.1f" % (run[counter] / 1024) if run and counter in run else "-"
     print("%-46s %8s %8s %8s" % (figure, value, "", "<= %g" % goal))
+    figure, name, spare = DELETE_MEMORY
+    run = native.get(name)
+    if run and "peak_rss_kB" in run and "file_kB" in run:
+        print("%-46s %8.1f %8s %8s" % (figure, run["peak_rss_kB"] / 1024, "",
+                                       "<= %.1f" % (run["file_kB"] / 1024 + spare)))
 
     print()
     print("%-30s %10s %10s %10s %8s %14s %14s %8s %8s" % ("figure", "native", "web", "web/native", "goal",

@@ -546,6 +546,81 @@ TEST_F(LibraryFileTest, DeleteInALargeLibrary) {
     EXPECT_EQ(arrowSetup.focPercent, 1000.0f);
 }
 
+// The library without record n, cut from the text as a whole: after
+// (n - 1) * 22 line ends, up to 22 more or the end.
+std::string withoutRecord(const std::string& text, int64_t n) {
+    auto after = [&text](size_t from, int64_t lines) {
+        for (int64_t i = 0; i < lines && from != std::string::npos; ++i) {
+            from = text.find('\n', from);
+            if (from != std::string::npos) ++from;
+        }
+        return from;
+    };
+    if (n < 1) return text;
+    size_t start = after(0, (n - 1) * LIBRARY_RECORD_LINES);
+    if (start == std::string::npos || start >= text.size()) return text;
+    size_t end = after(start, LIBRARY_RECORD_LINES);
+    return text.substr(0, start) + (end == std::string::npos ? "" : text.substr(end));
+}
+
+// Delete copies the library a block at a time: records that start, end or
+// lie across a block's end (exactly on it, a byte before, a byte after,
+// with the LF the first byte of a block) are cut as from the whole text, in
+// files with lone CRs and LFs and one whose last line has no line end.
+TEST_F(LibraryFileTest, DeleteCutsAsTheWholeTextAtEveryBlockEnd) {
+    constexpr size_t BLOCK = 65536;
+    const int RECORDS = 1200;
+    auto build = [](int pad, bool oddLines) {
+        std::string raw;
+        for (int k = 1; k <= RECORDS; ++k) {
+            std::string description = "arrow " + std::to_string(k);
+            if (k == 1) description += std::string(static_cast<size_t>(pad), ' ');
+            if (oddLines && k % 40 == 3) description += "\rlone CR";
+            raw += withCrLf(recordText(description, k));
+        }
+        return raw;
+    };
+    // The record that starts where the cut is wanted: for each way of
+    // meeting a block's end, a padding that gives it.
+    struct Boundary {
+        const char* name;
+        long offset;  // of a record's start from a block's end
+    };
+    const Boundary boundaries[] = {{"on the block end", 0},
+                                   {"a byte before", -1},
+                                   {"a byte after (LF first in the block)", 1},
+                                   {"two bytes after", 2}};
+    for (bool oddLines : {false, true}) {
+        for (const Boundary& b : boundaries) {
+            std::string raw;
+            int64_t record = 0;
+            for (int pad = 0; pad < 400 && record == 0; ++pad) {
+                raw = build(pad, oddLines);
+                size_t at = 0;
+                for (int64_t r = 1; r <= RECORDS && record == 0; ++r) {
+                    if (static_cast<long>(at) - static_cast<long>(BLOCK) == b.offset) record = r;
+                    for (int i = 0; i < LIBRARY_RECORD_LINES; ++i) at = raw.find('\n', at) + 1;
+                }
+            }
+            ASSERT_NE(record, 0) << "no padding puts a record " << b.name;
+            // The record starting there, the one ending there, and across
+            // the second block's end; the last one of a file without its
+            // last line end; numbers naming no record.
+            std::string cutShort = raw.substr(0, raw.size() - 2);
+            for (const std::string* text : {&raw, &cutShort}) {
+                for (int64_t n :
+                     {record, record - 1, record + 340, int64_t{RECORDS}, int64_t{RECORDS + 1}, int64_t{0}}) {
+                    library(*text);
+                    EXPECT_EQ(deleteLibraryRecord(n), LIBRARY_DONE);
+                    EXPECT_TRUE(library() == withoutRecord(*text, n))
+                        << "record " << n << " of a library with one " << b.name << (oddLines ? ", lone CRs" : "")
+                        << (text == &cutShort ? ", no last line end" : "");
+                }
+            }
+        }
+    }
+}
+
 // A list showed some rows of the library; then another program changed it;
 // then a number was typed against the list. Records are named by letter,
 // each letter the same record wherever it stands.

@@ -887,3 +887,19 @@ TEST_F(Window, LettersOfCodePage437AreTypedAndOthersRingTheBell) {
         "gel \x82";
     EXPECT_EQ(readFile(dir + "/SAVEFWS.DTA"), withCrLf(libraryRecord(stored, DEFAULT_LIBRARY_VALUES)));
 }
+
+// Shift+Tab is a key of its own in the window, as the BIOS gives it (no
+// character, Tab's scan code): the dozen screen's marker steps back a cell
+// on it and on along the row on Tab.
+TEST_F(Window, ShiftTabStepsBackWhereTabStepsOn) {
+    const Image twoOn = headlessShot("two_on", "<Space>d<Tab><Tab>");
+    const Image oneBack = headlessShot("one_back", "<Space>d<Tab><Tab><Shift-Tab>");
+    start("<Space>d");
+    key("Tab");
+    key("Tab");
+    EXPECT_TRUE(shows(twoOn, "two_on"));
+    key("shift+Tab");
+    EXPECT_TRUE(shows(oneBack, "one_back"));
+    ASSERT_EQ(runXTool(x, "wmctrl", {"-ic", window}).status, 0);
+    EXPECT_TRUE(endsWith(1));
+}

@@ -179,6 +179,47 @@ async function main() {
       await support.typeScript(page, '<Esc>');
     }
     console.log(`key to canvas, File, another tab saved a record since: ${summary(afterOther)}`);
+
+    // And in a 100,000-record library: the time, and what the page's memory
+    // grew by over the Deletes (the program's memory, and the renderers'
+    // resident memory after a garbage collection), against the file's size.
+    // The other tab goes first, so the renderers hold this tab's files alone.
+    await other.close();
+    const parts = [];
+    for (let k = 1; k <= 100000; ++k) parts.push(support.libraryRecord(`arrow ${k}`));
+    const library = parts.join('');
+    const large = await support.chooseFiles(page, '#load', {'SAVEFWS.DTA': library});
+    await page.waitForFunction(() => /Library loaded/.test(document.getElementById('message').textContent),
+                               {timeout: 60000});
+    large.done();
+    const pageSession = await page.target().createCDPSession();
+    const browserSession = await chromium.browser.target().createCDPSession();
+    const memory = async () => {
+      await pageSession.send('HeapProfiler.collectGarbage');
+      const {processInfo} = await browserSession.send('SystemInfo.getProcessInfo');
+      let resident = 0;
+      for (const p of processInfo) {
+        if (p.type !== 'renderer') continue;
+        try {
+          resident += Number(/VmRSS:\s+(\d+)/.exec(fs.readFileSync(`/proc/${p.id}/status`, 'utf8'))[1]) * 1024;
+        } catch (e) { /* not this machine's, or gone */ }
+      }
+      return {program: await page.evaluate(() => HEAPU8.length), resident};
+    };
+    await support.typeScript(page, 'f');
+    const before = await memory();
+    const largeDeletes = [];
+    for (let i = 0; i < 5; ++i) {
+      await support.typeScript(page, 'd 50000');
+      largeDeletes.push(await keyToCanvas(page, '<Enter>'));
+    }
+    const after = await memory();
+    await support.typeScript(page, '<Esc>');
+    const mib = (bytes) => (bytes / 1048576).toFixed(1);
+    console.log(`key to canvas, Delete in a 100,000-record library (${mib(library.length)} MiB): ` +
+                `${summary(largeDeletes)} (target 150 ms)`);
+    console.log(`memory growth over those Deletes: program ${mib(after.program - before.program)} MiB, ` +
+                `renderers' resident ${mib(after.resident - before.resident)} MiB (target within the file's size)`);
     await context.close();
 
     // The phone, slowed.

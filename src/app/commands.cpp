@@ -12,6 +12,7 @@
 #include "screens/about/about.h"
 #include "screens/bow/bow_screen.h"
 #include "screens/calculate/calculate.h"
+#include "screens/dozen/dozen_screen.h"
 #include "screens/edit/edit_mode.h"
 #include "screens/file/file_screen.h"
 #include "screens/help/help.h"
@@ -42,6 +43,7 @@ const MainCommand MAIN_COMMANDS[] = {
     {"About", true, {}, showAbout, false},
     {"Quit", true, {KEY_ESC}, confirmQuit, false},
     {"Bow card", false, {}, runBowCard, false},
+    {"Dozen", false, {}, runDozenScreen, false},
 };
 constexpr int MAIN_COMMAND_COUNT = sizeof MAIN_COMMANDS / sizeof MAIN_COMMANDS[0];
 

@@ -30,8 +30,9 @@ inline constexpr char DOZEN_FILE_HEADER[] = "FLETCHWISE PLUS sets of arrows 1";
 // (dosWriteSettingsFile).
 
 // A name a set may have, made from any text (a description, which a file
-// edited by hand may fill with any byte): characters outside space..'}'
-// become '?', at most DESCRIPTION_MAX of them; "Untitled" for none.
+// edited by hand may fill with any byte): characters the description field
+// cannot type become '?', at most DESCRIPTION_MAX of them; "Untitled" for
+// none.
 std::string dozenSetName(const std::string& text);
 
 // The file's text for the sets, LF line ends; false, text empty, when a

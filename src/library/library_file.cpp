@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/base/line_ends.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_change.h"
 #include "state/state.h"
@@ -93,18 +94,12 @@ bool openLibraryReader(LibraryReader& reader, const char* mode = "rb") {
     return reader.file != nullptr;
 }
 
-// Reads until `count` line ends have gone by; false at the end of the file.
+// Reads until `count` line ends have gone by, a block at a time; false at
+// the end of the file.
 bool skipLines(LibraryReader& reader, int64_t count) {
     while (count > 0) {
         if (!haveBytes(reader, 1)) return false;
-        const char* from = reader.block.data() + reader.at;
-        const void* found = std::memchr(from, '\n', reader.end - reader.at);
-        if (found == nullptr) {
-            reader.at = reader.end;
-            continue;
-        }
-        reader.at += static_cast<size_t>(static_cast<const char*>(found) - from) + 1;
-        --count;
+        reader.at += skipLineEnds(reader.block.data() + reader.at, reader.end - reader.at, count);
     }
     return true;
 }
@@ -191,6 +186,20 @@ bool takeListingLine(Listing& listing, std::string* line) {
     return false;
 }
 
+// Passes over count lines of the listing, line ends and all, a block at a
+// time; false when the listing ended first.
+bool skipListingLines(Listing& listing, int64_t count) {
+    LibraryReader& reader = listing.reader;
+    while (count > 0) {
+        if (!listingAvailable(listing)) return false;
+        const char* from = reader.block.data() + reader.at;
+        size_t taken = skipLineEnds(from, listing.limit - reader.at, count);
+        if (listing.hasher != nullptr) listing.hasher->add(from, taken);
+        reader.at += taken;
+    }
+    return true;
+}
+
 bool isDigit(int c) {
     return c >= '0' && c <= '9';
 }
@@ -262,18 +271,6 @@ float* recordQuantity(ArrowSetup& setup, MakeSetup& make, int index) {
 }
 constexpr int RECORD_QUANTITIES = ARROW_FIELD_COUNT + MAKE_FIELD_COUNT;
 
-// The offset just after `count` more line ends from `from`; npos when the
-// text has fewer.
-size_t offsetAfterLines(const std::string& text, size_t from, int64_t count) {
-    size_t at = from;
-    for (int64_t i = 0; i < count; ++i) {
-        at = text.find('\n', at);
-        if (at == std::string::npos) return at;
-        ++at;
-    }
-    return at;
-}
-
 // How many of the library's records findShownRecord needs at first: those
 // up to n, or up to the last listed for a number beyond the list.
 size_t shownRecordsNeeded(const LibraryView& view, int64_t n) {
@@ -312,23 +309,6 @@ bool answerShownRecord(const LibraryView& view, int64_t n, const std::vector<uin
     }
     if (found == 0) result = LIBRARY_GONE;
     return true;
-}
-
-// findShownRecord on the library's bytes in text, as the listing reads them.
-LibraryResult shownRecordIn(const std::string& text, const LibraryView& view, int64_t n, int64_t& found) {
-    size_t listed = std::min(text.find('\0'), text.find('\xff'));
-    if (listed == std::string::npos) listed = text.size();
-    RecordHasher hasher;
-    size_t upTo = offsetAfterLines(text, 0, static_cast<int64_t>(shownRecordsNeeded(view, n)) * LIBRARY_RECORD_LINES);
-    upTo = std::min(upTo, listed);
-    hasher.add(text.data(), upTo);
-    if (upTo == listed) hasher.finish();
-    LibraryResult result;
-    if (answerShownRecord(view, n, hasher.hashes, upTo == listed, result, found)) return result;
-    hasher.add(text.data() + upTo, listed - upTo);
-    hasher.finish();
-    answerShownRecord(view, n, hasher.hashes, true, result, found);
-    return result;
 }
 
 }  // namespace
@@ -449,9 +429,7 @@ LibraryResult readLibraryDescriptions(int64_t first, int64_t count, std::vector<
     RecordHasher hasher;
     if (view != nullptr) listing.hasher = &hasher;
     if (!openListing(listing)) return LIBRARY_NOT_OPENED;
-    bool more = true;
-    for (int64_t line = 0; more && line < (first - 1) * LIBRARY_RECORD_LINES; ++line)
-        more = takeListingLine(listing, nullptr);
+    bool more = first <= 1 || skipListingLines(listing, (first - 1) * LIBRARY_RECORD_LINES);
     // A record is listed when its first line has a character (its line end
     // at least); its other lines are passed over.
     for (int64_t k = 0; more && k < count && listingAvailable(listing); ++k) {
@@ -459,7 +437,7 @@ LibraryResult readLibraryDescriptions(int64_t first, int64_t count, std::vector<
         more = takeListingLine(listing, &description);
         if (more) description.pop_back();
         descriptions.push_back(std::move(description));
-        for (int line = 1; more && line < LIBRARY_RECORD_LINES; ++line) more = takeListingLine(listing, nullptr);
+        if (more) more = skipListingLines(listing, LIBRARY_RECORD_LINES - 1);
     }
     dosClose(listing.reader.file);
     if (view != nullptr) {
@@ -481,10 +459,7 @@ LibraryResult countLibraryRecords(int64_t& count) {
         const char* at = reader.block.data() + reader.at;
         const char* end = reader.block.data() + listing.limit;
         last = static_cast<unsigned char>(end[-1]);
-        while ((at = static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)))) != nullptr) {
-            ++lines;
-            ++at;
-        }
+        lines += static_cast<int64_t>(countLineEnds(at, static_cast<size_t>(end - at)));
         reader.at = listing.limit;
     }
     dosClose(listing.reader.file);
@@ -527,23 +502,21 @@ LibraryResult deleteLibraryRecord(int64_t n, const LibraryView* shown) {
     // Bytes as they are on disk, so every kept record stays byte for byte;
     // the read, the rewrite and the rename under one lock, so a record
     // another program appends meanwhile is not lost, and the record shown
-    // is looked for in the text rewritten.
+    // is looked for in the library as it is under that lock. A number that
+    // names no record leaves the library as it is; a partial last record
+    // goes whole.
     LibraryResult found = LIBRARY_DONE;
-    auto withoutRecord = [n, shown, &found](std::string& text) {
+    auto choose = [n, shown, &found](int64_t& first) {
         int64_t number = n;
         if (shown != nullptr) {
-            found = shownRecordIn(text, *shown, n, number);
+            found = findShownRecord(*shown, n, number);
             if (found != LIBRARY_DONE) return false;
         }
         if (number < 1) return false;
-        size_t cutStart = offsetAfterLines(text, 0, (number - 1) * LIBRARY_RECORD_LINES);
-        if (cutStart == std::string::npos || cutStart >= text.size()) return false;  // no such record: left as it is
-        size_t cutEnd = offsetAfterLines(text, cutStart, LIBRARY_RECORD_LINES);
-        if (cutEnd == std::string::npos) cutEnd = text.size();  // a partial last record goes whole
-        text.erase(cutStart, cutEnd - cutStart);
+        first = (number - 1) * LIBRARY_RECORD_LINES;
         return true;
     };
-    LibraryResult result = resultOf(dosRewriteFile(LIBRARY_FILE_NAME, false, withoutRecord));
+    LibraryResult result = resultOf(dosRemoveLines(LIBRARY_FILE_NAME, LIBRARY_RECORD_LINES, choose));
     return result == LIBRARY_DONE ? found : result;
 }
 

@@ -212,6 +212,10 @@ void drawWindowFrame(const char* title) {
 }
 
 void drawStatusBar(const char* message) {
+    drawStatusBarKey(message, 0);
+}
+
+void drawStatusBarKey(const char* message, uint16_t key) {
     wholeScreen();
     setTextStyleChecked(DEFAULT_FONT, HORIZ_DIR, 1);
     settextjustify(CENTER_TEXT, TOP_TEXT);
@@ -223,6 +227,8 @@ void drawStatusBar(const char* message) {
     line(0, screenMaxY - (h + 4), screenMaxX, screenMaxY - (h + 4));
     setcolor(COLOUR_RED);
     outtextxy(screenMaxX / 2, screenMaxY - h - 1, message);
+    if (key != 0)
+        addTextKeyPlace(screenMaxX / 2, screenMaxY - h - 1, message, 0, static_cast<int>(std::strlen(message)), key);
     setDrawingArea();
 }
 

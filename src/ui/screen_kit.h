@@ -95,6 +95,8 @@ void drawWindowFrame(const char* title);
 void drawFrameBorder();
 // The message bar at the bottom of the screen; the drawing area afterwards.
 void drawStatusBar(const char* message);
+// The same, its message a place that presses key ("Press any key").
+void drawStatusBarKey(const char* message, uint16_t key);
 // Names the set-up in the bottom bar and waits for one console keystroke.
 void showDescriptionAndWait();
 // The set-up named by a library description (cut to DESCRIPTION_SIZE - 1

@@ -41,10 +41,14 @@ const TYPES = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.
                '.png': 'image/png', '.webmanifest': 'application/manifest+json'};
 
 // root: the folder served (the build's site unless given); port: 0 for any
-// free one, or the one a closed server had, to serve the same origin again.
-async function serveSite(root = SITE, port = 0) {
+// free one, or the one a closed server had, to serve the same origin again;
+// cacheControl: the header every file gets (browsers keep none by default).
+// requests counts the requests for each path.
+async function serveSite(root = SITE, port = 0, {cacheControl = 'no-store'} = {}) {
+  const requests = {};
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    requests[name] = (requests[name] || 0) + 1;
     const file = path.join(root, name === '/' ? 'index.html' : name);
     if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       response.writeHead(404);
@@ -52,13 +56,14 @@ async function serveSite(root = SITE, port = 0) {
       return;
     }
     response.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-                             'Cache-Control': 'no-store'});
+                             'Cache-Control': cacheControl});
     fs.createReadStream(file).pipe(response);
   });
   await new Promise((resolve) => server.listen(port, '127.0.0.1', resolve));
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
     port: server.address().port,
+    requests,
     close: () => new Promise((resolve) => { server.closeAllConnections(); server.close(resolve); }),
   };
 }
@@ -138,6 +143,7 @@ function parseScript(script) {
     const alt = /^alt-([a-z0-9])$/i.exec(body);
     if (shot) tokens.push({shot: shot[1].trim()});
     else if (alt) tokens.push({key: alt[1].toLowerCase(), alt: true});
+    else if (body.toLowerCase() === 'shift-tab') tokens.push({key: 'Tab', shift: true});
     else if (NAMED[body.toLowerCase()]) tokens.push({key: NAMED[body.toLowerCase()]});
     else throw new Error(`key <${body}> is not typed by these tests`);
   }
@@ -149,6 +155,10 @@ async function pressKey(page, token) {
     await page.keyboard.down('Alt');
     await page.keyboard.press(/[0-9]/.test(token.key) ? `Digit${token.key}` : `Key${token.key.toUpperCase()}`);
     await page.keyboard.up('Alt');
+  } else if (token.shift) {
+    await page.keyboard.down('Shift');
+    await page.keyboard.press(token.key);
+    await page.keyboard.up('Shift');
   } else {
     await page.keyboard.press(token.key);
   }
@@ -289,14 +299,22 @@ async function storedFiles(page) {
       if (!db.objectStoreNames.contains('FILE_DATA')) { db.close(); resolve({}); return; }
       const found = {};
       const cursor = db.transaction('FILE_DATA').objectStore('FILE_DATA').openCursor();
+      cursor.onerror = () => reject(cursor.error);
       cursor.onsuccess = () => {
-        const at = cursor.result;
-        if (!at) { db.close(); resolve(found); return; }
-        let text = '';
-        const bytes = at.value.contents;
-        for (let i = 0; i < bytes.length; i += 8192) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
-        found[String(at.primaryKey).replace(/^\/fletchwise\//, '')] = btoa(text);
-        at.continue();
+        try {
+          const at = cursor.result;
+          if (!at) { db.close(); resolve(found); return; }
+          let text = '';
+          const bytes = at.value.contents;
+          // Files are kept as bytes; any other array is a fault of the page.
+          if (!(bytes instanceof Uint8Array)) throw new Error(`${at.primaryKey} is kept as ${Object.prototype.toString.call(bytes)}`);
+          for (let i = 0; i < bytes.length; i += 8192) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
+          found[String(at.primaryKey).replace(/^\/fletchwise\//, '')] = btoa(text);
+          at.continue();
+        } catch (e) {
+          db.close();
+          reject(e);
+        }
       };
     };
   }));

@@ -10,8 +10,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <thread>
+#include <vector>
 
 #include "platform/base/files.h"
+#include "platform/base/line_ends.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_io.h"
 #include "platform/dos/write_beside.h"
@@ -149,15 +151,19 @@ DosChange dosAppendFile(const char* name, const std::string& contents, bool text
     return ok ? DOS_CHANGED : DOS_NOT_WRITTEN;
 }
 
-DosChange dosRewriteFile(const char* name, bool textMode, const std::function<bool(std::string&)>& edit) {
+namespace {
+
+// The regular file a rewrite changes, followed to its target, opened for
+// reading and writing and locked; fd -1 unless DOS_CHANGED.
+DosChange openForRewrite(const char* name, std::string& target, int& fd, struct stat& info) {
+    fd = -1;
     if (name == nullptr || name[0] == '\0' || printerPortOfName(name) >= 0) return DOS_NOT_OPENED;
-    HostFileChange change;
     char* real = ::realpath(dosResolveName(name).c_str(), nullptr);
     if (real == nullptr) return DOS_NOT_OPENED;
-    std::string target = real;
+    target = real;
     std::free(real);
     bool busy = false;
-    int fd = openLocked(target, O_RDWR, busy);
+    fd = openLocked(target, O_RDWR, busy);
     if (busy) return DOS_BUSY;
     if (fd < 0) {
         if (!cannotWrite(errno)) return DOS_NOT_OPENED;
@@ -166,10 +172,87 @@ DosChange dosRewriteFile(const char* name, bool textMode, const std::function<bo
         ::close(reader);
         return DOS_READ_ONLY;
     }
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        fd = -1;
+        return DOS_NOT_OPENED;
+    }
+    return DOS_CHANGED;
+}
+
+constexpr size_t COPY_BLOCK = 1 << 16;
+
+// Reads at offset at, through interruptions: bytes read, 0 at the end, -1 on
+// an error.
+ssize_t readAt(int fd, char* buffer, size_t size, off_t at) {
+    for (;;) {
+        ssize_t n = ::pread(fd, buffer, size, at);
+        if (n >= 0 || errno != EINTR) return n;
+    }
+}
+
+// The offsets of a cut of the file: cutStart just after first LFs (-1 when
+// it has fewer), cutEnd just after count (>= 1) more, or the end of the
+// file. Read no further than that; false when it cannot be read.
+bool findLines(int fd, int64_t first, int64_t count, off_t& cutStart, off_t& cutEnd) {
+    std::vector<char> block(COPY_BLOCK);
+    cutStart = first == 0 ? 0 : -1;
+    cutEnd = -1;
+    int64_t wanted = first == 0 ? count : first;  // LFs still to pass
+    for (off_t at = 0;;) {
+        keepDisplayAnswering();
+        ssize_t n = readAt(fd, block.data(), block.size(), at);
+        if (n < 0) return false;
+        if (n == 0) {
+            if (cutStart >= 0) cutEnd = at;
+            return true;
+        }
+        size_t from = 0;
+        while (from < static_cast<size_t>(n)) {
+            from += skipLineEnds(block.data() + from, static_cast<size_t>(n) - from, wanted);
+            if (wanted > 0) break;
+            if (cutStart >= 0) {
+                cutEnd = at + static_cast<off_t>(from);
+                return true;
+            }
+            cutStart = at + static_cast<off_t>(from);
+            wanted = count;
+        }
+        at += n;
+    }
+}
+
+// Bytes from offset from of fd, up to to or, with to -1, to the end of the
+// file, written at at of out, a block at a time; false when a read or a
+// write failed or the file ended before to.
+bool copyRange(int fd, off_t from, off_t to, int out, off_t at) {
+    std::vector<char> block(COPY_BLOCK);
+    while (to < 0 || from < to) {
+        keepDisplayAnswering();
+        size_t size =
+            to >= 0 && static_cast<size_t>(to - from) < block.size() ? static_cast<size_t>(to - from) : block.size();
+        ssize_t n = readAt(fd, block.data(), size, from);
+        if (n < 0 || (n == 0 && to >= 0)) return false;
+        if (n == 0) break;
+        if (!writeAt(out, block.data(), static_cast<size_t>(n), at, true)) return false;
+        from += n;
+        at += n;
+    }
+    return true;
+}
+
+}  // namespace
+
+DosChange dosRewriteFile(const char* name, bool textMode, const std::function<bool(std::string&)>& edit) {
+    if (name == nullptr || name[0] == '\0' || printerPortOfName(name) >= 0) return DOS_NOT_OPENED;
+    HostFileChange change;
+    std::string target;
+    int fd = -1;
     struct stat info;
+    DosChange opened = openForRewrite(name, target, fd, info);
+    if (opened != DOS_CHANGED) return opened;
     std::string old;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
-        !readDescriptor(fd, old, static_cast<size_t>(info.st_size))) {
+    if (!readDescriptor(fd, old, static_cast<size_t>(info.st_size))) {
         ::close(fd);
         return DOS_NOT_OPENED;
     }
@@ -201,6 +284,58 @@ void dosRemoveStaleCopies(const char* name) {
     if (name == nullptr || name[0] == '\0' || printerPortOfName(name) >= 0) return;
     hostRefreshFiles();
     if (removeStaleTemporaries(folderOfPath(dosResolveName(name))) > 0) hostFilesChanged();
+}
+
+DosChange dosRemoveLines(const char* name, int64_t count, const std::function<bool(int64_t& first)>& choose) {
+    if (name == nullptr || name[0] == '\0' || printerPortOfName(name) >= 0) return DOS_NOT_OPENED;
+    HostFileChange change;
+    std::string target;
+    int fd = -1;
+    struct stat info;
+    DosChange opened = openForRewrite(name, target, fd, info);
+    if (opened != DOS_CHANGED) return opened;
+    removeStaleTemporaries(folderOfPath(target));
+    int64_t first = -1;
+    off_t cutStart = -1, cutEnd = -1;
+    if (count >= 1 && choose(first) && first >= 0 && !findLines(fd, first, count, cutStart, cutEnd)) {
+        ::close(fd);
+        return DOS_NOT_OPENED;
+    }
+    // Nothing after the first lines: nothing to remove.
+    if (cutStart < 0 || cutEnd <= cutStart) {
+        ::close(fd);
+        return DOS_CHANGED;
+    }
+    // The new file's length is set first, so a file system in memory takes
+    // its room once rather than growing it block by block.
+    const off_t length = info.st_size - (cutEnd - cutStart);
+    auto fill = [&](int out) {
+        return ::ftruncate(out, length) == 0 && copyRange(fd, 0, cutStart, out, 0) &&
+               copyRange(fd, cutEnd, -1, out, cutStart);
+    };
+    DosChange result = DOS_CHANGED;
+    switch (writeBeside(target, fill, info.st_mode, &info)) {
+        case BESIDE_WRITTEN:
+            break;
+        case BESIDE_NO_ROOM: {
+            // In place the old text must be at hand to be put back.
+            std::string old;
+            if (!readDescriptor(fd, old, static_cast<size_t>(info.st_size))) {
+                result = DOS_NOT_WRITTEN;
+                break;
+            }
+            std::string bytes = old;
+            bytes.erase(static_cast<size_t>(cutStart), static_cast<size_t>(cutEnd - cutStart));
+            result = writeInPlace(fd, old, bytes);
+            break;
+        }
+        case BESIDE_FAILED:
+            result = DOS_NOT_WRITTEN;
+            break;
+    }
+    ::close(fd);  // and the lock with it
+    hostFilesChanged();
+    return result;
 }
 
 namespace {

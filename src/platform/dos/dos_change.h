@@ -2,6 +2,7 @@
 // so programs changing one file take turns and none loses another's change.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -64,3 +65,13 @@ DosSettingsWrite dosWriteSettingsFile(const char* name, const std::string& conte
 // copies a running change holds are kept. Without the file's lock: each
 // copy's own lock tells.
 void dosRemoveStaleCopies(const char* name);
+
+// The same rewrite without lines first + 1 .. first + count (LFs counted on
+// the bytes as they are; a last line without its LF counts): what follows
+// the first first lines up to the LF of line first + count, or to the end of
+// the file, goes. choose gives first under the lock (false: leave the file
+// as it is); with fewer than first lines followed by anything the file is
+// left as it is too. The new file is copied from the old a block at a time,
+// so the file is never held whole in memory (but where it must be
+// rewritten in place).
+DosChange dosRemoveLines(const char* name, int64_t count, const std::function<bool(int64_t& first)>& choose);

@@ -35,19 +35,21 @@ bool isTempName(const char* name) {
     return length == prefix + TEMP_SUFFIX_LENGTH && std::strncmp(name, TEMP_PREFIX, prefix) == 0;
 }
 
+using Fill = std::function<bool(int fd)>;
+
 // The new text, its mode and owner, on the disk.
-bool fillFile(int fd, const std::string& bytes, mode_t mode, const struct stat* owner) {
+bool fillFile(int fd, const Fill& fill, mode_t mode, const struct stat* owner) {
     // Only root may give a file away; anyone else's copy is their own.
     if (owner != nullptr && ::fchown(fd, owner->st_uid, owner->st_gid) != 0) {
     }
-    return ::fchmod(fd, mode & 07777) == 0 && writeAt(fd, bytes.data(), bytes.size(), 0, true) && ::fsync(fd) == 0;
+    return ::fchmod(fd, mode & 07777) == 0 && fill(fd) && ::fsync(fd) == 0;
 }
 
 // A file of no name in the folder, written whole, then given a name of the
 // program's pattern: a program stopped before that leaves nothing behind.
 // -1 with errno set where the file system has no such files; the name then.
-int writeUnnamed(const std::string& folder, const std::string& bytes, mode_t mode, const struct stat* owner,
-                 std::string& name, bool& failed) {
+int writeUnnamed(const std::string& folder, const Fill& fill, mode_t mode, const struct stat* owner, std::string& name,
+                 bool& failed) {
     failed = false;
 #ifdef O_TMPFILE
     if (dosFault() == DOS_FAULT_NO_UNNAMED) {
@@ -58,7 +60,7 @@ int writeUnnamed(const std::string& folder, const std::string& bytes, mode_t mod
     if (fd < 0) return -1;
     // Held until the rename, so no clean-up takes it for a stale one.
     ::flock(fd, LOCK_EX);
-    if (!fillFile(fd, bytes, mode, owner)) {
+    if (!fillFile(fd, fill, mode, owner)) {
         ::close(fd);
         failed = true;
         return -1;
@@ -79,7 +81,7 @@ int writeUnnamed(const std::string& folder, const std::string& bytes, mode_t mod
     errno = EOPNOTSUPP;
     return -1;
 #else
-    (void)folder, (void)bytes, (void)mode, (void)owner, (void)name;
+    (void)folder, (void)fill, (void)mode, (void)owner, (void)name;
     errno = EOPNOTSUPP;
     return -1;
 #endif
@@ -119,17 +121,22 @@ bool syncFolder(const std::string& folder) {
 }
 
 BesideWrite writeBeside(const std::string& target, const std::string& bytes, mode_t mode, const struct stat* owner) {
+    return writeBeside(
+        target, [&bytes](int fd) { return writeAt(fd, bytes.data(), bytes.size(), 0, true); }, mode, owner);
+}
+
+BesideWrite writeBeside(const std::string& target, const Fill& fill, mode_t mode, const struct stat* owner) {
     if (dosFault() == DOS_FAULT_CREATE) return BESIDE_FAILED;
     std::string folder = folderOfPath(target);
     std::string name;
     bool failed = false;
-    int fd = writeUnnamed(folder, bytes, mode, owner, name, failed);
+    int fd = writeUnnamed(folder, fill, mode, owner, name, failed);
     if (failed) return BESIDE_FAILED;
     if (fd < 0) {
         if (cannotWrite(errno)) return BESIDE_NO_ROOM;
         fd = createNamed(folder, name);
         if (fd < 0) return cannotWrite(errno) ? BESIDE_NO_ROOM : BESIDE_FAILED;
-        if (!fillFile(fd, bytes, mode, owner)) {
+        if (!fillFile(fd, fill, mode, owner)) {
             ::unlink(name.c_str());
             ::close(fd);
             return BESIDE_FAILED;

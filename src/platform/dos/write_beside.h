@@ -10,6 +10,7 @@
 
 #include <sys/stat.h>
 
+#include <functional>
 #include <string>
 
 enum BesideWrite {
@@ -22,6 +23,11 @@ enum BesideWrite {
 // gets mode and, where the program may give files away, owner's owner and
 // group (owner null: the program's own). The test switch applies.
 BesideWrite writeBeside(const std::string& target, const std::string& bytes, mode_t mode, const struct stat* owner);
+// The same with the new file's bytes written by fill, from its start (with
+// writeAt and its test switch); false when that failed. So a new text can be
+// copied from the old file a block at a time rather than held whole.
+BesideWrite writeBeside(const std::string& target, const std::function<bool(int fd)>& fill, mode_t mode,
+                        const struct stat* owner);
 
 // True for an errno that says the program may not write there.
 bool cannotWrite(int error);

@@ -180,6 +180,10 @@ void keyDown(const SDL_KeyboardEvent& event) {
         paste(false);
         return;
     }
+    if (sym == SDLK_TAB && (mod & KMOD_SHIFT) && !(mod & (KMOD_ALT | KMOD_CTRL))) {
+        pushKey(BIOS_SHIFT_TAB);
+        return;
+    }
     if (specialKey(sym, key)) {
         pushKey(key);
         return;

@@ -76,6 +76,8 @@ bool sameRow(const uint32_t* a, const uint32_t* b, int width) {
 uint16_t biosKeyOf(const char* name, int modifiers) {
     for (const WebKeyName& k : WEB_KEYS)
         if (std::strcmp(name, k.name) == 0) return k.key;
+    // No browser's name: the page's for Tab with Shift.
+    if (std::strcmp(name, "ShiftTab") == 0) return BIOS_SHIFT_TAB;
     if (name[0] == 'F' && name[1] >= '1' && name[1] <= '9') {
         int n = name[1] - '0';
         if (name[2] >= '0' && name[2] <= '9' && name[3] == '\0')

@@ -46,6 +46,8 @@ var fwInput = (function () {
     var altGraph = event.getModifierState && event.getModifierState('AltGraph');
     if (PROGRAM_NAMED.indexOf(name) >= 0) {
       if (event.ctrlKey || event.altKey) return null;
+      // Shift+Tab is a key of its own, as the BIOS gives it.
+      if (name === 'Tab' && event.shiftKey) return {name: 'ShiftTab', alt: false, ctrl: false};
       return {name: name, alt: false, ctrl: false};
     }
     if (typeof name !== 'string' || Array.from(name).length !== 1 || name < ' ') return null;
@@ -135,10 +137,68 @@ var fwInput = (function () {
 
   canvas.addEventListener('pointerdown', function (event) {
     fwScreen.backToCanvas();
-    if (closed || event.button !== 0) return;
+    if (closed) return;
+    if (event.pointerType === 'touch') {
+      touchDown(event);
+      return;
+    }
+    if (event.button !== 0) return;
     var point = screenPoint(event);
     if (point) push({click: true, x: point.x, y: point.y});
   });
+
+  // --- Touch. A tap is one finger that lifts where it went down (within
+  // TAP_SLOP CSS pixels): a click where it went down. A finger that goes
+  // further is a swipe, which scrolls where the wheel does, a step each
+  // SWIPE_STEP screen pixels of its way, as if it dragged the text (moving
+  // up shows what is below); a second finger makes a pinch, the browser's
+  // zoom. Neither clicks.
+  var TAP_SLOP = 10;
+  var SWIPE_STEP = 15;  // a row of the File list
+  var touches = {};     // pointerId -> {x, y, point, lastY, travel, moved}
+  var pinching = false;
+
+  function touchCount() { return Object.keys(touches).length; }
+
+  function touchDown(event) {
+    touches[event.pointerId] = {x: event.clientX, y: event.clientY, point: screenPoint(event), lastY: event.clientY,
+                                travel: 0, moved: false};
+    if (touchCount() > 1) pinching = true;
+  }
+
+  canvas.addEventListener('pointermove', function (event) {
+    var touch = touches[event.pointerId];
+    if (!touch || closed) return;
+    if (Math.hypot(event.clientX - touch.x, event.clientY - touch.y) > TAP_SLOP) touch.moved = true;
+    // A swipe's way counts from where the finger went down.
+    if (!touch.moved) return;
+    if (pinching || !touch.point) {
+      touch.lastY = event.clientY;
+      return;
+    }
+    var box = canvas.getBoundingClientRect();
+    touch.travel += (event.clientY - touch.lastY) * 480 / box.height;
+    touch.lastY = event.clientY;
+    while (Math.abs(touch.travel) >= SWIPE_STEP) {
+      var up = touch.travel < 0;
+      touch.travel += up ? SWIPE_STEP : -SWIPE_STEP;
+      push({wheel: true, x: touch.point.x, y: touch.point.y, name: up ? 'ArrowDown' : 'ArrowUp'});
+    }
+  });
+
+  function touchEnded(event, lifted) {
+    var touch = touches[event.pointerId];
+    if (!touch) return;
+    delete touches[event.pointerId];
+    if (lifted && !pinching && !touch.moved && touch.point && !closed)
+      push({click: true, x: touch.point.x, y: touch.point.y});
+    if (touchCount() === 0) pinching = false;
+  }
+  canvas.addEventListener('pointerup', function (event) { touchEnded(event, true); });
+  // The browser took the touch over (its zoom): no tap.
+  canvas.addEventListener('pointercancel', function (event) { touchEnded(event, false); });
+  // A long press is a tap, not the browser's menu.
+  canvas.addEventListener('contextmenu', function (event) { if (touchCount() > 0) event.preventDefault(); });
 
   // One step a line, three lines a notch (100 pixels) as browsers scroll;
   // counted in thirds of a pixel, so a notch is three steps exactly.

@@ -248,6 +248,19 @@ var fwStorage = (function () {
     return found.changed.length === 0 && found.removed.length === 0;
   }
 
+  // A file's bytes to store: the file system's own array where it holds
+  // them and nothing more (the store copies them as it is called), else a
+  // copy, so a large library is not held twice over on the way. Stored as
+  // bytes (Uint8Array) always: the file system may hold a file written from
+  // the program's memory in that memory's signed view.
+  function bytesToStore(path) {
+    var node = nodeOf(path), contents = node && node.contents;
+    if (contents && contents.subarray && contents.length === node.usedBytes && contents.byteOffset === 0 &&
+        contents.byteLength === contents.buffer.byteLength)
+      return contents instanceof Uint8Array ? contents : new Uint8Array(contents.buffer);
+    return FS.readFile(path);
+  }
+
   // Stores the files changed here and removes those removed here, in one
   // transaction, on disk when it is reported kept, with the change counter
   // one up; then tells the other tabs. Each stored file gets a stamp later
@@ -267,7 +280,7 @@ var fwStorage = (function () {
           changed.forEach(function (path) {
             var before = Math.max(stamps[path] || 0, known[path] ? known[path].stamp : 0);
             given[path] = Math.max(now, before + 1);
-            files.put({timestamp: new Date(given[path]), mode: FS.stat(path).mode, contents: FS.readFile(path)},
+            files.put({timestamp: new Date(given[path]), mode: FS.stat(path).mode, contents: bytesToStore(path)},
                       path);
           });
           removed.forEach(function (path) { files.delete(path); });
