@@ -2,6 +2,7 @@
 // file is.
 #include "settings/bow_config.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -34,7 +35,7 @@ std::string shortest(double value) {
 }
 
 // A number for the bow's value `which`, as a 32-bit float keeps it, in its
-// range (strtod reads "nan" and "inf" too: the range refuses them).
+// range; "nan" and "inf", which strtod reads too, are no numbers here.
 bool isBowValue(int which, const std::string& text, const char** why) {
     double value = 0;
     if (!settingsNumber(text, value) || !std::isfinite(value)) {
@@ -48,12 +49,15 @@ bool isBowValue(int which, const std::string& text, const char** why) {
     return true;
 }
 
-// The lines of bow.cfg, in BowValue order.
-SettingsEntry bowEntry(int which) {
-    return SettingsEntry{BOW_CONFIG_NAMES[which], isBowValue};
+// The lines of bow.cfg, in BowValue order: a value the bow gains is a name
+// in BOW_CONFIG_NAMES and a range in BOW_RANGES.
+std::array<SettingsEntry, BOW_VALUE_COUNT> bowEntries() {
+    std::array<SettingsEntry, BOW_VALUE_COUNT> entries{};
+    for (int which = 0; which < BOW_VALUE_COUNT; ++which) entries[which] = {BOW_CONFIG_NAMES[which], isBowValue};
+    return entries;
 }
-const SettingsEntry BOW_ENTRIES[BOW_VALUE_COUNT] = {bowEntry(0), bowEntry(1), bowEntry(2), bowEntry(3), bowEntry(4)};
-const SettingsFileShape BOW_FILE = {BOW_CONFIG_FILE, BOW_ENTRIES, BOW_VALUE_COUNT, true, 0};
+const std::array<SettingsEntry, BOW_VALUE_COUNT> BOW_ENTRIES = bowEntries();
+const SettingsFileShape BOW_FILE = {BOW_CONFIG_FILE, BOW_ENTRIES.data(), BOW_VALUE_COUNT, true, 0};
 
 // bow.cfg as last read, for the writes after it.
 SettingsRead bowRead;
