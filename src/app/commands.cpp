@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/session.h"
 #include "platform/base/program_end.h"
 #include "platform/dos/command.h"
 #include "platform/platform.h"
@@ -47,6 +48,10 @@ const MainCommand MAIN_COMMANDS[] = {
 };
 constexpr int MAIN_COMMAND_COUNT = sizeof MAIN_COMMANDS / sizeof MAIN_COMMANDS[0];
 
+// The field to mark once the main screen first shows, where a session was
+// resumed.
+int resumedField = 0;
+
 void checkScreen() {
     if (detectedDriver == GR_VGA && detectedMode == GR_VGA_HI) return;
     std::string driver = getdrivername();
@@ -73,6 +78,7 @@ void runProgram() {
     bool screenPrintLoaded = false;
     useMainCommands();
     startPlatform();
+    resumedField = applyResumedSession();
     playIntro();
     maskFloatingPointExceptions();
     initGraphics();
@@ -100,11 +106,16 @@ void runCommandLoop() {
         if (programFlags.graphicPrintPending == 1) return;
     } else {
         drawMainScreen();
+        // A session the host kept: its marked field again.
+        if (resumedField > 0) markMainField(resumedField);
+        resumedField = 0;
     }
     for (;;) {
         entryText[0] = '\0';
         int field = 0;
+        setSessionScreen(SESSION_MAIN);
         uint16_t key = readKeyOrChoice(MAIN_FIELD_CHOICES, &field);
+        setSessionScreen(SESSION_OTHER);
         // The field list moves its marker; its E and Enter are Edit's keys.
         if (mainFieldKey(key, field) == FIELD_MOVED) continue;
         const MainCommand* command = nullptr;
@@ -114,7 +125,9 @@ void runCommandLoop() {
             ringBell();
             continue;
         }
+        if (command->run == confirmQuit) setSessionScreen(SESSION_QUIT_PANEL);
         command->run();
+        setSessionScreen(SESSION_OTHER);
         if (command->mayHandOver && programFlags.graphicPrintPending == 1) return;
     }
 }

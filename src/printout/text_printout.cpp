@@ -53,10 +53,10 @@ void runPortPanel() {
     for (int i = 0; i < 4; ++i) {
         char label[16];
         std::snprintf(label, sizeof label, "%d.      ", i + 1);
-        drawKeyTextLine(textCursor, label, static_cast<uint16_t>('1' + i));
+        drawKeyTextLine(textCursor, label, static_cast<uint16_t>('1' + i), PORT_NAMES[i]);
     }
     textCursor.y = 245;
-    drawKeyTextLine(textCursor, "ESC         ", KEY_ESC);
+    drawKeyTextLine(textCursor, "ESC         ", KEY_ESC, "ESC to abort");
     uint16_t key = readKeyAmong(
         "\x1b"
         "1234");

@@ -548,8 +548,8 @@ void askYesNo(int x, int y, int justify, const char* question) {
     settextjustify(justify, CENTER_TEXT);
     outtextxy(x, y, question);
     const int length = static_cast<int>(std::char_traits<char>::length(question));
-    addTextKeyPlace(x, y, question, length - 4, 1, 'Y');
-    addTextKeyPlace(x, y, question, length - 2, 1, 'N');
+    addTextKeyPlace(x, y, question, length - 4, 1, 'Y', "Yes");
+    addTextKeyPlace(x, y, question, length - 2, 1, 'N', "No");
 }
 
 void runPairing() {

@@ -6,6 +6,8 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "calc/balance.h"
 #include "platform/screen/graphics.h"
@@ -29,6 +31,8 @@ namespace {
 // the text with each word's first letter left out, the mask with only those.
 std::string menuText;
 std::string menuKeys;
+// The commands' keys that the menu bar has no word for, with their words.
+std::vector<std::pair<uint16_t, std::string>> keysOffTheBar;
 
 constexpr int FIELD_LABEL_X = 360;
 constexpr int FIELD_FIGURE_X = 355;
@@ -250,9 +254,14 @@ void drawFieldList(const SchematicColours& colours) {
 void setMainCommands(const MainCommand* commands, int count) {
     menuText.clear();
     menuKeys.clear();
+    keysOffTheBar.clear();
     for (int i = 0; i < count; ++i) {
         const char* word = commands[i].word;
-        if (!commands[i].onMenuBar || word[0] == '\0') continue;
+        if (word[0] == '\0') continue;
+        if (!commands[i].onMenuBar) {
+            keysOffTheBar.emplace_back(static_cast<uint16_t>(std::toupper(static_cast<unsigned char>(word[0]))), word);
+            continue;
+        }
         if (!menuText.empty()) {
             menuText.append(4, ' ');
             menuKeys.append(4, ' ');
@@ -278,6 +287,8 @@ void drawMenuBar(int left, int right) {
     bar(left, 468, right, 478);
     settextjustify(CENTER_TEXT, CENTER_TEXT);
     drawHotText(320, 474, menuText.c_str(), menuKeys.c_str(), COLOUR_DARK);
+    // The bar stands for them too, after its words.
+    for (const auto& [key, word] : keysOffTheBar) addKeyHint(left, 468, right, 478, key, word.c_str());
     setDrawingArea();
 }
 

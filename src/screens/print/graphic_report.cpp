@@ -57,7 +57,7 @@ void drawDriverPanel() {
     textCursor.y = 140;
     for (const PrinterDriver& driver : PRINTER_DRIVERS) {
         const char label[] = {driver.key, '.', '\0'};
-        drawKeyTextLine(textCursor, label, static_cast<uint16_t>(driver.key));
+        drawKeyTextLine(textCursor, label, static_cast<uint16_t>(driver.key), driver.description);
     }
 }
 

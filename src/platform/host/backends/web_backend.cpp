@@ -36,6 +36,12 @@ EM_ASYNC_JS(void, webBeginFileChange, (), { await fwPage.beginFileChange(); });
 EM_JS(int, webEndFileChangeNow, (), { return fwPage.endFileChangeNow() ? 1 : 0; });
 EM_ASYNC_JS(void, webStoreFileChange, (), { await fwPage.endFileChange(); });
 EM_JS(void, webSetTitle, (const char* title), { document.title = UTF8ToString(title); });
+EM_JS(void, webShowKeys, (const uint32_t* keys, const char* const* labels, int count), {
+    var shown = [];
+    for (var i = 0; i < count; ++i)
+        shown.push({key : HEAPU32[(keys >> 2) + i], label : UTF8ToString(HEAPU32[(labels >> 2) + i])});
+    fwPage.showKeys(shown);
+});
 EM_JS(void, webShutdown, (), { fwPage.programEnded(); });
 EM_JS(void, webPrintText, (const char* bytes, size_t size), { fwPage.printText(HEAPU8.slice(bytes, bytes + size)); });
 EM_JS(void, webPrintImage, (const uint8_t* grey, int width, int height),
@@ -197,6 +203,19 @@ void webTextEntry(bool reading) {
     webSetTextEntry(reading ? 1 : 0);
 }
 
+// The screen's keys for the strip, as plain arrays.
+void webKeys(const ShownKey* keys, int count) {
+    constexpr int MOST = 64;
+    uint32_t codes[MOST];
+    const char* labels[MOST];
+    int n = count < MOST ? count : MOST;
+    for (int i = 0; i < n; ++i) {
+        codes[i] = keys[i].key;
+        labels[i] = keys[i].label;
+    }
+    webShowKeys(codes, labels, n);
+}
+
 void webTitle(const char* title) {
     webSetTitle(title);
 }
@@ -208,5 +227,5 @@ const SharedFolder WEB_FOLDER = {webRefresh, webBeginFileChange, webEndFileChang
 
 const HostBackend WEB_BACKEND = {
     "web",           true,     true,        webBackendOpen,    webBackendClose, webPresent,   webPoll, webBeep,
-    webFilesChanged, webTitle, webShutdown, &WEB_PRINT_DIALOG, &WEB_FOLDER,     webTextEntry, nullptr,
+    webFilesChanged, webTitle, webShutdown, &WEB_PRINT_DIALOG, &WEB_FOLDER,     webTextEntry, nullptr, webKeys,
 };
