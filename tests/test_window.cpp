@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -541,6 +542,26 @@ TEST_P(WheelScrolls, AsUpAndDownDo) {
 INSTANTIATE_TEST_SUITE_P(Screens, WheelScrolls,
                          ::testing::Values(WheelCase{"Help", "h", 320, 200}, WheelCase{"FileList", "f", 320, 150}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The window is drawn by SDL's software renderer: it maps no OpenGL stack
+// (Mesa, LLVM and their threads), whose loading under a busy machine kept
+// the window from appearing for seconds, and what the environment asks for
+// still goes.
+TEST_F(Window, DrawsWithoutTheOpenGlStack) {
+    auto mapped = [](int pid) { return readFile("/proc/" + std::to_string(pid) + "/maps"); };
+    start("<Space>");
+    const std::string maps = mapped(program.pid);
+    ASSERT_NE(maps.find("libSDL2"), std::string::npos) << "no SDL in the window's program";
+    for (const char* library : {"libGL", "libEGL", "libLLVM", "/dri/"})
+        EXPECT_EQ(maps.find(library), std::string::npos) << library;
+    ASSERT_EQ(runXTool(x, "wmctrl", {"-ic", window}).status, 0);
+    EXPECT_TRUE(endsWith(1));
+
+    stopChild(program);
+    std::remove((dir + "/ready.png").c_str());
+    start("<Space>", {{"SDL_RENDER_DRIVER", "opengl"}});
+    EXPECT_NE(mapped(program.pid).find("libGL"), std::string::npos) << "the environment's choice";
+}
 
 TEST_F(Window, QuitByMouseEndsTheProgram) {
     RunResult headless = runFletchwise(makeScratchDir("window_quit_headless"), "<Space><click 600 474><click 320 193>");

@@ -7,6 +7,7 @@
 
 #include "platform/base/files.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/dos_change.h"
 #include "state/constants.h"
 
 namespace {
@@ -146,36 +147,6 @@ bool setComplete(const SetReading& reading, std::string& why) {
     return true;
 }
 
-bool copyName(int n, std::string& name) {
-    name = dosResolveName(DOZEN_FILE_NAME) + ".bad";
-    if (n > 1) name += std::to_string(n);
-    return true;
-}
-
-// Keeps the file's bytes under the first copy name that is free or already
-// holds them; false when none can be made, with the name tried in name.
-bool keepAside(std::string& name) {
-    std::string bytes;
-    if (!dosReadFile(DOZEN_FILE_NAME, false, bytes)) {
-        // Gone since it was read: nothing to keep.
-        if (!pathExists(dosResolveName(DOZEN_FILE_NAME))) return true;
-        copyName(1, name);
-        return false;
-    }
-    for (int n = 1; n <= DOZEN_BAD_COPIES; ++n) {
-        copyName(n, name);
-        const std::string existing = dosResolveName(name.c_str());
-        if (pathExists(existing)) {
-            std::string kept;
-            if (dosReadFile(existing.c_str(), false, kept) && kept == bytes) return true;
-            continue;
-        }
-        return dosReplaceFile(name.c_str(), bytes, false);
-    }
-    copyName(1, name);
-    return false;
-}
-
 }  // namespace
 
 std::string dozenSetName(const std::string& text) {
@@ -310,14 +281,27 @@ std::string saveDozenFile(const std::vector<DozenSet>& sets, DozenFile& file) {
     if (file.state == DOZENS_UNREADABLE) return "\n*** Cannot read " + name + ": the change is not kept";
     std::string text;
     if (!dozenFileText(sets, text)) return "\n*** " + name + " cannot keep these sets: not written";
-    std::string kept;
-    if (file.state == DOZENS_DAMAGED) {
-        std::string copy;
-        if (!keepAside(copy)) return "\n*** Cannot create " + copy + ": " + name + " is left as it is";
-        kept = "\n*** The damaged " + name + " is kept as " + copy;
+    // The settings files' one writer: a damaged file kept whole beside first.
+    std::string copy;
+    bool damaged = file.state == DOZENS_DAMAGED;
+    switch (dosWriteSettingsFile(DOZEN_FILE_NAME, text, true, damaged, copy)) {
+        case DOS_SETTINGS_WRITTEN:
+            break;
+        case DOS_SETTINGS_NOT_KEPT:
+            return "\n*** Cannot create " + copy + ": " + name + " is left as it is";
+        case DOS_SETTINGS_UNREADABLE:
+            file.state = DOZENS_UNREADABLE;
+            return "\n*** Cannot read " + name + ": the change is not kept";
+        case DOS_SETTINGS_READ_ONLY:
+            return "\n*** Cannot write " + name + ": it may not be written";
+        case DOS_SETTINGS_BUSY:
+            return "\n*** " + name + " is busy, try again";
+        case DOS_SETTINGS_NOT_CREATED:
+        case DOS_SETTINGS_NOT_WRITTEN:
+            return (damaged && !copy.empty() ? "\n*** The damaged " + name + " is kept as " + copy : std::string()) +
+                   "\n*** Cannot create " + name;
     }
-    if (!dosReplaceFile(DOZEN_FILE_NAME, text, true)) return kept + "\n*** Cannot create " + name;
     file.state = DOZENS_READ;
     file.problem.clear();
-    return kept;
+    return damaged ? "\n*** The damaged " + name + " is kept as " + copy : "";
 }

@@ -26,8 +26,8 @@
 
 inline constexpr char DOZEN_FILE_NAME[] = "DOZENS.DTA";
 inline constexpr char DOZEN_FILE_HEADER[] = "FLETCHWISE PLUS sets of arrows 1";
-// The copies of a damaged file: DOZENS.DTA.bad, else .bad2 up to .bad9.
-inline constexpr int DOZEN_BAD_COPIES = 9;
+// A damaged file is kept beside as DOZENS.DTA.bad, else .bad2 up to .bad9
+// (dosWriteSettingsFile).
 
 // A name a set may have, made from any text (a description, which a file
 // edited by hand may fill with any byte): characters the description field

@@ -9,6 +9,7 @@
 #include "platform/screen/graphics.h"
 #include "printout/print_panels.h"
 #include "settings/port_config.h"
+#include "settings/settings_file.h"
 #include "state/state.h"
 #include "ui/key_reader.h"
 #include "ui/screen_kit.h"
@@ -89,6 +90,7 @@ void runTextPrintoutOf(std::string (*report)(), const char* jobKind) {
     for (;;) {
         loadPortName();
         drawConfirmationPanel();
+        showSettingsMessage(portConfigMessage());
         uint16_t key = readKeyAmong("\x1bSP");
         if (key == KEY_ESC) return;
         if (key == 'S') {

@@ -12,6 +12,7 @@
 #include "screens/main/main_screen.h"
 #include "screens/print/print_copy.h"
 #include "settings/graphics_config.h"
+#include "settings/settings_file.h"
 #include "state/state.h"
 #include "ui/key_reader.h"
 #include "ui/screen_kit.h"
@@ -64,6 +65,7 @@ void drawDriverPanel() {
 int chooseDriver() {
     printerTypeKey = 0;
     drawDriverPanel();
+    showSettingsMessage(graphicsConfigMessage());
     uint16_t key = readKeyAmong(
         "\x1b"
         "ABCDEFGHIJKLMNOP",

@@ -278,6 +278,15 @@ bool sdlOpen() {
     QuietStandardError quiet;
     // Nearest pixel: the picture is scaled, never smoothed.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // A 16-colour picture scaled by whole factors is drawn by SDL's own
+    // software renderer straight into the window: the OpenGL stack (on most
+    // machines without a graphics card, Mesa with LLVM and a thread a core)
+    // would cost a window a few times the memory and the start-up time, and
+    // a loaded machine keeps such a window from appearing for seconds. The
+    // environment's SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION still
+    // choose otherwise.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     int factor = 1;
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
