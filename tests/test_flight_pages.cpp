@@ -18,6 +18,7 @@
 #include "printer_decode.h"
 #include "private_cups.h"
 #include "program_run.h"
+#include "settings/bow_config.h"
 
 namespace {
 
@@ -300,6 +301,8 @@ TEST_F(FlightRun, EveryBadValueIsRedWithItsFiguresADashOrAWord) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // Each case from the defaults, not the values the last one kept.
+        std::remove((dir + "/bow.cfg").c_str());
         runPages(CHRONOGRAPH + c.keys + "<shot page> <Esc> <Esc> <Esc>");
         Image page = shot("page");
         ASSERT_TRUE(page.valid());
@@ -361,6 +364,79 @@ TEST_F(FlightRun, MetresGiveTheTargetDistancesAndKeysAndClicksMoveTheMarker) {
     EXPECT_EQ(textMismatches(main, "FLETCHWISE PLUS", 319, 3, H_CENTRE, V_TOP, vga(0)), 0);
 }
 
+// --- bow.cfg ---
+
+const char BOW_LINES[] =
+    "draw_weight_lb 50\r\ndraw_length_in 28\r\nspeed_rating_fps 0\r\nstring_weight_gr 0\r\nmeasured_speed_fps 0\r\n";
+
+TEST_F(FlightRun, FlightValuesAreKeptInBowCfgBetweenRuns) {
+    runPages("<Space> b <PgDn> <PgDn> E " + typeInto(8, "15") + typeInto(9, "-20") + "<PgDn> " + typeInto(1, "4.25") +
+             typeInto(2, "18") + typeInto(3, "12.5") + typeInto(4, "50") + typeInto(5, "40") + "<Esc> <Esc> <Esc>");
+    // The bow's five lines as ever, then the flight's values that are not
+    // their defaults, in the file's order.
+    EXPECT_EQ(fileOrNone("bow.cfg"), std::string(BOW_LINES) +
+                                         "distance_unit m\r\ncrosswind_mph 15\r\neye_above_arrow_in 4.25\r\n"
+                                         "mark1_distance 18\r\nmark1 12.5\r\nmark2_distance 50\r\nmark2 40\r\n"
+                                         "shot_angle_deg -20\r\n");
+    RunResult second = runPages("<Space> b <PgDn> <PgDn> <shot flight> <PgDn> <shot tape> <Esc> <Esc> <Esc>");
+    EXPECT_EQ(second.out.find("bow.cfg"), std::string::npos) << second.out;
+    Image flight = shot("flight");
+    ASSERT_TRUE(flight.valid());
+    EXPECT_EQ(textAt(flight, "m", FIELD_VALUE_RIGHT, fieldY(1), H_RIGHT, 15), 0);
+    EXPECT_EQ(textAt(flight, "15.0", FIELD_VALUE_RIGHT, fieldY(8), H_RIGHT, 15), 0);
+    EXPECT_EQ(textAt(flight, "-20.0", FIELD_VALUE_RIGHT, fieldY(9), H_RIGHT, 15), 0);
+    Image tape = shot("tape");
+    EXPECT_EQ(textAt(tape, "4.25", FIELD_VALUE_RIGHT, fieldY(1), H_RIGHT, 15), 0);
+    EXPECT_EQ(textAt(tape, "40.00", FIELD_VALUE_RIGHT, fieldY(5), H_RIGHT, 15), 0);
+
+    // Back to a default: its line goes; a value out of range is not kept.
+    runPages("<Space> b <PgDn> <PgDn> E " + typeInto(8, "10") + typeInto(9, "75") + "<Esc> <Esc> <Esc>");
+    EXPECT_EQ(fileOrNone("bow.cfg"), std::string(BOW_LINES) +
+                                         "eye_above_arrow_in 4.25\r\nmark1_distance 18\r\nmark1 12.5\r\n"
+                                         "mark2_distance 50\r\nmark2 40\r\nshot_angle_deg -20\r\n");
+}
+
+TEST_F(FlightRun, BowCfgWithSomeOrBadFlightLinesKeepsTheGoodOnes) {
+    struct Case {
+        const char* what;
+        std::string contents;
+        const char* message;  // on standard output; null: none
+        const char* crosswind;
+        const char* unit;
+    };
+    const Case cases[] = {
+        {"the bow's lines alone, as ever", BOW_LINES, nullptr, "10.0", "yd"},
+        {"a few flight lines", "crosswind_mph 5\r\ndistance_unit m\r\n", nullptr, "5.0", "m"},
+        {"a unit it does not know", std::string(BOW_LINES) + "distance_unit km\r\ncrosswind_mph 20\r\n",
+         "*** bow.cfg line 6: not yd or m", "20.0", "yd"},
+        {"a flight value out of range", std::string(BOW_LINES) + "crosswind_mph 99\r\nshot_angle_deg 5\r\n",
+         "*** bow.cfg line 6: out of its range", "10.0", "yd"},
+        {"no number", "crosswind_mph nan\r\n", "*** bow.cfg line 1: not a number", "10.0", "yd"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        put("bow.cfg", c.contents);
+        std::remove((dir + "/bow.cfg.bad").c_str());
+        RunResult r = runPages("<Space> b <PgDn> <PgDn> <shot flight> <Esc> <Esc> <Esc>");
+        if (c.message != nullptr) {
+            EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+        } else {
+            EXPECT_EQ(r.out.find("bow.cfg"), std::string::npos) << r.out;
+        }
+        Image flight = shot("flight");
+        ASSERT_TRUE(flight.valid());
+        EXPECT_EQ(textAt(flight, c.crosswind, FIELD_VALUE_RIGHT, fieldY(8), H_RIGHT, 15), 0);
+        EXPECT_EQ(textAt(flight, c.unit, FIELD_VALUE_RIGHT, fieldY(1), H_RIGHT, 15), 0);
+        EXPECT_EQ(file("bow.cfg"), c.contents) << "read, not written";
+    }
+    // The first change keeps the damaged file beside and writes the good
+    // values with the typed one.
+    put("bow.cfg", std::string(BOW_LINES) + "crosswind_mph 99\r\nshot_angle_deg 5\r\n");
+    runPages("<Space> b <PgDn> <PgDn> " + typeInto(7, "1200") + "<Esc> <Esc> <Esc>");
+    EXPECT_EQ(fileOrNone("bow.cfg.bad"), std::string(BOW_LINES) + "crosswind_mph 99\r\nshot_angle_deg 5\r\n");
+    EXPECT_EQ(fileOrNone("bow.cfg"), std::string(BOW_LINES) + "altitude_ft 1200\r\nshot_angle_deg 5\r\n");
+}
+
 TEST_F(FlightRun, ValuesStayForTheRun) {
     runPages("<Space> b <PgDn> <PgDn> " + typeInto(8, "15") + "<PgDn> " + typeInto(1, "4.25") +
              "<Esc> b <PgDn> <PgDn> <shot flight> <PgDn> <shot tape> <Esc> <Esc> <Esc>");
@@ -392,6 +468,7 @@ TEST_F(FlightRun, TapePictureGoesToAFilePortInThePrintersLanguage) {
         SCOPED_TRACE(c.type);
         put("fws.cfg", c.type);
         std::remove((dir + "/lpt1.out").c_str());
+        std::remove((dir + "/bow.cfg").c_str());
         runPages(MARKED + "<shot tape> T <shot after> <Esc> <Esc> <Esc>");
         EXPECT_EQ(countDifferent(shot("after"), shot("tape")), 0) << "printed without a word";
         const std::string bytes = fileOrNone("lpt1.out");
@@ -412,13 +489,14 @@ TEST_F(FlightRun, TapePictureGoesToAFilePortInThePrintersLanguage) {
     std::remove((dir + "/fws.cfg").c_str());
     std::remove((dir + "/lpt1.out").c_str());
     runPages(MARKED + "T <shot refused> <Space> <shot after> <Esc> <Esc> <Esc>");
-    EXPECT_EQ(fileOrNone("lpt1.out"), "(none)");
+    EXPECT_FALSE(fileExists(dir + "/lpt1.out"));
     EXPECT_EQ(textAt(shot("refused"), "No printer type chosen", 320, 174, H_CENTRE, 4), 0);
     EXPECT_EQ(textAt(shot("after"), "BOW CARD: SIGHT TAPE", 319, HEADING_Y, H_CENTRE, 14), 0);
     // Without marks there is no tape.
     put("fws.cfg", "graphics laserjet /r");
+    std::remove((dir + "/bow.cfg").c_str());
     runPages(CHRONOGRAPH + "<PgDn> T <shot none> <Space> <Esc> <Esc> <Esc>");
-    EXPECT_EQ(fileOrNone("lpt1.out"), "(none)");
+    EXPECT_FALSE(fileExists(dir + "/lpt1.out"));
     EXPECT_EQ(textAt(shot("none"), "No tape: it takes two marks shot in", 320, 174, H_CENTRE, 4), 0);
 }
 
@@ -468,4 +546,51 @@ TEST_F(FlightPrintQueue, TapePictureKeepsItsTrueSizeThroughThePrintQueueToPdf) {
     std::vector<double> ruler = inkRunsDown(0, page.height, left + static_cast<int>((0.7 + 0.3 + 0.05) * dpi), dark);
     ASSERT_GE(ruler.size(), 2u);
     EXPECT_NEAR((ruler[1] - ruler[0]) / dpi, 1.0, 1.5 / 300);
+}
+
+// --- In process: bow.cfg's flight lines ---
+
+TEST(BowConfigFlightLines, WriteWhatDiffersFromTheDefaultsAndReadItBack) {
+    const BowSetup bow;
+    struct Case {
+        const char* what;
+        int value;  // a FlightValue, or FLIGHT_VALUE_COUNT for the unit
+        double set;
+        const char* line;  // "" for none
+    };
+    const Case cases[] = {
+        {"the defaults", FLIGHT_CROSSWIND, 10, ""},
+        {"metres", FLIGHT_VALUE_COUNT, 0, "distance_unit m\n"},
+        {"the lowest altitude", FLIGHT_ALTITUDE, -2000, "altitude_ft -2000\n"},
+        {"the highest", FLIGHT_ALTITUDE, 36000, "altitude_ft 36000\n"},
+        {"no wind", FLIGHT_CROSSWIND, 0, "crosswind_mph 0\n"},
+        {"a fraction a float keeps", FLIGHT_SHAFT_DIAMETER, 0.1, "shaft_diameter_in 0.1\n"},
+        {"a mark below zero", FLIGHT_MARK2, -12.75, "mark2 -12.75\n"},
+        {"a steep shot down", FLIGHT_SHOT_ANGLE, -60, "shot_angle_deg -60\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FlightSetup flight;
+        if (c.value == FLIGHT_VALUE_COUNT)
+            flight.unit = UNIT_METRES;
+        else
+            flightValue(flight, c.value) = c.set;
+        const std::string text = bowConfigText(bow, flight);
+        EXPECT_EQ(text, bowConfigText(bow) + c.line);
+        BowSetup readBow;
+        FlightSetup read;
+        ASSERT_TRUE(parseBowConfig(text, readBow, read));
+        EXPECT_EQ(read.unit, flight.unit);
+        // As the program keeps typed numbers, 32-bit floats.
+        for (int which = 0; which < FLIGHT_VALUE_COUNT; ++which)
+            EXPECT_EQ(static_cast<float>(flightValue(read, which)), static_cast<float>(flightValue(flight, which)))
+                << which;
+    }
+    // Nothing a card could not read back: a value out of range, or none.
+    for (int which = 0; which < FLIGHT_VALUE_COUNT; ++which)
+        for (double bad : {double(NAN), double(INFINITY), FLIGHT_RANGES[which].high + 1}) {
+            FlightSetup flight;
+            flightValue(flight, which) = bad;
+            EXPECT_EQ(bowConfigText(bow, flight), "") << which << " " << bad;
+        }
 }

@@ -23,6 +23,11 @@ const KEYS = '<Space> <Down> <Down> <Down> E 282.6 <Enter> b ' + typeInto(1, '10
              '<PgDn> ' + typeInto(2, '20') + typeInto(3, '10') + typeInto(4, '60') + typeInto(5, '29.15') +
              '<shot tape> <PgUp> P P <shot printed> <PgDn> T <shot pictured> <Esc> <shot main>';
 
+// A later visit: the card's pages 3 and 4 as bow.cfg left them. The page
+// brings the set-up in use back after a reload; the headless run types it.
+const AFTER_RELOAD = '<Space> b <PgDn> <PgDn> <shot flight> <PgDn> <shot tape> <Esc>';
+const AGAIN = '<Space> <Down> <Down> <Down> E 282.6 <Enter> b <PgDn> <PgDn> <shot flight> <PgDn> <shot tape> <Esc>';
+
 // The rows of a picture's data URL with ink (dark) on column x, as runs'
 // centres, between rows from and to.
 async function inkRuns(page, url, x, from, to) {
@@ -53,6 +58,7 @@ async function inkRuns(page, url, x, from, to) {
 test('the flight pages equal the headless shots, and the tape prints at its size', async () => {
   // The headless build prints the tape in a printer's language: it needs the type.
   const headless = support.runHeadless(KEYS, {'fws.cfg': 'graphics laserjet /r'});
+  const again = support.runHeadless(AGAIN, {'bow.cfg': headless.file('bow.cfg')});
   try {
     // LPT1 got the text printout, then the tape in PCL (from ESC E on).
     const bytes = headless.file('lpt1.out').toString('latin1');
@@ -80,11 +86,19 @@ test('the flight pages equal the headless shots, and the tape prints at its size
       assert.equal(found.runs.length, 2, JSON.stringify(found.runs));
       const apart = (found.runs[1] - found.runs[0]) / dpi;
       assert.ok(Math.abs(apart - (29.15 - 10) / 25.4) <= 1 / dpi, `${apart} in apart`);
+
+      // The flight's values stay in the browser's folder, in bow.cfg.
+      await page.reload();
+      await support.settled(page);
+      const kept = await support.typeScript(page, AFTER_RELOAD);
+      support.assertSamePicture(kept.flight, again.shot('flight'), 'page 3 after a reload');
+      support.assertSamePicture(kept.tape, again.shot('tape'), 'page 4 after a reload');
       assert.deepEqual(page.errors, []);
     } finally {
       await context.close();
     }
   } finally {
     headless.remove();
+    again.remove();
   }
 });

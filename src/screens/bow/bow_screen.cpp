@@ -2,7 +2,7 @@
 // units, page 2 the stock point table and the F.O.C. plot, pages 3 and 4
 // the arrow in flight and the sight tape (flight_screen.h). The inputs are
 // a field list edited as the Make screen's; the bow's values are kept in
-// bow.cfg, the point weight for the run.
+// bow.cfg (the flight's beside them), the point weight for the run.
 #include "screens/bow/bow_screen.h"
 
 #include <algorithm>
@@ -182,7 +182,7 @@ void editField() {
     }
     drawFiguresPage();
     // After the drawing, so a message of the file shows over the page.
-    if (keep) saveBowConfig(keptBow);
+    if (keep) saveBowConfig(keptBow, keptFlightValues());
 }
 
 // --- Page 2 ---
@@ -392,8 +392,10 @@ std::string bowCardPrintout() {
 void runBowCard() {
     BowConfigRead read = BOW_CONFIG_READ;
     if (!bowRead) {
-        read = loadBowConfig(keptBow);
+        FlightSetup flight;
+        read = loadBowConfig(keptBow, flight);
         shownBow = keptBow;
+        setFlightValues(flight);
         bowRead = true;
     }
     bowFields.marked = 1;
@@ -407,7 +409,7 @@ void runBowCard() {
         const uint16_t key = readKeyOrChoice(choices, &choice);
         if (page >= 3) {
             if (key == KEY_ESC) break;
-            page = flightPageKey(page, key, choice, currentCard());
+            page = flightPageKey(page, key, choice, currentCard(), keptBow);
             if (page < 3) drawPage(page);
             continue;
         }

@@ -2,7 +2,8 @@
 // the table of distances, the drag factor and the path to the nearest mark
 // shot in) and the sight tape (the sight's inputs, the tape drawn as a
 // scale, its marks and the eye-to-sight distance). The inputs are field
-// lists edited as page 1's; the values are kept for the run.
+// lists edited as page 1's; the values in their ranges are kept in bow.cfg
+// beside the bow's.
 #include "screens/bow/flight_screen.h"
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "printout/text_printout.h"
 #include "screens/bow/card_page.h"
 #include "screens/bow/flight_text.h"
+#include "settings/bow_config.h"
 #include "settings/graphics_config.h"
 #include "state/state.h"
 #include "ui/click_map.h"
@@ -31,7 +33,10 @@ namespace {
 // The field lists' rows are choices of these lists on the click map.
 constexpr int FLIGHT_FIELD_CHOICES = 4, SIGHT_FIELD_CHOICES = 5;
 
+// What the fields show (with anything typed out of range), and what
+// bow.cfg holds.
 FlightSetup shownFlight;
+FlightSetup keptFlight;
 // What the page shows now, for its printout.
 FlightPages shown;
 
@@ -314,20 +319,31 @@ void drawNow(int page) {
 // --- Editing and printing ---
 
 // The unit field changes between yards and metres; any other asks for its
-// value over the lower part of the page. The page is drawn afresh.
-void editField(int page, const BowCard& card) {
+// value over the lower part of the page. The page is drawn afresh, and a
+// value in its range goes to bow.cfg.
+void editField(int page, const BowCard& card, const BowSetup& keptBow) {
     const FlightField& field = fieldOf(page, fieldsOf(page).marked);
     if (field.value == FLIGHT_UNIT_FIELD) {
-        shownFlight.unit = shownFlight.unit == UNIT_YARDS ? UNIT_METRES : UNIT_YARDS;
+        shownFlight.unit = keptFlight.unit = shownFlight.unit == UNIT_YARDS ? UNIT_METRES : UNIT_YARDS;
         drawFlightPage(page, card);
+        saveBowConfig(keptBow, keptFlight);
         return;
     }
     std::string prompt = field.label;
     const std::string unit = flightFieldUnit(shown, field);
     if (!unit.empty()) prompt += ", " + unit;
     double value = 0.0;
-    if (enterCardValue(ENTRY_AREA_TOP, ENTRY_PROMPT_Y, prompt, value)) flightValue(shownFlight, field.value) = value;
+    bool keep = false;
+    if (enterCardValue(ENTRY_AREA_TOP, ENTRY_PROMPT_Y, prompt, value)) {
+        flightValue(shownFlight, field.value) = value;
+        if (flightValueInRange(field.value, value)) {
+            flightValue(keptFlight, field.value) = value;
+            keep = true;
+        }
+    }
     drawFlightPage(page, card);
+    // After the drawing, so a message of the file shows over the page.
+    if (keep) saveBowConfig(keptBow, keptFlight);
 }
 
 std::string flightPrintout() {
@@ -392,11 +408,11 @@ int flightPageChoices(int page) {
     return fieldsOf(page).choices;
 }
 
-int flightPageKey(int page, uint16_t key, int choice, const BowCard& card) {
+int flightPageKey(int page, uint16_t key, int choice, const BowCard& card, const BowSetup& keptBow) {
     FieldList& list = fieldsOf(page);
     const FieldAction action = fieldListKey(list, key, choice);
     if (action == FIELD_EDIT) {
-        editField(page, card);
+        editField(page, card, keptBow);
         return page;
     }
     if (action != FIELD_NOT_MINE) return page;
@@ -415,6 +431,14 @@ int flightPageKey(int page, uint16_t key, int choice, const BowCard& card) {
         return 2;
     }
     return page;
+}
+
+void setFlightValues(const FlightSetup& kept) {
+    shownFlight = keptFlight = kept;
+}
+
+const FlightSetup& keptFlightValues() {
+    return keptFlight;
 }
 
 void resetFlightPages() {
