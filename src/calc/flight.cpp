@@ -24,9 +24,14 @@ constexpr int AIM_MOST_STEPS = 100;
 // A trial launch that falls this far below the eye's line short of the
 // distance has fallen short.
 constexpr double AIM_FLOOR_FT = 1.0;
-// Golden sections that bracket the farthest reach's launch to a quarter of
-// a degree, before a parabola finds its top.
-constexpr int REACH_SECTIONS = 10;
+// The farthest reach's launch is searched for on flights of 20 ms steps,
+// whose reach lies within a millionth of a foot of the model's for a shot
+// that comes back down; golden sections bracket it to a hundredth of a
+// degree before a parabola finds its top. A drag that takes more than a
+// twentieth of the speed in such a step keeps the model's step.
+constexpr double REACH_SEARCH_STEP_S = 0.02;
+constexpr double REACH_STEP_MOST_DRAG = 0.05;
+constexpr int REACH_SECTIONS = 18;
 // The first launch tried when the level one tells nothing.
 constexpr double AIM_SEARCH_STEP = 2.5 * DEGREE;
 
@@ -97,11 +102,11 @@ Crossing crossingInStep(const Forces& f, const State& before, const State& after
 }
 
 // The integration. It ends early when the arrow stops gaining ground along
-// the line or falls below floor (ft above the line of sight); with
-// onlyFalling, below floor while it falls, when a later crossing can only
-// lie lower still. Returns the height it ended at.
-double fly(const FlightConditions& c, double launchAngle, double startHeight, const double* distances, int count,
-           Crossing* crossings, double floor, bool onlyFalling) {
+// the line (ended.vx is then not positive) or falls below floor (ft above
+// the line of sight); with onlyFalling, below floor while it falls, when a
+// later crossing can only lie lower still. Returns where it ended.
+State fly(const FlightConditions& c, double launchAngle, double startHeight, const double* distances, int count,
+          Crossing* crossings, double floor, bool onlyFalling) {
     for (int i = 0; i < count; ++i) crossings[i] = Crossing{};
     const Forces forces = forcesOf(c);
     State s = launchState(c, launchAngle, startHeight);
@@ -109,7 +114,7 @@ double fly(const FlightConditions& c, double launchAngle, double startHeight, co
     for (; next < count && distances[next] <= 0.0; ++next) crossings[next] = crossingOf(s, 0.0);
     const long steps = std::lround(FLIGHT_LONGEST_S / FLIGHT_STEP_S);
     for (long step = 0; step < steps && next < count; ++step) {
-        if (!(s.vx > 0.0)) return -std::numeric_limits<double>::infinity();
+        if (!(s.vx > 0.0)) break;
         if (s.y < floor && (!onlyFalling || s.vy < 0.0)) break;
         const State after = rungeKuttaStep(forces, s, FLIGHT_STEP_S);
         const double t = step * FLIGHT_STEP_S;
@@ -117,7 +122,7 @@ double fly(const FlightConditions& c, double launchAngle, double startHeight, co
             crossings[next] = crossingInStep(forces, s, after, t, distances[next]);
         s = after;
     }
-    return s.y;
+    return s;
 }
 
 bool isFinite(double v) {
@@ -126,25 +131,40 @@ bool isFinite(double v) {
 
 // The crossing height of an aimed shot's trial launch. One that falls more
 // than AIM_FLOOR_FT below the eye's line short of the distance gives the
-// height it fell to (the crossing lies lower still); one that stops gaining
-// ground, -infinity.
+// height its line of flight there reaches at the distance (the crossing
+// lies lower still, and the search sees heights that change smoothly with
+// the launch); one that stops gaining ground, -infinity.
 double aimHeight(const FlightConditions& c, double slope, double start, double distance, Crossing& at) {
-    const double ended = fly(c, std::atan(slope), start, &distance, 1, &at, -AIM_FLOOR_FT, true);
+    const State ended = fly(c, std::atan(slope), start, &distance, 1, &at, -AIM_FLOOR_FT, true);
     if (at.reached) return at.height;
-    return ended < 0.0 ? ended : -std::numeric_limits<double>::infinity();
+    if (!(ended.vx > 0.0) || !(ended.y < 0.0)) return -std::numeric_limits<double>::infinity();
+    return ended.y + ended.vy / ended.vx * (distance - ended.x);
 }
 
-// Where a launch comes back down through the eye's line, ft along it: 0
-// when it never gets above the line.
-double fallDistance(const FlightConditions& c, double angle, double start) {
+// Where the step from before to after comes down through the eye's line:
+// a part step, its length corrected by the speed across the line until it
+// ends on the line.
+State comingDown(const Forces& f, const State& before, const State& after, double step) {
+    double h = step * before.y / (before.y - after.y);
+    State s = rungeKuttaStep(f, before, h);
+    for (int i = 0; i < 3 && s.vy < 0.0; ++i) {
+        h -= s.y / s.vy;
+        s = rungeKuttaStep(f, before, h);
+    }
+    return s;
+}
+
+// Where a launch comes back down through the eye's line, ft along it, flown
+// in steps of step (s): 0 when it never gets above the line.
+double fallDistance(const FlightConditions& c, double angle, double start, double step) {
     const Forces forces = forcesOf(c);
     State s = launchState(c, angle, start);
     bool above = s.y >= 0.0;
-    const long steps = std::lround(FLIGHT_LONGEST_S / FLIGHT_STEP_S);
-    for (long step = 0; step < steps; ++step) {
+    const long steps = std::lround(FLIGHT_LONGEST_S / step);
+    for (long i = 0; i < steps; ++i) {
         if (!(s.vx > 0.0)) break;
-        const State after = rungeKuttaStep(forces, s, FLIGHT_STEP_S);
-        if (above && after.y < 0.0) return s.x + (after.x - s.x) * s.y / (s.y - after.y);
+        const State after = rungeKuttaStep(forces, s, step);
+        if (above && after.y < 0.0) return comingDown(forces, s, after, step).x;
         if (after.y >= 0.0) above = true;
         if (!above && after.vy < 0.0) return 0.0;
         s = after;
@@ -153,51 +173,64 @@ double fallDistance(const FlightConditions& c, double angle, double start) {
 }
 
 // The farthest distance along the eye's line any launch up to the steepest
-// reaches, and that launch: golden sections, then the top of the parabola
-// through the last three launches.
+// reaches, and that launch. The launch is searched for on flights of longer
+// steps (golden sections, then the top of the parabola through the last
+// three launches, then the steepest launch); a drag that changes the speed
+// much within such a step keeps the model's step. The distance is that
+// launch's, flown in the model's steps.
 struct Reach {
     bool known = false;
     double distance = 0.0;
     double angle = 0.0;
 };
 Reach farthestReach(const FlightConditions& c, double start) {
+    const double dragRate = c.k * c.speedAtBow;
+    const double step = dragRate * REACH_SEARCH_STEP_S > REACH_STEP_MOST_DRAG
+                            ? FLIGHT_STEP_S
+                            : REACH_SEARCH_STEP_S;
+    auto reachOf = [&](double angle) { return fallDistance(c, angle, start, step); };
     const double ratio = (std::sqrt(5.0) - 1.0) / 2.0;
     const double steepest = STEEPEST_LAUNCH_DEG * DEGREE;
-    double lo = 0.0, hi = steepest;
+    double lo = 0.0, hi = steepest, flo = reachOf(lo), fhi = reachOf(hi);
     double a = hi - ratio * (hi - lo), b = lo + ratio * (hi - lo);
-    double fa = fallDistance(c, a, start), fb = fallDistance(c, b, start);
+    double fa = reachOf(a), fb = reachOf(b);
     for (int i = 0; i < REACH_SECTIONS; ++i) {
         if (fa < fb) {
             lo = a;
+            flo = fa;
             a = b;
             fa = fb;
             b = lo + ratio * (hi - lo);
-            fb = fallDistance(c, b, start);
+            fb = reachOf(b);
         } else {
             hi = b;
+            fhi = fb;
             b = a;
             fb = fa;
             a = hi - ratio * (hi - lo);
-            fa = fallDistance(c, a, start);
+            fa = reachOf(a);
         }
     }
-    Reach reach{true, fa >= fb ? fa : fb, fa >= fb ? a : b};
-    // The parabola through (a, fa), (b, fb) and the best of the two ends.
-    const double p = reach.angle, fp = reach.distance;
+    double best = fa >= fb ? a : b, farthest = fa >= fb ? fa : fb;
+    // The parabola through (a, fa), (b, fb) and the nearer end.
+    const double p = best, fp = farthest;
     const double q = fa >= fb ? b : a, fq = fa >= fb ? fb : fa;
-    const double r = fa >= fb ? lo : hi, fr = fallDistance(c, r, start);
+    const double r = fa >= fb ? lo : hi, fr = fa >= fb ? flo : fhi;
     const double num = (p - q) * (p - q) * (fp - fr) - (p - r) * (p - r) * (fp - fq);
     const double den = (p - q) * (fp - fr) - (p - r) * (fp - fq);
     if (den != 0.0) {
         const double top = p - 0.5 * num / den;
         if (top > std::fmin(q, r) && top < std::fmax(q, r)) {
-            const double ft = fallDistance(c, top, start);
-            if (ft > reach.distance) reach = {true, ft, top};
+            const double ft = reachOf(top);
+            if (ft > farthest) {
+                best = top;
+                farthest = ft;
+            }
         }
     }
-    const double atSteepest = fallDistance(c, steepest, start);
-    if (atSteepest > reach.distance) reach = {true, atSteepest, steepest};
-    return reach;
+    const double atSteepest = hi == steepest ? fhi : reachOf(steepest);
+    if (atSteepest > farthest) best = steepest;
+    return {true, fallDistance(c, best, start, FLIGHT_STEP_S), best};
 }
 
 // aimAt, with the height of the level launch at the distance when known
@@ -209,11 +242,31 @@ Aim aimWith(const FlightConditions& c, double distance, double eyeAbove, double 
             Reach& reach) {
     Aim aim;
     if (!isFinite(distance) || !(distance > 0.0) || !isFinite(eyeAbove)) return aim;
-    const double start = -eyeAbove, steepest = std::tan(STEEPEST_LAUNCH_DEG * DEGREE);
+    const double start = -eyeAbove;
     if (reach.known && distance > reach.distance) return aim;
+    // The steepest launch worth a trial: 45 degrees, or once the farthest
+    // reach is known its launch, which gets to every distance short of it.
+    double steepest = std::tan(reach.known ? reach.angle : STEEPEST_LAUNCH_DEG * DEGREE);
     Crossing at;
+    // A trial launch. The first to fall short asks the farthest reach
+    // whether any launch gets there; a trial above the reach's launch tells
+    // nothing more and is flown again at it.
+    bool beyond = false;
+    auto trial = [&](double& slope) {
+        double height = aimHeight(c, slope, start, distance, at);
+        if (at.reached || reach.known) return height;
+        reach = farthestReach(c, start);
+        beyond = distance > reach.distance;
+        steepest = std::tan(reach.angle);
+        if (!beyond && slope > steepest) {
+            slope = steepest;
+            height = aimHeight(c, slope, start, distance, at);
+        }
+        return height;
+    };
     // lo falls short of the eye's line, hi reaches it.
-    double lo = 0.0, flo = isFinite(levelHeight) ? levelHeight : aimHeight(c, lo, start, distance, at);
+    double lo = 0.0, flo = isFinite(levelHeight) ? levelHeight : trial(lo);
+    if (beyond) return aim;
     const double level = flo;
     if (flo >= 0.0) {
         aimHeight(c, 0.0, start, distance, at);
@@ -223,7 +276,8 @@ Aim aimWith(const FlightConditions& c, double distance, double eyeAbove, double 
     double hi = isFinite(flo) ? -flo / distance : std::tan(AIM_SEARCH_STEP);
     if (isFinite(guess) && guess > 0.0) hi = guess;
     hi = std::fmin(steepest, hi);
-    double fhi = aimHeight(c, hi, start, distance, at);
+    double fhi = trial(hi);
+    if (beyond) return aim;
     Crossing found = at;
     double best = hi, bestHeight = fhi;
     // Along the secant until it reaches; near enough on the way is done.
@@ -233,7 +287,8 @@ Aim aimWith(const FlightConditions& c, double distance, double eyeAbove, double 
         lo = hi;
         flo = fhi;
         hi = wider;
-        fhi = aimHeight(c, hi, start, distance, at);
+        fhi = trial(hi);
+        if (beyond) return aim;
         if (isFinite(fhi)) {
             found = at;
             best = hi;
