@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "e2e.h"
+#include "print_queue_run.h"
 #include "private_cups.h"
 #include "program_run.h"
 #include "screen_checks.h"
@@ -624,25 +625,11 @@ TEST_F(BowRun, PrintoutGoesThroughThePortPanelsAndTheirErrors) {
     EXPECT_EQ(fileOrNone("lpt1.out"), "(none)");
 }
 
-struct BowPrintQueue : ProgramRun {
-    PrivateCups server;
-    void SetUp() override {
-        ProgramRun::SetUp();
-        std::string error;
-        ASSERT_TRUE(startPrivateCups(server, error)) << error;
-    }
-    void TearDown() override {
-        stopPrivateCups(server);
-        ProgramRun::TearDown();
-    }
-};
+using BowPrintQueue = PrintQueueFixture<ProgramRun>;
 
 TEST_F(BowPrintQueue, PrintoutIsOneTextJobOfTheFilePortsBytes) {
-    std::string error;
-    ASSERT_TRUE(addPrivateQueue(server, "raw", QUEUE_RAW, error)) << error;
-    ASSERT_TRUE(setPrivateDefault(server, "raw", error)) << error;
-    EnvList env = privateCupsEnv(server);
-    env.push_back({"FLETCHWISE_LPT1", "cups:"});
+    EnvList env;
+    ASSERT_NO_FATAL_FAILURE(printToDefaultQueue("raw", QUEUE_RAW, env));
     RunResult r = run("<Space> b " + typeInto(4, "330") + "P P <Esc> <Esc> <Esc>", env);
     EXPECT_EQ(r.status, 1) << r.err;
     std::vector<CapturedJob> jobs = waitForJobs(server, "raw", 1, 20000);

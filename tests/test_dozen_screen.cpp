@@ -11,6 +11,7 @@
 
 #include "e2e.h"
 #include "library/dozen_file.h"
+#include "print_queue_run.h"
 #include "private_cups.h"
 #include "program_run.h"
 #include "screen_checks.h"
@@ -643,25 +644,11 @@ TEST_F(DozenRun, PrintoutGoesThroughThePortPanelsAndTheirErrors) {
         0);
 }
 
-struct DozenPrintQueue : DozenRun {
-    PrivateCups server;
-    void SetUp() override {
-        DozenRun::SetUp();
-        std::string error;
-        ASSERT_TRUE(startPrivateCups(server, error)) << error;
-    }
-    void TearDown() override {
-        stopPrivateCups(server);
-        DozenRun::TearDown();
-    }
-};
+using DozenPrintQueue = PrintQueueFixture<DozenRun>;
 
 TEST_F(DozenPrintQueue, PrintoutIsOneTextJobOfTheFilePortsBytes) {
-    std::string error;
-    ASSERT_TRUE(addPrivateQueue(server, "raw", QUEUE_RAW, error)) << error;
-    ASSERT_TRUE(setPrivateDefault(server, "raw", error)) << error;
-    EnvList env = privateCupsEnv(server);
-    env.push_back({"FLETCHWISE_LPT1", "cups:"});
+    EnvList env;
+    ASSERT_NO_FATAL_FAILURE(printToDefaultQueue("raw", QUEUE_RAW, env));
     const std::string keys = "<Space> d " + WORKED +
                              "<Up><Up><Up><Tab><Enter>.500<Enter><Up><Tab><Enter>11.022<Enter>" + setValue(4, ".5") +
                              "P P <Esc> <Esc> <Esc>";

@@ -15,6 +15,7 @@
 #include "calc/flight.h"
 #include "e2e.h"
 #include "pdf_page.h"
+#include "print_queue_run.h"
 #include "printer_decode.h"
 #include "private_cups.h"
 #include "program_run.h"
@@ -500,25 +501,11 @@ TEST_F(FlightRun, TapePictureGoesToAFilePortInThePrintersLanguage) {
     EXPECT_EQ(textAt(shot("none"), "No tape: it takes two marks shot in", 320, 174, H_CENTRE, 4), 0);
 }
 
-struct FlightPrintQueue : FlightRun {
-    PrivateCups server;
-    void SetUp() override {
-        FlightRun::SetUp();
-        std::string error;
-        ASSERT_TRUE(startPrivateCups(server, error)) << error;
-    }
-    void TearDown() override {
-        stopPrivateCups(server);
-        FlightRun::TearDown();
-    }
-};
+using FlightPrintQueue = PrintQueueFixture<FlightRun>;
 
 TEST_F(FlightPrintQueue, TapePictureKeepsItsTrueSizeThroughThePrintQueueToPdf) {
-    std::string error;
-    ASSERT_TRUE(addPrivateQueue(server, "pdf", QUEUE_PDF, error)) << error;
-    ASSERT_TRUE(setPrivateDefault(server, "pdf", error)) << error;
-    EnvList env = privateCupsEnv(server);
-    env.push_back({"FLETCHWISE_LPT1", "cups:"});
+    EnvList env;
+    ASSERT_NO_FATAL_FAILURE(printToDefaultQueue("pdf", QUEUE_PDF, env));
     // No printer type is needed for the print queue.
     RunResult r = run(MARKED + "T <Esc> <Esc> <Esc>", env);
     EXPECT_EQ(r.status, 1) << r.err;

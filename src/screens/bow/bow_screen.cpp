@@ -16,7 +16,6 @@
 #include "calc/bow_card.h"
 #include "platform/screen/graphics.h"
 #include "printout/text_printout.h"
-#include "screens/bow/card_page.h"
 #include "screens/bow/card_text.h"
 #include "screens/bow/flight_screen.h"
 #include "screens/main/main_screen.h"
@@ -28,6 +27,7 @@
 #include "ui/key_reader.h"
 #include "ui/number_entry.h"
 #include "ui/screen_kit.h"
+#include "ui/window_page.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ constexpr int FIELD_BAR_LEFT = 190, FIELD_LABEL_X = 194, FIELD_BAR_RIGHT = 392, 
 constexpr int FIGURE_HEADING_Y = 176, FIGURE_TOP = 196, FIGURE_STEP = 16;
 constexpr int FIGURE_LABEL_X = 48, FIGURE_FIRST_RIGHT = 378, FIGURE_FIRST_UNIT_X = 386;
 constexpr int FIGURE_SECOND_RIGHT = 538, FIGURE_SECOND_UNIT_X = 546;
-constexpr int NOTES_X = 48, NOTES_TOP = 348, NOTES_STEP = 10, NOTES_MAX = 8;
+constexpr int NOTES_X = 48, NOTES_TOP = 348, NOTES_MAX = 8;
 // Page 1: the entry over the notes.
 constexpr int ENTRY_AREA_TOP = 336, ENTRY_PROMPT_Y = 356;
 
@@ -141,22 +141,13 @@ void drawFigures(const BowCard& card) {
     }
 }
 
-void drawNotes(const BowCard& card) {
-    int y = NOTES_TOP, shown = 0;
-    for (const std::string& note : cardNotes(card)) {
-        if (shown++ == NOTES_MAX) break;
-        writeText(NOTES_X, y, COLOUR_RED, LEFT_TEXT, note);
-        y += NOTES_STEP;
-    }
-}
-
 void drawFiguresPage() {
     const BowCard card = currentCard();
-    drawPageFrame(PAGE1_STATUS, "BOW CARD");
+    drawSetupPageFrame(PAGE1_STATUS, "BOW CARD");
     writeText(CENTRE_X, 44, COLOUR_DARK, CENTER_TEXT, "The point and the bow (the bow's values are kept in bow.cfg)");
     for (int n = 1; n <= BOW_CARD_FIELD_COUNT; ++n) drawFieldRow(card, n);
     drawFigures(card);
-    drawNotes(card);
+    drawNotes(cardNotes(card), NOTES_X, NOTES_TOP, NOTES_MAX);
     drawMenu(PAGE1_MENU, PAGE1_MASK, PAGE1_KEYS, sizeof PAGE1_KEYS / sizeof PAGE1_KEYS[0]);
 }
 
@@ -166,9 +157,11 @@ void drawFiguresPage() {
 void editField() {
     const int n = bowFields.marked;
     const BowCardField& field = BOW_CARD_FIELDS[n - 1];
-    double value = 0.0;
+    std::string typed;
     bool keep = false;
-    if (enterCardValue(ENTRY_AREA_TOP, ENTRY_PROMPT_Y, std::string(field.label) + ", " + field.unit, value)) {
+    if (enterPageNumber(ENTRY_AREA_TOP, PANEL_BOTTOM - 2, ENTRY_PROMPT_Y, std::string(field.label) + ", " + field.unit,
+                        typed)) {
+        const double value = numberTextValue(typed);
         if (n == 1) {
             chosenPoint = value;
             pointTyped = true;
@@ -357,7 +350,7 @@ void drawPlot(const BowCard& card) {
 
 void drawTablePage() {
     const BowCard card = currentCard();
-    drawPageFrame(PAGE2_STATUS, "BOW CARD: STOCK POINTS");
+    drawSetupPageFrame(PAGE2_STATUS, "BOW CARD: STOCK POINTS");
     drawSummary(card);
     drawTable(card);
     drawPlot(card);

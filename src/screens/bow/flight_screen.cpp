@@ -17,7 +17,6 @@
 #include "platform/screen/graphics.h"
 #include "printout/print_panels.h"
 #include "printout/text_printout.h"
-#include "screens/bow/card_page.h"
 #include "screens/bow/flight_text.h"
 #include "settings/bow_config.h"
 #include "settings/graphics_config.h"
@@ -27,6 +26,7 @@
 #include "ui/key_reader.h"
 #include "ui/number_entry.h"
 #include "ui/screen_kit.h"
+#include "ui/window_page.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ constexpr int TABLE_HEAD_Y = 168, TABLE_TOP = 190, TABLE_STEP = 10;
 constexpr int PATH_LEFT = 48, PATH_TOP = 296, PATH_RIGHT = 408, PATH_BOTTOM = 376;
 constexpr int PATH_X0 = 52, PATH_X1 = 404;
 constexpr int PATH_INFO_X = 420;
-constexpr int FLIGHT_NOTES_TOP = 388, NOTES_STEP = 10, FLIGHT_NOTES_MAX = 4;
+constexpr int FLIGHT_NOTES_TOP = 388, FLIGHT_NOTES_MAX = 4;
 // Page 4: the tape, its marks and the notes.
 constexpr int TAPE_LEFT = 24, TAPE_RIGHT = 56, TAPE_TOP = 122, TAPE_BOTTOM = 414;
 constexpr int TAPE_SCALE_TOP = 128, TAPE_SCALE_BOTTOM = 408;
@@ -127,15 +127,6 @@ void drawFieldRows(int page) {
         writeText(FIELD_HINT_X, y, COLOUR_DARK_GREY, LEFT_TEXT, field.hint ? field.hint : "");
     }
     paintFieldList(list);
-}
-
-void drawNotes(const std::vector<std::string>& notes, int x, int top, int most) {
-    int y = top, count = 0;
-    for (const std::string& note : notes) {
-        if (count++ == most) break;
-        writeText(x, y, COLOUR_RED, LEFT_TEXT, note);
-        y += NOTES_STEP;
-    }
 }
 
 // --- Page 3 ---
@@ -213,7 +204,7 @@ void drawPath() {
 }
 
 void drawFlightPageNow() {
-    drawPageFrame(PAGE3_STATUS, "BOW CARD: IN FLIGHT");
+    drawSetupPageFrame(PAGE3_STATUS, "BOW CARD: IN FLIGHT");
     writeText(CENTRE_X, SUMMARY_Y, COLOUR_DARK, CENTER_TEXT, arrowSummary(shown));
     drawFieldRows(3);
     writeText(TABLE_X, DRAG_Y, COLOUR_DARK, LEFT_TEXT, dragLine(shown));
@@ -299,7 +290,7 @@ void drawTapeMarks() {
 }
 
 void drawSightPageNow() {
-    drawPageFrame(PAGE4_STATUS, "BOW CARD: SIGHT TAPE");
+    drawSetupPageFrame(PAGE4_STATUS, "BOW CARD: SIGHT TAPE");
     writeText(CENTRE_X, SUMMARY_Y, COLOUR_DARK, CENTER_TEXT, arrowSummary(shown));
     drawFieldRows(4);
     drawTapeScale();
@@ -332,9 +323,10 @@ void editField(int page, const BowCard& card, const BowSetup& keptBow) {
     std::string prompt = field.label;
     const std::string unit = flightFieldUnit(shown, field);
     if (!unit.empty()) prompt += ", " + unit;
-    double value = 0.0;
+    std::string typed;
     bool keep = false;
-    if (enterCardValue(ENTRY_AREA_TOP, ENTRY_PROMPT_Y, prompt, value)) {
+    if (enterPageNumber(ENTRY_AREA_TOP, PANEL_BOTTOM - 2, ENTRY_PROMPT_Y, prompt, typed)) {
+        const double value = numberTextValue(typed);
         flightValue(shownFlight, field.value) = value;
         if (flightValueInRange(field.value, value)) {
             flightValue(keptFlight, field.value) = value;
