@@ -49,6 +49,13 @@ void drawNotes(const std::vector<std::string>& notes, int x, int top, int most) 
     }
 }
 
+void paintLabelBar(const FieldList& list, const LabelBar& shape, int field, int y, const char* label, bool marked) {
+    setfillstyle(SOLID_FILL, marked ? COLOUR_RED : COLOUR_LIGHT_GREY);
+    bar(shape.left, y - 5, shape.right, y + 4);
+    writeText(shape.labelX, y, COLOUR_DARK, LEFT_TEXT, label);
+    addFieldPlace(list, field, shape.left, y - shape.above, shape.right, y + shape.below);
+}
+
 void dottedLine(int x1, int y1, int x2, int y2, int colour) {
     if (x1 == x2) {
         for (int y = std::min(y1, y2); y <= std::max(y1, y2); y += 3) putpixel(x1, y, colour);

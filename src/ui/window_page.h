@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/field_list.h"
+
 // The window, its heading, the set-up's description and the menu line.
 inline constexpr int PANEL_LEFT = 8, PANEL_TOP = 4, PANEL_RIGHT = 629, PANEL_BOTTOM = 446;
 inline constexpr int CENTRE_X = 319;
@@ -36,6 +38,14 @@ void drawSetupPageFrame(const char* status, const char* heading);
 // them at the most.
 inline constexpr int NOTES_STEP = 10;
 void drawNotes(const std::vector<std::string>& notes, int x, int top, int most);
+
+// A field's label on its bar, the bar red for the marked field, and the
+// field's place on the click map over the bar.
+struct LabelBar {
+    int left, labelX, right;  // the bar, and where its label starts
+    int above, below;         // how far the place reaches above and below the label's line
+};
+void paintLabelBar(const FieldList& list, const LabelBar& shape, int field, int y, const char* label, bool marked);
 
 // A dotted line across or down, a dot every third pixel.
 void dottedLine(int x1, int y1, int x2, int y2, int colour);

@@ -48,6 +48,7 @@ double chosenPoint = NONE;
 constexpr int FIELD_TOP = 68, FIELD_STEP = 16;
 constexpr int FIELD_VALUE_RIGHT = 138, FIELD_UNIT_X = 146;
 constexpr int FIELD_BAR_LEFT = 190, FIELD_LABEL_X = 194, FIELD_BAR_RIGHT = 392, FIELD_HINT_X = 404;
+constexpr LabelBar FIELD_BAR = {FIELD_BAR_LEFT, FIELD_LABEL_X, FIELD_BAR_RIGHT, 8, 7};
 // Page 1: the figures and the notes.
 constexpr int FIGURE_HEADING_Y = 176, FIGURE_TOP = 196, FIGURE_STEP = 16;
 constexpr int FIGURE_LABEL_X = 48, FIGURE_FIRST_RIGHT = 378, FIGURE_FIRST_UNIT_X = 386;
@@ -105,11 +106,7 @@ FieldList bowFields{.rows = BOW_CARD_FIELD_COUNT,
 // Field n's label over its bar, red for the marked field; a choice on the
 // click map.
 void paintFieldLabel(int n, bool marked) {
-    const int y = fieldY(n);
-    setfillstyle(SOLID_FILL, marked ? COLOUR_RED : COLOUR_LIGHT_GREY);
-    bar(FIELD_BAR_LEFT, y - 5, FIELD_BAR_RIGHT, y + 4);
-    writeText(FIELD_LABEL_X, y, COLOUR_DARK, LEFT_TEXT, BOW_CARD_FIELDS[n - 1].label);
-    addFieldPlace(bowFields, n, FIELD_BAR_LEFT, y - 8, FIELD_BAR_RIGHT, y + 7);
+    paintLabelBar(bowFields, FIELD_BAR, n, fieldY(n), BOW_CARD_FIELDS[n - 1].label, marked);
 }
 
 void drawFieldRow(const BowCard& card, int n) {

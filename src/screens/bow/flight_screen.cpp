@@ -45,6 +45,7 @@ constexpr int SUMMARY_Y = 40;
 constexpr int FIELD_TOP = 54, FIELD_STEP = 11;
 constexpr int FIELD_VALUE_RIGHT = 138, FIELD_UNIT_X = 146;
 constexpr int FIELD_BAR_LEFT = 190, FIELD_LABEL_X = 194, FIELD_BAR_RIGHT = 392, FIELD_HINT_X = 404;
+constexpr LabelBar FIELD_BAR = {FIELD_BAR_LEFT, FIELD_LABEL_X, FIELD_BAR_RIGHT, 5, 5};
 // Page 3: the drag line, the table, the path and the notes.
 constexpr int DRAG_Y = 154;
 constexpr int TABLE_X = CENTRE_X + 1 - FLIGHT_TABLE_WIDTH * 4;
@@ -100,20 +101,12 @@ const FlightField& fieldOf(int page, int n) {
     return page == 3 ? FLIGHT_PAGE_FIELDS[n - 1] : SIGHT_PAGE_FIELDS[n - 1];
 }
 
-void paintLabel(FieldList& list, const FlightField& field, int n, bool marked) {
-    const int y = fieldY(n);
-    setfillstyle(SOLID_FILL, marked ? COLOUR_RED : COLOUR_LIGHT_GREY);
-    bar(FIELD_BAR_LEFT, y - 5, FIELD_BAR_RIGHT, y + 4);
-    writeText(FIELD_LABEL_X, y, COLOUR_DARK, LEFT_TEXT, field.label);
-    addFieldPlace(list, n, FIELD_BAR_LEFT, y - 5, FIELD_BAR_RIGHT, y + 5);
-}
-
 void paintFlightLabel(int n, bool marked) {
-    paintLabel(flightFields, FLIGHT_PAGE_FIELDS[n - 1], n, marked);
+    paintLabelBar(flightFields, FIELD_BAR, n, fieldY(n), FLIGHT_PAGE_FIELDS[n - 1].label, marked);
 }
 
 void paintSightLabel(int n, bool marked) {
-    paintLabel(sightFields, SIGHT_PAGE_FIELDS[n - 1], n, marked);
+    paintLabelBar(sightFields, FIELD_BAR, n, fieldY(n), SIGHT_PAGE_FIELDS[n - 1].label, marked);
 }
 
 void drawFieldRows(int page) {

@@ -81,6 +81,7 @@ const char* const TEST_WORDS[2] = {"1.94 lb at the middle of a 28 in span", "2 l
 constexpr int VALUES_LEFT = 40, VALUES_TOP = 60, VALUES_RIGHT = 599, VALUES_BOTTOM = 290;
 constexpr int VALUES_ROW_TOP = 96, VALUES_ROW_STEP = 16;
 constexpr int VALUE_BAR_LEFT = 52, VALUE_LABEL_X = 56, VALUE_BAR_RIGHT = 195, VALUE_X = 204, VALUE_HINT_X = 288;
+constexpr LabelBar VALUE_BAR = {VALUE_BAR_LEFT, VALUE_LABEL_X, VALUE_BAR_RIGHT, 8, 7};
 constexpr int VALUES_ENTRY_Y = 200, VALUES_MENU_Y = 276;
 
 // Kept for the run: the sets as DOZENS.DTA gave them, the set shown (-1:
@@ -369,11 +370,7 @@ int valueY(int row) {
 }
 
 void paintSetValue(int row, bool marked) {
-    const int y = valueY(row);
-    setfillstyle(SOLID_FILL, marked ? COLOUR_RED : COLOUR_LIGHT_GREY);
-    bar(VALUE_BAR_LEFT, y - 5, VALUE_BAR_RIGHT, y + 4);
-    writeText(VALUE_LABEL_X, y, COLOUR_DARK, LEFT_TEXT, SET_VALUES[row - 1].label);
-    addFieldPlace(setValues, row, VALUE_BAR_LEFT, y - 8, VALUE_BAR_RIGHT, y + 7);
+    paintLabelBar(setValues, VALUE_BAR, row, valueY(row), SET_VALUES[row - 1].label, marked);
 }
 
 constexpr char VALUES_MENU[] = "Edit     Esc Back";
