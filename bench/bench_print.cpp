@@ -14,9 +14,9 @@
 #include "platform/dos/dos.h"
 #include "platform/print/screen_print.h"
 #include "platform/screen/graphics.h"
+#include "printout/print_panels.h"
 #include "private_cups.h"
-#include "screens/print/print_panels.h"
-#include "screens/print/print_screen.h"
+#include "screens/print/print_copy.h"
 #include "screens/print/text_report.h"
 #include "state/state.h"
 

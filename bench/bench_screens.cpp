@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/commands.h"
 #include "calc/balance.h"
 #include "floor.h"
 #include "headless_screen.h"
@@ -39,6 +40,8 @@ BENCHMARK(BM_cleardevice);
 // x_floor: how many clears of the framebuffer the main screen takes.
 void BM_drawMainScreen(benchmark::State& state) {
     openHeadlessScreen();
+    // The menu bar's words, as start-up gives them.
+    useMainCommands();
     floorbench::runAgainstFloor(
         state,
         [] {
@@ -65,6 +68,7 @@ BENCHMARK(BM_drawTitlePanel);
 
 void BM_drawQuitPanel(benchmark::State& state) {
     openHeadlessScreen();
+    useMainCommands();
     drawMainScreen();
     for (auto _ : state) {
         drawQuitPanel();

@@ -63,8 +63,8 @@ if(NOT EMSCRIPTEN)
   target_link_libraries(fletchwise_shared_library PRIVATE ${CMAKE_DL_LIBS})
 endif()
 
-# The display host and its backends.
-fletchwise_layer(fletchwise_host platform/host SOURCES ${PLATFORM}/host/display.cpp LINKS fletchwise_platform_base)
+# The host and its backends.
+fletchwise_layer(fletchwise_host platform/host SOURCES ${PLATFORM}/host/host.cpp LINKS fletchwise_platform_base)
 set(BACKENDS ${PLATFORM}/host/backends)
 fletchwise_layer(fletchwise_backend_headless platform/host/backends SOURCES ${BACKENDS}/headless_backend.cpp
   LINKS fletchwise_host)
@@ -106,6 +106,11 @@ endif()
 # DOS files, locked changes and the command interpreter; start-up on top.
 file(GLOB DOS_ROOM_SOURCES CONFIGURE_DEPENDS ${PLATFORM}/dos/*.cpp)
 fletchwise_layer(fletchwise_dos platform/dos SOURCES ${DOS_ROOM_SOURCES} LINKS fletchwise_print)
+if(FLETCHWISE_TESTS)
+  # The tests' fault switch (FLETCHWISE_TEST_FAULT) is read only by a
+  # program built with the tests; a build without them ignores it.
+  target_compile_definitions(fletchwise_dos PRIVATE FLETCHWISE_TEST_FAULT_SWITCH)
+endif()
 fletchwise_layer(fletchwise_platform platform SOURCES ${PLATFORM}/platform.cpp
   LINKS fletchwise_dos fletchwise_input)
 
@@ -137,29 +142,39 @@ if(NOT TARGET fletchwise_backends_program)
   add_library(fletchwise_backends_program ALIAS fletchwise_backends_headless)
 endif()
 
-# The program state: records and their definitions.
+# The program state: records and their definitions, over the platform's
+# base alone, so the calculations link no backend.
 fletchwise_sources(STATE_SOURCES state)
-fletchwise_layer(fletchwise_state state SOURCES ${STATE_SOURCES} LINKS fletchwise_platform)
+fletchwise_layer(fletchwise_state state SOURCES ${STATE_SOURCES} LINKS fletchwise_platform_base)
 
-# Beside each other above the state: calculations, the library file, the FLI
-# decoder and the screen kit.
+# Beside each other above the state: calculations (on the state alone), the
+# library file, the FLI decoder and the screen kit (on the whole platform).
 fletchwise_sources(CALC_SOURCES calc)
 fletchwise_layer(fletchwise_calc calc SOURCES ${CALC_SOURCES} LINKS fletchwise_state)
 fletchwise_sources(LIBRARY_SOURCES library)
 # The library's exchange forms give each record's figures, from calc.
-fletchwise_layer(fletchwise_library library SOURCES ${LIBRARY_SOURCES} LINKS fletchwise_state fletchwise_calc)
+fletchwise_layer(fletchwise_library library SOURCES ${LIBRARY_SOURCES} LINKS fletchwise_state fletchwise_calc
+  fletchwise_platform)
 include(cmake/json.cmake)
 target_include_directories(fletchwise_library SYSTEM PRIVATE ${FLETCHWISE_JSON_INCLUDE})
 fletchwise_sources(FLI_SOURCES fli)
 fletchwise_layer(fletchwise_fli fli SOURCES ${FLI_SOURCES} LINKS fletchwise_platform)
 fletchwise_sources(UI_SOURCES ui)
-fletchwise_layer(fletchwise_ui ui SOURCES ${UI_SOURCES} LINKS fletchwise_state)
+fletchwise_layer(fletchwise_ui ui SOURCES ${UI_SOURCES} LINKS fletchwise_state fletchwise_platform)
+
+# Below the screens, the rooms they share: the settings files (over the
+# calculations, for the bow's values) and, over them, the printout any
+# command prints with.
+fletchwise_sources(SETTINGS_SOURCES settings)
+fletchwise_layer(fletchwise_settings settings SOURCES ${SETTINGS_SOURCES} LINKS fletchwise_calc fletchwise_platform)
+fletchwise_sources(PRINTOUT_SOURCES printout)
+fletchwise_layer(fletchwise_printout printout SOURCES ${PRINTOUT_SOURCES} LINKS fletchwise_settings fletchwise_ui)
 
 # The screens, one folder a command.
 file(GLOB SCREEN_FOLDERS LIST_DIRECTORIES true RELATIVE ${SRC} CONFIGURE_DEPENDS ${SRC}/screens/*)
 fletchwise_sources(SCREEN_SOURCES ${SCREEN_FOLDERS})
 fletchwise_layer(fletchwise_screens screens SOURCES ${SCREEN_SOURCES}
-  LINKS fletchwise_ui fletchwise_calc fletchwise_library fletchwise_fli)
+  LINKS fletchwise_printout fletchwise_settings fletchwise_ui fletchwise_calc fletchwise_library fletchwise_fli)
 target_compile_definitions(fletchwise_screens PRIVATE FLETCHWISE_VERSION="${PROJECT_VERSION}")
 
 # Start-up and the command loop.

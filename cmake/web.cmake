@@ -33,12 +33,21 @@ if(NOT FLETCHWISE_RSVG_CONVERT)
   message(FATAL_ERROR "rsvg-convert is missing (Debian package librsvg2-bin): it draws the page's icons")
 endif()
 
+include(${CMAKE_CURRENT_LIST_DIR}/web_input.cmake)
+
 function(fletchwise_web_site target)
   set(page ${CMAKE_SOURCE_DIR}/src/platform/host/backends/web)
   set(site ${CMAKE_BINARY_DIR}/site)
+  # The input bits the backend defines, for page_input.js, loaded before it.
+  set(input_bits ${CMAKE_BINARY_DIR}/page/page_input_bits.js)
+  fletchwise_web_input_bits(${CMAKE_SOURCE_DIR}/src/platform/host/backends/web_input.h ${input_bits})
   set(scripts)
   set(script_options)
   foreach(script ${FLETCHWISE_PAGE_SCRIPTS})
+    if(script STREQUAL page_input.js)
+      list(APPEND scripts ${input_bits})
+      list(APPEND script_options "SHELL:--pre-js ${input_bits}")
+    endif()
     list(APPEND scripts ${page}/${script})
     list(APPEND script_options "SHELL:--pre-js ${page}/${script}")
   endforeach()
@@ -66,16 +75,30 @@ function(fletchwise_web_site target)
     "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/data/fws.hlp@${FLETCHWISE_DATADIR}/fws.hlp"
     "SHELL:--embed-file ${FLETCHWISE_GOTHIC_FONT}@${FLETCHWISE_DATADIR}/${font_name}")
 
-  # Installable: the manifest and the project's icon at the sizes it names.
+  # Installable: the manifest and the project's icon at the sizes it names,
+  # the large one full bleed with the picture inside the middle circle that
+  # every mask keeps (maskable), and the pictures of an install sheet.
   set(icon ${CMAKE_SOURCE_DIR}/packaging/fletchwise.svg)
+  set(maskable ${CMAKE_BINARY_DIR}/fletchwise-maskable.svg)
+  add_custom_command(OUTPUT ${maskable}
+    COMMAND ${CMAKE_COMMAND} -DICON=${icon} -DOUT=${maskable} -P ${CMAKE_SOURCE_DIR}/cmake/web_maskable.cmake
+    DEPENDS ${icon} ${CMAKE_SOURCE_DIR}/cmake/web_maskable.cmake VERBATIM)
   add_custom_command(OUTPUT ${site}/icon-192.png ${site}/icon-512.png
     COMMAND ${CMAKE_COMMAND} -E make_directory ${site}
     COMMAND ${FLETCHWISE_RSVG_CONVERT} -w 192 -h 192 -o ${site}/icon-192.png ${icon}
-    COMMAND ${FLETCHWISE_RSVG_CONVERT} -w 512 -h 512 -o ${site}/icon-512.png ${icon}
-    DEPENDS ${icon} VERBATIM)
+    COMMAND ${FLETCHWISE_RSVG_CONVERT} -w 512 -h 512 -o ${site}/icon-512.png ${maskable}
+    DEPENDS ${icon} ${maskable} VERBATIM)
   add_custom_command(OUTPUT ${site}/manifest.webmanifest
     COMMAND ${CMAKE_COMMAND} -E copy ${page}/manifest.webmanifest ${site}/manifest.webmanifest
     DEPENDS ${page}/manifest.webmanifest VERBATIM)
+  set(screenshots)
+  foreach(name screenshot-narrow.png screenshot-wide.png)
+    add_custom_command(OUTPUT ${site}/${name}
+      COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/packaging/web/${name} ${site}/${name}
+      DEPENDS ${CMAKE_SOURCE_DIR}/packaging/web/${name} VERBATIM)
+    list(APPEND screenshots ${site}/${name})
+  endforeach()
+  add_custom_target(${target}_screenshots ALL DEPENDS ${screenshots})
   # Offline: the service worker, named after a hash of every file it keeps.
   # The program's link makes index.html, .js and .wasm together; a file
   # dependency on the target (its index.html) stands for all three, which

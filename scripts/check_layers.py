@@ -4,8 +4,13 @@
 - every include stays in its own folder or goes down a layer, and inside the
   platform down a room (base, host, host/backends, screen, input, print, dos,
   and the start-up files on top);
+- one command's folder of screens/ includes no other command's: the screens
+  share the rooms below them (settings, printout), and every screen may
+  draw the main screen and run Calculate (screens/main, screens/calculate);
 - no folders include each other in a circle, and no files either, inside a
   folder included (a file is its .h and .cpp together);
+- the state and the calculations reach only the platform's base (their
+  targets link nothing more: no screen, no backend);
 - a header private to a room is included only from inside it;
 - SDL, libcups and libpng headers each in one file, emscripten's in the web
   backend only.
@@ -26,9 +31,14 @@ LAYERS = [
     ("library", 2),
     ("fli", 2),
     ("ui", 2),
-    ("screens", 3),
-    ("app", 4),
+    ("settings", 3),
+    ("printout", 4),
+    ("screens", 5),
+    ("app", 6),
 ]
+# The screens' folders every command may include: the main screen it draws
+# on return, and Calculate, which File's Open and the print copy run.
+SHARED_SCREENS = ("screens/main", "screens/calculate")
 # The platform's rooms, ranked the same way inside the platform layer.
 ROOMS = [
     ("platform/base", 0),
@@ -40,13 +50,16 @@ ROOMS = [
     ("platform/dos", 4),
     ("platform", 5),
 ]
+# Layers whose targets link the platform's base alone.
+BASE_ONLY = ("state", "calc")
 # Headers private to a room: the folders (with their sub-folders) that may
 # include them besides their own.
 PRIVATE = {
-    "platform/host/display.h": ("platform",),
+    "platform/host/host.h": ("platform",),
     "platform/host/host_types.h": ("platform",),
     "platform/host/backend.h": ("platform/host",),
     "platform/host/backends/window_fit.h": ("platform/host/backends",),
+    "platform/host/backends/web_input.h": ("platform/host/backends",),
     "platform/print/print_queue.h": ("platform/print",),
     "platform/base/shared_library.h": ("platform/host/backends", "platform/print"),
 }
@@ -144,7 +157,13 @@ def check(src):
                     dest_folder = folder_of(dest)
                     if dest_folder == folder:
                         continue
+                    if folder in BASE_ONLY and dest_folder.startswith("platform") and dest_folder != "platform/base":
+                        faults.append(f"{rel}:{number}: {folder} includes {dest}: {folder} links only platform/base")
                     dest_rank = rank_of(dest_folder)
+                    if folder.startswith("screens/") and dest_folder.startswith("screens/") and \
+                            dest_folder not in SHARED_SCREENS:
+                        faults.append(f"{rel}:{number}: {folder} includes {dest} of another command ({dest_folder}); "
+                                      f"commands share only {', '.join(SHARED_SCREENS)} and the rooms below")
                     if dest_rank is None or dest_rank > rank:
                         above = "room above" if dest_rank and dest_rank[0] == rank[0] == 0 else "layer above"
                         faults.append(f"{rel}:{number}: {folder} includes {dest} of the {above} ({dest_folder})")

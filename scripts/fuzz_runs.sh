@@ -20,6 +20,7 @@ run() {
         -artifact_prefix="$build/fuzz-artifacts/" "$scratch/$1" "$root/$2"
 }
 
-run fuzz_fli tests/fixtures/fli 20000
+run fuzz_fli fuzz/corpus/fli 20000
 run fuzz_library fuzz/corpus/library 5000
+run fuzz_exchange fuzz/corpus/exchange 20000
 run fuzz_program fuzz/corpus/program 200

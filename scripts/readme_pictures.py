@@ -44,6 +44,10 @@ PICTURES = [
      "headless", OPEN_FIRST + " b <PgDn>"),
     ("file.png", "The File screen: the library's records, with Save, Open and Delete.",
      "headless", "<Space> f"),
+    ("compare.png", "Compare (File, C): a record beside the set-up in use, what differs in yellow and red.",
+     "headless", "<Space> f o 2 <Enter> <Space> f c 1 <Enter>"),
+    ("compare-figures.png", "Compare's second page (PgDn): the balance, Make and bow card figures of each.",
+     "headless", "<Space> f o 2 <Enter> <Space> f c 1 <Enter> <PgDn>"),
     ("phone.png", "The web page on a phone, with the key strip under the screen.",
      "phone", OPEN_FIRST),
 ]

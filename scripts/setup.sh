@@ -8,7 +8,8 @@ set -eu
 # runs Debian's package checker. The window tests run the real window on Xvfb
 # under openbox, drive it with xdotool and wmctrl, take its picture with
 # ImageMagick's import, put text on its clipboard with xclip and give it a
-# German keyboard with setxkbmap. emscripten and chromium: the web page is
+# German keyboard with setxkbmap; libx11-dev: they ask the window "are you
+# there" as a window manager does. emscripten and chromium: the web page is
 # built with Debian's emscripten and tested in Debian's chromium;
 # librsvg2-bin draws its icons from the project's own. libcups2-dev: printing
 # to the system print queue; cups-daemon, cups-client, cups-filters (with its
@@ -24,7 +25,7 @@ PACKAGES="build-essential cmake ninja-build pkg-config git
 libsdl2-dev libpng-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
 hershey-fonts-data console-setup-linux gzip desktop-file-utils dpkg-dev man-db
 lintian clang libclang-rt-14-dev python3
-xvfb x11-xkb-utils openbox xdotool wmctrl imagemagick xclip emscripten chromium librsvg2-bin
+xvfb x11-xkb-utils openbox xdotool wmctrl imagemagick xclip libx11-dev emscripten chromium librsvg2-bin
 libcups2-dev cups-daemon cups-client cups-filters cups-filters-core-drivers poppler-utils
 strace util-linux nlohmann-json3-dev"
 # Node.js and npm drive the web tests; a machine that has them from

@@ -34,6 +34,11 @@ ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs"
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DFLETCHWISE_WERROR=ON \
     -DFLETCHWISE_TESTS=OFF -DFLETCHWISE_BENCH=ON
 cmake --build build-release
+# The program built without the tests does not read their fault switch.
+if grep -q FLETCHWISE_TEST_FAULT build-release/fletchwise; then
+    echo "test.sh: build-release/fletchwise reads the tests' fault switch" >&2
+    exit 1
+fi
 
 # The web page in headless chromium, against the headless build above.
 ./scripts/web.sh

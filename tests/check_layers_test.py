@@ -15,10 +15,14 @@ CHECK = os.path.join(ROOT, "scripts", "check_layers.py")
 # (what is planted, file to add a line to, the line, a word the report must hold)
 PLANTS = [
     ("state includes the screen kit", "state/state.h", '#include "ui/screen_kit.h"', "layer above"),
+    ("the state reaches the shown screen", "state/state.cpp", '#include "platform/screen/shown.h"',
+     "links only platform/base"),
+    ("the calculations reach DOS files", "calc/bow_card.cpp", '#include "platform/dos/dos.h"',
+     "links only platform/base"),
     ("platform includes the state", "platform/screen/graphics.h", '#include "state/state.h"', "layer above"),
     ("a relative include reaches up", "calc/balance.h", '#include "../screens/main/main_screen.h"', "layer above"),
     ("SDL outside the platform", "ui/screen_kit.cpp", "#include <SDL2/SDL.h>", "SDL only in"),
-    ("SDL in another platform file", "platform/host/display.cpp", "#include <SDL.h>", "SDL only in"),
+    ("SDL in another platform file", "platform/host/host.cpp", "#include <SDL.h>", "SDL only in"),
     ("libcups outside the platform", "screens/print/print_command.cpp", "#include <cups/cups.h>", "libcups only in"),
     ("libcups beside the print queue", "platform/print/printer.cpp", "#include <cups/cups.h>", "libcups only in"),
     ("libpng beside the PNG writer", "platform/screen/shown.cpp", "#include <png.h>", "libpng only in"),
@@ -28,12 +32,22 @@ PLANTS = [
     ("the base includes DOS files", "platform/base/files.cpp", '#include "platform/dos/dos.h"', "room above"),
     ("the host's backend record outside the host", "platform/screen/shown.cpp", '#include "platform/host/backend.h"',
      "private to"),
-    ("the display host outside the platform", "ui/screen_kit.cpp", '#include "platform/host/display.h"',
+    ("the host outside the platform", "ui/screen_kit.cpp", '#include "platform/host/host.h"',
      "private to"),
     ("the print queue outside printing", "platform/dos/dos.cpp", '#include "platform/print/print_queue.h"',
      "private to"),
     ("the loader outside its users", "platform/screen/hershey.cpp", '#include "platform/base/shared_library.h"',
      "private to"),
+    ("one command includes another's", "screens/bow/bow_screen.cpp", '#include "screens/file/file_screen.h"',
+     "another command"),
+    ("the print command's text report from the bow card", "screens/bow/bow_screen.cpp",
+     '#include "screens/print/text_report.h"', "another command"),
+    ("the settings reach up to a screen", "settings/bow_config.cpp", '#include "screens/bow/bow_screen.h"',
+     "layer above"),
+    ("the printout reaches up to the print command", "printout/text_printout.cpp",
+     '#include "screens/print/text_report.h"', "layer above"),
+    ("the settings reach up to the printout", "settings/port_config.cpp", '#include "printout/text_printout.h"',
+     "layer above"),
     ("two screens include each other", "screens/help/help.h", '#include "screens/about/about.h"', "circle"),
     ("two files of one folder include each other", "ui/click_map.h", '#include "ui/screen_kit.h"', "file circle"),
 ]
@@ -82,6 +96,18 @@ class CheckLayers(unittest.TestCase):
                 self.assertIn(word, result.stdout)
                 named = os.path.splitext(rel)[0] if "circle" in word else rel
                 self.assertIn(named if word != "circle" else "screens/", result.stdout)
+
+    def test_every_command_may_draw_the_main_screen_and_run_calculate(self):
+        screens = os.path.join(self.src, "screens")
+        shared = ("main", "calculate")
+        commands = sorted(d for d in os.listdir(screens) if d not in shared)
+        self.assertIn("bow", commands)
+        for command in commands:
+            sources = sorted(n for n in os.listdir(os.path.join(screens, command)) if n.endswith(".cpp"))
+            self.plant(f"screens/{command}/{sources[0]}",
+                       '#include "screens/main/main_screen.h"\n#include "screens/calculate/calculate.h"')
+        result = run_check(self.src)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
 
     def test_a_folder_without_a_layer_fails(self):
         os.makedirs(os.path.join(self.src, "extras"))

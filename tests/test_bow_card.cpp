@@ -10,6 +10,7 @@
 
 #include "calc/balance.h"
 #include "calc/bow_card.h"
+#include "platform/base/program_end.h"
 #include "state/state.h"
 
 namespace {
@@ -246,6 +247,36 @@ TEST(BowCardBadValues, RangesAndTheirEnds) {
     EXPECT_FALSE(bowValueInRange(BOW_VALUE_COUNT, 1)) << "no such value";
     EXPECT_TRUE(inRange(POINT_WEIGHT_RANGE, 0));
     EXPECT_FALSE(inRange(POINT_WEIGHT_RANGE, -0.5));
+}
+
+// A value number outside the table is the caller's fault: the program ends
+// with status 1 and a message, as for the set-up's fields, and no value
+// stands in for it.
+TEST(BowCardBadValues, AValueNumberOutsideTheTableEndsTheProgram) {
+    BowSetup bow = bowOf(50, 28, 330, 4, 0);
+    const BowSetup& kept = bow;
+    for (int which : {-1, static_cast<int>(BOW_VALUE_COUNT), 1000}) {
+        for (bool writable : {true, false}) {
+            ::testing::internal::CaptureStderr();
+            int status = 0;
+            try {
+                if (writable)
+                    bowValue(bow, which) = 99;
+                else
+                    static_cast<void>(bowValue(kept, which));
+            } catch (const ProgramEnd& end) {
+                status = end.status;
+            }
+            const std::string said = ::testing::internal::GetCapturedStderr();
+            EXPECT_EQ(status, 1) << which;
+            EXPECT_EQ(said, "internal error: the bow has no field " + std::to_string(which) + "\n") << which;
+        }
+    }
+    EXPECT_EQ(bow.drawWeight, 50);
+    for (int which = 0; which < BOW_VALUE_COUNT; ++which) {
+        EXPECT_EQ(&bowValue(bow, which), &(bow.*BOW_MEMBERS[which])) << which;
+        EXPECT_EQ(bowValue(kept, which), bow.*BOW_MEMBERS[which]) << which;
+    }
 }
 
 TEST(BowCardBadValues, PointWeightsGiveNoFigures) {

@@ -16,8 +16,8 @@
 #include "private_cups.h"
 #include "program_run.h"
 #include "screen_checks.h"
-#include "screens/bow/bow_config.h"
 #include "screens/bow/card_text.h"
+#include "settings/bow_config.h"
 
 namespace {
 

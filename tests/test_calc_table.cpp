@@ -8,8 +8,8 @@
 #include <string>
 
 #include "calc_cases.h"
-#include "e2e.h"
 #include "reference_case.h"
+#include "scratch.h"
 #include "x87_long_double.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // Changes that outlast a crash and a power cut: the real program killed with
 // SIGKILL at many moments of a Delete in a large library leaves the library
-// whole, old or new, and nothing beside it once the next change (a Save) has
-// run; a
-// finished change has synced the folder after its rename (seen by strace).
+// whole, old or new, and nothing beside it once the next change (a Save) or
+// the next look at the library has run; a finished change has synced the
+// folder after its rename (seen by strace).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -133,6 +133,41 @@ TEST_F(ProgramRun, TheNextChangeRemovesOnlyWhatNoChangeHolds) {
     EXPECT_TRUE(fileExists(dir + "/.fletchwise-longer-name"));
     EXPECT_TRUE(fileExists(dir + "/fletchwise-Other1"));
     EXPECT_EQ(file("SAVEFWS.DTA"), withCrLf(libraryRecord("two", countingValues(2))));
+}
+
+// A user who only reads the library keeps no stale copy beside it: every
+// look at the library removes those no change holds.
+TEST_F(ProgramRun, ReadingTheLibraryRemovesWhatNoChangeHolds) {
+    const std::string library =
+        withCrLf(libraryRecord("one", countingValues(1)) + libraryRecord("two", countingValues(2)));
+    struct Case {
+        const char* name;
+        const char* script;
+    };
+    const Case cases[] = {
+        {"the list alone", "<Space> f <Esc>"},
+        {"an Open", "<Space> f o 2 <Enter> <Space>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        put("SAVEFWS.DTA", library);
+        put(".fletchwise-Stale1", library);
+        put(".fletchwise-Busy01", "being written");
+        BackgroundChild holder = startChild(
+            ChildRun{"/usr/bin/flock", {dir + "/.fletchwise-Busy01", "sleep", "30"}, "", {}, false, false, 0}, "", "");
+        ASSERT_GT(holder.pid, 0);
+        for (int waited = 0; waited < 5000; waited += 20) {
+            if (runChild(ChildRun{"/usr/bin/flock", {"-n", dir + "/.fletchwise-Busy01", "true"}, "", {}}).status != 0)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        run(c.script);
+        stopChild(holder, 100);
+        EXPECT_EQ(result.status, 2) << result.err;
+        EXPECT_FALSE(fileExists(dir + "/.fletchwise-Stale1"));
+        EXPECT_TRUE(fileExists(dir + "/.fletchwise-Busy01"));
+        EXPECT_TRUE(file("SAVEFWS.DTA") == library) << "the library changed";
+    }
 }
 
 // strace's record of the calls that put a change on the disk.

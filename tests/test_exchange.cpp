@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/setup_figures.h"
 #include "library/exchange.h"
 #include "library_fixtures.h"
 #include "state/state.h"
@@ -396,6 +397,51 @@ TEST(ExchangeCsv, AFileWithoutTheHeaderGivesNothing) {
         EXPECT_EQ(got.problems[0].where, 0);
         EXPECT_NE(got.problems[0].what.find(c.says), std::string::npos) << got.problems[0].what;
     }
+}
+
+// --- The figures of a set-up other than the one in use
+
+TEST(SetupFigures, LeaveTheSetUpInUseAndItsFiguresAsTheyWere) {
+    arrowSetup = ArrowSetup{};
+    arrowSetup.focPercent = 9.0f;
+    makeSetup = MakeSetup{};
+    makeSetup.shaftLength = 27.0f;
+    balanceResults = BalanceResults{};
+    balanceResults.idealPointWeight = 1.0f;
+    MakeSetup make;
+    make.shaftWeightPerInch = 8.5f;
+    make.shaftLength = 28.0f;
+    SetupFigures f = setupFigures(ArrowSetup{}, make);
+    EXPECT_NEAR(f.balance.idealPointWeight, 125.165f, 0.001f);
+    EXPECT_TRUE(f.hasMake);
+    EXPECT_EQ(f.make.makeTotalWeight, 238.0f);
+    EXPECT_EQ(arrowSetup.focPercent, 9.0f);
+    EXPECT_EQ(makeSetup.shaftLength, 27.0f);
+    EXPECT_EQ(balanceResults.idealPointWeight, 1.0f);
+    EXPECT_FALSE(setupFigures(ArrowSetup{}, MakeSetup{}).hasMake);
+}
+
+TEST(SetupFigures, AMeasuredSpeedBelongsToTheFirstArrow) {
+    BowSetup bow;
+    bow.measuredSpeed = 280.0;
+    ArrowSetup light, heavy;
+    heavy.weightWithoutPoint = 424.0f;  // 30 gr more
+    const ArrowFigures first = arrowFigures(light, bow, 100.0);
+    ASSERT_EQ(first.speed, 280.0);
+    const ArrowFigures second = figuresBeside(heavy, bow, 100.0, first);
+    EXPECT_EQ(second.speedSource, SPEED_ESTIMATE);
+    EXPECT_NEAR(second.speed, 270.0, 1e-9);  // 1 ft/s for every 3 gr
+    EXPECT_NEAR(second.energyFootPounds, 524.0 * 270.0 * 270.0 / ENERGY_DIVISOR, 1e-9);
+    // From a rating, each arrow has its own estimate, as the card gives it.
+    bow.measuredSpeed = 0.0;
+    bow.speedRating = 330.0;
+    EXPECT_EQ(figuresBeside(heavy, bow, 100.0, first).speed, arrowFigures(heavy, bow, 100.0).speed);
+    // No measured speed to move: no speed.
+    bow.speedRating = 0.0;
+    bow.measuredSpeed = 280.0;
+    ArrowFigures none = first;
+    none.speed = std::nan("");
+    EXPECT_TRUE(std::isnan(figuresBeside(heavy, bow, 100.0, none).speed));
 }
 
 }  // namespace

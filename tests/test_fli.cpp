@@ -399,11 +399,55 @@ TEST_F(FliPlayer, FilesThatCannotBeOpenedOrReadInFull) {
     std::filesystem::remove_all(dir);
 }
 
+// Played from the file, frames read as they play, every file ends as it
+// does from memory: the same result, the same last picture and palette.
+TEST_F(FliPlayer, AFileReadAsItPlaysEndsAsItsBytesInMemoryDo) {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "fletchwise_test_fli_stream";
+    std::filesystem::create_directories(dir);
+    std::string whole = writeFli(everyChunkFrames(), 1);
+    std::string damaged = whole;
+    damaged[128 + 4] = 0;  // the first frame's magic
+    std::string huge = whole.substr(0, 128 + 16);
+    huge[128] = huge[129] = huge[130] = '\xFF';  // a first frame of 4 GB in a file of 144 bytes
+    const std::pair<const char*, std::string> cases[] = {
+        {"whole", whole},
+        {"cut in a frame", whole.substr(0, whole.size() / 2)},
+        {"header only", whole.substr(0, 128)},
+        {"shorter than a header", whole.substr(0, 100)},
+        {"damaged frame", damaged},
+        {"frame larger than the file", huge},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        ExactBytes exact(bytes);
+        std::memset(mcgaPixels(), 0, FLI_SCREEN_BYTES);
+        int fromMemory = playFliBuffer(exact.data.get(), exact.size);
+        std::vector<uint8_t> memoryPixels(mcgaPixels(), mcgaPixels() + FLI_SCREEN_BYTES);
+        std::memset(mcgaPixels(), 0, FLI_SCREEN_BYTES);
+        std::string path = (dir / "x.fli").string();
+        std::ofstream(path, std::ios::binary) << bytes;
+        EXPECT_EQ(playFliOnce(path.c_str()), fromMemory);
+        EXPECT_EQ(std::memcmp(mcgaPixels(), memoryPixels.data(), FLI_SCREEN_BYTES), 0);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// A frame delay from the header holds a frame a few seconds at most.
+TEST_F(FliPlayer, ALongFrameDelayIsCut) {
+    std::vector<FliFixtureFrame> frames = everyChunkFrames();
+    ExactBytes exact(writeFli(frames, 65535));
+    uint32_t start = clockMillis();
+    ASSERT_EQ(playFliBuffer(exact.data.get(), exact.size), FLI_OK);
+    uint32_t perFrame = (clockMillis() - start) / static_cast<uint32_t>(frames.size());
+    EXPECT_GE(perFrame, 1000u);
+    EXPECT_LE(perFrame, 5000u);
+}
+
 // --- kept inputs ------------------------------------------------------------
 
-// tests/fixtures/fli/EXPECTED lists each kept input with its result code.
+// fuzz/corpus/fli/EXPECTED lists each kept input with its result code.
 TEST_F(FliPlayer, RegressionInputs) {
-    std::filesystem::path dir = std::filesystem::path(FLETCHWISE_SOURCE_DIR) / "tests/fixtures/fli";
+    std::filesystem::path dir = std::filesystem::path(FLETCHWISE_SOURCE_DIR) / "fuzz/corpus/fli";
     std::ifstream list(dir / "EXPECTED");
     ASSERT_TRUE(list) << "no list of kept inputs";
     std::string name;
@@ -417,6 +461,7 @@ TEST_F(FliPlayer, RegressionInputs) {
         bytes << in.rdbuf();
         ExactBytes exact(bytes.str());
         EXPECT_EQ(playFliBuffer(exact.data.get(), exact.size), expected);
+        EXPECT_EQ(playFliOnce((dir / name).c_str()), expected) << "read from the file as it plays";
         ++count;
     }
     EXPECT_GT(count, 0);

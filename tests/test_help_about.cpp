@@ -290,6 +290,18 @@ TEST_F(AboutScreen, AnyKeyClosesToTheMainScreen) {
     }
 }
 
+// A click (a tap on the page) on "Press any key to continue..." is a key;
+// elsewhere on the panel nothing.
+TEST_F(AboutScreen, AClickOnItsMessageClosesIt) {
+    RunResult r =
+        run("<Space> <shot before> a <click 200 200> <click 600 474> <shot still> <click 320 474> <shot after> "
+            "<Esc> <Esc>");
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.out.find('\a'), std::string::npos);
+    EXPECT_EQ(textMismatches(shot("still"), "Press any key to continue...", 319, 470, H_CENTRE, V_TOP, vga(4)), 0);
+    EXPECT_EQ(countDifferent(shot("after"), shot("before")), 0);
+}
+
 }  // namespace
 
 // Keys running out while the help text is open end the program as any ended

@@ -1,6 +1,7 @@
 // The intro end to end: *.FLI files in the current directory played before
 // the graphics screen, stopped by a key, and the title panel left out.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -180,6 +181,50 @@ TEST_F(IntroRun, BrokenAndTruncatedFilesReportTheirTexts) {
     RunResult r = run("<at 1> <shot end>");
     EXPECT_EQ(r.status, 2) << r.err;
     EXPECT_EQ(r.out, "File too short\nFile internally damaged\n");
+}
+
+// The sanitizers map far more address space than the program itself.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool SANITIZED = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool SANITIZED = true;
+#else
+constexpr bool SANITIZED = false;
+#endif
+#else
+constexpr bool SANITIZED = false;
+#endif
+
+// A file named *.FLI of 3 GB that is no animation (a hole in the file
+// system, no disk taken): its header is looked at before anything else is
+// read, so the program says what it is within a small address space and
+// plays the next file.
+TEST_F(IntroRun, AHugeFileIsJudgedByItsHeader) {
+    put("A.FLI", NOT_AN_ANIMATION);
+    ASSERT_EQ(::truncate((dir + "/A.FLI").c_str(), 3LL << 30), 0);
+    put("B.FLI", countingFli(2, 7, 0, 40));  // 200 ms
+    put("C.FLI", fliHeaderBytes(0, 7));      // only so the intro looks for a key after B.FLI
+    ChildRun program = fletchwiseRun(dir, "<at 150> <shot after> x <shot main>");
+    if (!SANITIZED) program.addressSpaceLimit = 1LL << 30;
+    ChildResult r = runChild(program);
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_EQ(r.out, "Not correct type of file\n");
+    Image after = shot("after");
+    ASSERT_TRUE(after.valid());
+    EXPECT_EQ(countNot(after, 0, 20, 319, 199, shown(0, 40, 2)), 0);
+}
+
+// A frame delay of 65535 (15 minutes) from the header holds each frame a
+// few seconds at most: two such frames have gone by long before a key due
+// at 20 s, which then stops nothing, and the next file plays.
+TEST_F(IntroRun, AFrameDelayFromTheHeaderIsCut) {
+    put("A.FLI", countingFli(2, 65535, 40, 20));
+    put("B.FLI", NOT_AN_ANIMATION);
+    RunResult r = run("<at 20000> x <shot main>");
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_EQ(r.out, "Not correct type of file\n\a") << "the second file was not played";
+    EXPECT_EQ(shot("main").width, 640);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "e2e.h"
 #include "headless_screen.h"
+#include "library_fixtures.h"
 #include "platform/screen/graphics.h"
 #include "program_run.h"
 #include "screen_checks.h"
@@ -130,6 +131,41 @@ TEST_F(MainScreen, DefaultSetUpIsDrawn) {
     EXPECT_EQ(main.at(300, 12), vga(0));  // the frame's top line is colour 5
     EXPECT_EQ(countNot(main, 0, 468, 639, 468, vga(7)), 0);
     EXPECT_EQ(menuBarMismatches(main), 0);
+}
+
+// Pixels of that colour in the rectangle of screen points (corners in).
+int countColour(const Image& image, int left, int top, int right, int bottom, uint32_t rgb) {
+    int total = (right - left + 1) * (bottom - top + 1);
+    return total - countNot(image, left, top, right, bottom, rgb);
+}
+
+// A record holding values no arrow has (a hand edit, another program): a
+// not-a-number and a figure too long for its place show a dash there, an
+// infinity its word; nothing runs across the screen, and the library is
+// left as it is.
+TEST_F(MainScreen, FiguresThatAreNoNumbersOrDoNotFitShowADash) {
+    std::string library =
+        withCrLf(libraryRecord("Wild", {"8", "14.5625", "3.4e38", "nan", "0.875", "inf", "0", "0", "0", "0", "0",
+                                        "0", "0",       "0",      "0",   "0",     "0",   "0", "0", "0", "0"}));
+    put("SAVEFWS.DTA", library);
+    RunResult r = run("<Space> f o 1 <Enter> <shot opened> <Space> <shot main> <Esc> <Esc>");
+    EXPECT_EQ(r.status, 1) << r.err;
+    Image opened = shot("opened"), main = shot("main");
+    ASSERT_TRUE(opened.valid() && main.valid());
+    const char* const fields[6] = {"8.0%", "14.562", "-", "-", "0.875", "inf"};
+    for (int n = 1; n <= 6; ++n) EXPECT_EQ(fieldFigureMismatches(main, n, fields[n - 1]), 0) << "field " << n;
+    // Nothing but the dashes left of the field list's figures.
+    for (int n : {3, 4}) {
+        int y = areaY(MAIN_FIELD_LINES[n - 1]);
+        EXPECT_EQ(countColour(main, areaX(0), y - 4, areaX(340), y + 4, vga(14)), 0) << "field " << n;
+    }
+    // The whole arrow's length, centred over its line, is a dash alone.
+    EXPECT_EQ(textMismatches(main, "-", areaX(316), areaY(30), H_CENTRE, V_CENTRE, vga(14)), 0);
+    EXPECT_EQ(countColour(main, areaX(0), areaY(26), areaX(305), areaY(34), vga(14)), 0);
+    EXPECT_EQ(countColour(main, areaX(327), areaY(26), areaX(637), areaY(34), vga(14)), 0);
+    // No ideal point weight for a weight that is no number.
+    EXPECT_EQ(textMismatches(opened, "- Grains", areaX(148), areaY(370), H_CENTRE, V_CENTRE, vga(14)), 0);
+    EXPECT_TRUE(file("SAVEFWS.DTA") == library) << "the library changed";
 }
 
 TEST_F(MainScreen, CalculateShowsTheIdealWeightAndRestores) {

@@ -4,8 +4,10 @@
 
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "e2e.h"
+#include "library_fixtures.h"
 #include "program_run.h"
 #include "screen_checks.h"
 
@@ -270,6 +272,24 @@ TEST_F(Make, HugeShaftEndsPromptly) {
     Image res = shot("result");
     EXPECT_EQ(centred(res, "50000000.0000", 367, 14), 0);
     EXPECT_EQ(centred(res, "900000000.0000", 397, 14), 0);
+}
+
+// A record's components that are no numbers, or too long for their place,
+// show a dash there (an infinity its word), and so do the results worked out
+// from them; nothing runs out of the column.
+TEST_F(Make, ValuesThatAreNoNumbersOrDoNotFitShowADash) {
+    std::vector<std::string> values = {"8", "14.5625", "27.450001", "394", "0.875", "0.125", "nan", "3.4e38", "inf"};
+    values.resize(21, "0");
+    put("SAVEFWS.DTA", withCrLf(libraryRecord("Wild parts", values)));
+    runToQuit("f o 1 <Enter> <Space> m <shot list> c <shot result> <Esc> <Esc>");
+    Image list = shot("list"), result = shot("result");
+    EXPECT_EQ(valueMismatches(list, 1, "-"), 0);
+    EXPECT_EQ(valueMismatches(list, 2, "-"), 0);
+    EXPECT_EQ(valueMismatches(list, 3, "inf"), 0);
+    for (int k = 4; k <= 15; ++k) EXPECT_EQ(valueMismatches(list, k, "0.0000"), 0) << k;
+    EXPECT_EQ(countNot(list, areaX(110), areaY(ROWS[1].y - 4), areaX(230), areaY(ROWS[1].y + 4), vga(7)), 0);
+    EXPECT_EQ(centred(result, "-", 367, 14), 0);
+    EXPECT_EQ(centred(result, "-", 397, 14), 0);
 }
 
 }  // namespace

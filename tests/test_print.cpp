@@ -13,9 +13,9 @@
 #include "platform/screen/graphics.h"
 #include "printer_decode.h"
 #include "program_run.h"
-#include "screens/print/graphic_report.h"
-#include "screens/print/print_screen.h"
+#include "screens/print/print_copy.h"
 #include "screens/print/text_report.h"
+#include "settings/graphics_config.h"
 #include "state/state.h"
 
 namespace {
@@ -234,8 +234,8 @@ TEST_F(PrintRun, DriverChoiceIsStoredAndHandedOver) {
     EXPECT_EQ(textAt(drivers, "Configure Printer Graphics Driver", 320, 90, H_CENTRE, 14), 0);
     EXPECT_EQ(textAt(drivers, "Enter the letter that best fits your printers description", 320, 110, H_CENTRE, 4), 0);
     for (int i = 0; i < PRINTER_DRIVER_COUNT; ++i) {
-        EXPECT_EQ(textAt(drivers, printerDriverTable[i].description, 65, 140 + 10 * i, H_LEFT, 0), 0) << i;
-        std::string label = std::string(1, printerDriverTable[i].key) + ".";
+        EXPECT_EQ(textAt(drivers, PRINTER_DRIVERS[i].description, 65, 140 + 10 * i, H_LEFT, 0), 0) << i;
+        std::string label = std::string(1, PRINTER_DRIVERS[i].key) + ".";
         EXPECT_EQ(textAt(drivers, label, 35, 140 + 10 * i, H_LEFT, 4), 0) << i;
     }
     Image continuation = shot("continuation");

@@ -1,14 +1,20 @@
 // The real window under Xvfb with a window manager: its picture at every
 // size against the headless shot of the same keys, full screen, the mouse
-// (and <click X Y> in headless key scripts), the title, a quiet bell, and a
-// close during a long Delete or Save.
+// (and <click X Y> in headless key scripts), the wheel, the title, a quiet
+// bell, a close during a long Delete or Save, and the window manager's
+// "are you there" answered during long work.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -211,10 +217,12 @@ protected:
     }
 };
 
-// The headless shot at the end of a script.
-Image headlessShot(const std::string& name, const std::string& script, const std::string& library = "") {
+// The headless shot at the end of a script, with the help text when asked.
+Image headlessShot(const std::string& name, const std::string& script, const std::string& library = "",
+                   const std::string& helpText = "") {
     std::string shotDir = makeScratchDir("window_headless_" + testName() + "_" + name);
     if (!library.empty()) writeFile(shotDir + "/SAVEFWS.DTA", library);
+    if (!helpText.empty()) writeFile(shotDir + "/fws.hlp", helpText);
     RunResult run = runFletchwise(shotDir, script + "<shot screen>");
     EXPECT_EQ(run.status, 2) << run.err;
     Image image = loadPng(shotDir + "/screen.png");
@@ -477,6 +485,63 @@ INSTANTIATE_TEST_SUITE_P(Walks, HeadlessClicks, ::testing::ValuesIn(WALKS),
 INSTANTIATE_TEST_SUITE_P(Walks, MouseWalk, ::testing::ValuesIn(WALKS),
                          [](const auto& info) { return std::string(info.param.name); });
 
+namespace {
+
+// A screen that scrolls by the wheel as by Up and Down.
+struct WheelCase {
+    const char* name;
+    const char* opening;  // keys after the title panel's
+    int x, y;             // a screen point over the scrolling text
+};
+void PrintTo(const WheelCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class WheelScrolls : public Window, public ::testing::WithParamInterface<WheelCase> {
+protected:
+    // Turns of the wheel (X buttons 4 up, 5 down) over a screen point.
+    void turn(int screenX, int screenY, int button, int times) {
+        auto [wx, wy] = windowPoint(windowSize(x, window), screenX, screenY);
+        ASSERT_EQ(runXTool(x, "xdotool",
+                           {"mousemove", "--window", window, std::to_string(wx), std::to_string(wy), "click",
+                            "--repeat", std::to_string(times), "--delay", "30", std::to_string(button)})
+                      .status,
+                  0);
+    }
+};
+
+}  // namespace
+
+// In the window the wheel scrolls Help and the File list as the keys do
+// (as on the web page); turned anywhere else it does nothing.
+TEST_P(WheelScrolls, AsUpAndDownDo) {
+    const WheelCase& c = GetParam();
+    const std::string library = fiveRecords();
+    const std::string help = readFile(std::string(FLETCHWISE_SOURCE_DIR) + "/data/fws.hlp");
+    const std::string keys = std::string("<Space>") + c.opening;
+    const Image opened = headlessShot("opened", keys, library, help);
+    const Image down = headlessShot("down", keys + "<Down><Down><Down>", library, help);
+    const Image back = headlessShot("back", keys + "<Down><Down><Down><Up>", library, help);
+    const Image typedDown = headlessShot("key", keys + "<Down><Down><Down><Up><Down>", library, help);
+    ASSERT_GT(countDifferent(opened, down), 0) << "Down scrolls nothing here";
+    writeFile(dir + "/SAVEFWS.DTA", library);
+    writeFile(dir + "/fws.hlp", help);
+    start(keys);
+    ASSERT_TRUE(shows(opened, "opened"));
+    turn(c.x, c.y, 5, 3);
+    EXPECT_TRUE(shows(down, "down"));
+    turn(c.x, c.y, 4, 1);
+    EXPECT_TRUE(shows(back, "back"));
+    // Over the status bar the wheel is nothing: the next Down is the one.
+    turn(320, 474, 5, 2);
+    key("Down");
+    EXPECT_TRUE(shows(typedDown, "key"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, WheelScrolls,
+                         ::testing::Values(WheelCase{"Help", "h", 320, 200}, WheelCase{"FileList", "f", 320, 150}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Window, QuitByMouseEndsTheProgram) {
     RunResult headless = runFletchwise(makeScratchDir("window_quit_headless"), "<Space><click 600 474><click 320 193>");
     EXPECT_EQ(headless.status, 1) << headless.err;
@@ -587,6 +652,97 @@ INSTANTIATE_TEST_SUITE_P(Closes, CloseDuringFileWork,
                          ::testing::Values(CloseCase{"DeleteClosedByTheManager", "fd1", true, true},
                                            CloseCase{"DeleteEndedBySigterm", "fd1", false, true},
                                            CloseCase{"SaveClosedByTheManager", "fsMouse", true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+// Long work during which the program reads no keys: how it starts and how
+// the test sees that it is still under way.
+struct BusyCase {
+    const char* name;
+    const char* printCommand;  // LPT1's command ("DIR" the test's folder); null: none
+    bool lockHeld;             // another program holds the library's lock
+    const char* keys;          // xdotool's names of the keys that start it
+    const char* startedFile;   // made once the work is under way; null: a moment after the keys
+    const char* endedFile;     // made once it is over; null: endedText tells
+    const char* endedText;     // on standard output once it is over
+};
+void PrintTo(const BusyCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class AnswersWhileBusy : public Window, public ::testing::WithParamInterface<BusyCase> {
+protected:
+    // The window manager's "are you there" to the window; true once answered.
+    bool answers(int timeoutMs) {
+        ChildRun ping;
+        ping.program = FLETCHWISE_X_PING;
+        ping.args = {window, std::to_string(timeoutMs)};
+        ping.env = {{"DISPLAY", x.display}};
+        ping.timeoutMs = timeoutMs + 10000;
+        return runChild(ping).status == 0;
+    }
+};
+
+// Holds a file's lock as another copy of the program would.
+struct LockHolder {
+    int fd;
+    explicit LockHolder(const std::string& path) : fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+        if (fd >= 0) ::flock(fd, LOCK_EX);
+    }
+    ~LockHolder() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+std::string withFolder(std::string text, const std::string& dir) {
+    for (size_t at; (at = text.find("DIR")) != std::string::npos;) text.replace(at, 3, dir);
+    return text;
+}
+
+}  // namespace
+
+// A program busy with long work (a print command that takes its time, a
+// Save that waits for another program's lock) still answers the window
+// manager's "are you there": the answer comes while the work is under way,
+// not once it is over, so the manager never takes the window for one that
+// does not respond.
+TEST_P(AnswersWhileBusy, TheWindowManagersPing) {
+    const BusyCase& c = GetParam();
+    writeFile(dir + "/SAVEFWS.DTA", fiveRecords());
+    EnvList env;
+    if (c.printCommand) env.push_back({"FLETCHWISE_LPT1", std::string("|") + withFolder(c.printCommand, dir)});
+    std::unique_ptr<LockHolder> lock;
+    if (c.lockHeld) lock = std::make_unique<LockHolder>(dir + "/SAVEFWS.DTA");
+    start("<Space>", env);
+    ASSERT_TRUE(answers(5000)) << "no answer while waiting for keys";
+
+    for (const char* k = c.keys; *k != '\0';) {
+        const char* end = std::strchr(k, ' ');
+        std::string name = end ? std::string(k, end) : std::string(k);
+        key(name);
+        k = end ? end + 1 : k + name.size();
+    }
+    if (c.startedFile) {
+        ASSERT_TRUE(waitForFile(c.startedFile, 10000)) << "the work did not start";
+    } else {
+        pause(300);
+    }
+    bool answered = answers(20000);
+    bool over = c.endedFile ? fileExists(dir + "/" + c.endedFile)
+                            : readFile(dir + "/out.txt").find(c.endedText) != std::string::npos;
+    EXPECT_TRUE(answered) << "no answer at all";
+    EXPECT_FALSE(over) << "the answer came only once the work was over";
+    ASSERT_EQ(runXTool(x, "wmctrl", {"-ic", window}).status, 0);
+    EXPECT_TRUE(endsWith(1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Work, AnswersWhileBusy,
+                         ::testing::Values(BusyCase{"PrintCommandTakingItsTime",
+                                                    "touch DIR/started; sleep 3; touch DIR/ended", false, "p 1 p",
+                                                    "started", "ended", nullptr},
+                                           BusyCase{"SaveWaitingForTheLibrarysLock", nullptr, true,
+                                                    "f s B u s y Return", nullptr, nullptr, "File is busy"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 namespace {

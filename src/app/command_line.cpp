@@ -14,6 +14,7 @@
 #include "platform/dos/dos.h"
 #include "platform/print/printer.h"
 #include "state/state.h"
+#include "ui/screen_kit.h"
 
 const char* const USAGE_TEXT =
     "Usage: fletchwise [LINK]\n"

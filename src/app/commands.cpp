@@ -29,38 +29,21 @@
 
 namespace {
 
-// One command of the main screen and the keys that run it.
-struct CommandKey {
-    uint16_t keys[3];
-    int keyCount;
-    void (*run)();
-    bool mayHandOver;  // the graphic printout may leave the loop after it
+// The main screen's commands, the menu bar's words in their order: each
+// word's first letter runs it, in either case, and so do its other keys.
+const MainCommand MAIN_COMMANDS[] = {
+    {"Help", true, {KEY_F1}, showHelp, false},
+    {"Edit", true, {KEY_ENTER}, editCurrentField, false},
+    {"Calculate", true, {}, showIdealPointWeight, false},
+    {"Weight", true, {}, weighWithoutPoint, false},
+    {"Make", true, {}, runMakeScreen, false},
+    {"File", true, {}, runFileScreen, false},
+    {"Print", true, {}, runPrintCommand, true},
+    {"About", true, {}, showAbout, false},
+    {"Quit", true, {KEY_ESC}, confirmQuit, false},
+    {"Bow card", false, {}, runBowCard, false},
 };
-
-const CommandKey COMMAND_KEYS[] = {
-    {{'q', 'Q', KEY_ESC}, 3, confirmQuit, false},
-    {{'h', 'H', KEY_F1}, 3, showHelp, false},
-    {{'e', 'E', KEY_ENTER}, 3, editCurrentField, false},
-    {{'c', 'C'}, 2, showIdealPointWeight, false},
-    {{'M', 'm'}, 2, runMakeScreen, false},
-    {{'a', 'A'}, 2, showAbout, false},
-    {{'w', 'W'}, 2, weighWithoutPoint, false},
-    {{'P', 'p'}, 2, runPrintCommand, true},
-    {{'f', 'F'}, 2, runFileScreen, false},
-    {{'b', 'B'}, 2, runBowCard, false},
-    {{KEY_TAB, KEY_SPACE, KEY_DOWN}, 3, nextField, false},
-    {{KEY_UP}, 1, previousField, false},
-};
-
-bool keyNames(const CommandKey& command, uint16_t key) {
-    for (int i = 0; i < command.keyCount; ++i)
-        if (command.keys[i] == key) return true;
-    return false;
-}
-
-}  // namespace
-
-namespace {
+constexpr int MAIN_COMMAND_COUNT = sizeof MAIN_COMMANDS / sizeof MAIN_COMMANDS[0];
 
 void checkScreen() {
     if (detectedDriver == GR_VGA && detectedMode == GR_VGA_HI) return;
@@ -79,9 +62,14 @@ void initGraphics() {
     if (code != GR_OK) fatalGraphicsError(code);
 }
 
+void useMainCommands() {
+    setMainCommands(MAIN_COMMANDS, MAIN_COMMAND_COUNT);
+}
+
 void runProgram() {
     // The screen-printing utility is loaded once, by the first graphic printout.
     bool screenPrintLoaded = false;
+    useMainCommands();
     startPlatform();
     playIntro();
     maskFloatingPointExceptions();
@@ -115,17 +103,16 @@ void runCommandLoop() {
         entryText[0] = '\0';
         int field = 0;
         uint16_t key = readKeyOrChoice(MAIN_FIELD_CHOICES, &field);
-        if (key == KEY_CHOICE) {
-            markField(field);
+        // The field list moves its marker; its E and Enter are Edit's keys.
+        if (mainFieldKey(key, field) == FIELD_MOVED) continue;
+        const MainCommand* command = nullptr;
+        for (const MainCommand& c : MAIN_COMMANDS)
+            if (runsCommand(c, key)) command = &c;
+        if (!command) {
+            ringBell();
             continue;
         }
-        bool known = false;
-        for (const CommandKey& command : COMMAND_KEYS) {
-            if (!keyNames(command, key)) continue;
-            known = true;
-            command.run();
-            if (command.mayHandOver && programFlags.graphicPrintPending == 1) return;
-        }
-        if (!known) ringBell();
+        command->run();
+        if (command->mayHandOver && programFlags.graphicPrintPending == 1) return;
     }
 }

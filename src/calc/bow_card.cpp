@@ -69,11 +69,13 @@ const ValueRange BOW_RANGES[BOW_VALUE_COUNT] = {
 };
 
 double& bowValue(BowSetup& bow, int which) {
-    return bow.*BOW_MEMBERS[which >= 0 && which < BOW_VALUE_COUNT ? which : BOW_DRAW_WEIGHT];
+    if (which < 0 || which >= BOW_VALUE_COUNT) noSuchField("the bow", which);
+    return bow.*BOW_MEMBERS[which];
 }
 
 double bowValue(const BowSetup& bow, int which) {
-    return bow.*BOW_MEMBERS[which >= 0 && which < BOW_VALUE_COUNT ? which : BOW_DRAW_WEIGHT];
+    if (which < 0 || which >= BOW_VALUE_COUNT) noSuchField("the bow", which);
+    return bow.*BOW_MEMBERS[which];
 }
 
 bool inRange(const ValueRange& range, double value) {

@@ -41,7 +41,7 @@ inline constexpr double BowSetup::*BOW_MEMBERS[BOW_VALUE_COUNT] = {
     &BowSetup::stringWeight, &BowSetup::measuredSpeed,
 };
 // One of BowSetup's values by BowValue; a number out of range is a fault of
-// the caller and gives drawWeight.
+// the caller and ends the program, as arrowField does.
 double& bowValue(BowSetup& bow, int which);
 double bowValue(const BowSetup& bow, int which);
 

@@ -3,6 +3,7 @@
 // measured, the solver's.
 #pragma once
 
+#include "calc/bow_card.h"
 #include "state/arrow_setup.h"
 #include "state/results.h"
 
@@ -17,3 +18,9 @@ struct SetupFigures {
 // worked there and the records put back as they were, so the set-up in use
 // and its figures are untouched.
 SetupFigures setupFigures(const ArrowSetup& arrow, const MakeSetup& make);
+
+// The bow card's figures of a second arrow from the same bow, beside the
+// first arrow's: a measured speed belongs to the first, so the second's
+// speed is the first's moved by the rule's 1 ft/s for every 3 grains it is
+// heavier or lighter (an estimate), as the stock point table moves it.
+ArrowFigures figuresBeside(const ArrowSetup& arrow, const BowSetup& bow, double pointWeight, const ArrowFigures& first);

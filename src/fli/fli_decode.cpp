@@ -206,12 +206,19 @@ int fliReadHeader(const uint8_t* data, size_t size, FliHeader* header) {
     return FLI_OK;
 }
 
+int fliFrameSize(const uint8_t* frameHeader, uint32_t* size) {
+    *size = peekU32(frameHeader);
+    if (peekU16(frameHeader + 4) != FLI_FRAME_MAGIC) return FLI_DAMAGED;
+    if (*size < FLI_FRAME_HEADER_BYTES) return FLI_DAMAGED;
+    return FLI_OK;
+}
+
 int fliDecodeFrame(const uint8_t* data, size_t size, size_t* offset, FliCanvas* canvas) {
     if (!data || *offset > size || size - *offset < FLI_FRAME_HEADER_BYTES) return FLI_TOO_SHORT;
     const uint8_t* frame = data + *offset;
-    uint32_t frameSize = peekU32(frame);
-    if (peekU16(frame + 4) != FLI_FRAME_MAGIC) return FLI_DAMAGED;
-    if (frameSize < FLI_FRAME_HEADER_BYTES) return FLI_DAMAGED;
+    uint32_t frameSize;
+    int checked = fliFrameSize(frame, &frameSize);
+    if (checked != FLI_OK) return checked;
     if (frameSize > size - *offset) return FLI_TOO_SHORT;
     unsigned chunks = peekU16(frame + 6);
     ByteSpan body{frame + FLI_FRAME_HEADER_BYTES, frame + frameSize};

@@ -56,6 +56,11 @@ struct FliCanvas {
 // is wrong.
 int fliReadHeader(const uint8_t* data, size_t size, FliHeader* header);
 
+// The size of the frame whose 16-byte header is at frameHeader, its header
+// included: FLI_DAMAGED when the header's magic is wrong or the size is
+// smaller than the header.
+int fliFrameSize(const uint8_t* frameHeader, uint32_t* size);
+
 // Decodes the frame that starts at *offset onto the canvas and moves *offset
 // past it.
 int fliDecodeFrame(const uint8_t* data, size_t size, size_t* offset, FliCanvas* canvas);

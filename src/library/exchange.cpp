@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "calc/setup_figures.h"
 #include "library/library_file.h"
@@ -493,7 +494,7 @@ std::string libraryJson(const std::vector<ExchangeRecord>& records, const char* 
         for (int i = 0; i < RECORD_VALUE_COUNT; ++i) {
             Json entry = number(record.values[i], RECORD_VALUE_FIELDS[i].unit);
             if (entry["value"].is_null()) entry["text"] = record.values[i];
-            values[RECORD_VALUE_FIELDS[i].name] = entry;
+            values[RECORD_VALUE_FIELDS[i].name] = std::move(entry);
         }
         std::string texts[FIGURE_COUNT];
         figureTexts(record, texts);
@@ -502,14 +503,14 @@ std::string libraryJson(const std::vector<ExchangeRecord>& records, const char* 
         Json entry;
         entry["record"] = record.number;
         entry["description"] = utf8FromCp437(record.description);
-        entry["values"] = values;
-        entry["figures"] = figures;
-        list.push_back(entry);
+        entry["values"] = std::move(values);
+        entry["figures"] = std::move(figures);
+        list.push_back(std::move(entry));
     }
     Json document;
     document["program"] = "FLETCHWISE PLUS";
     document["version"] = version;
-    document["records"] = list;
+    document["records"] = std::move(list);
     return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 

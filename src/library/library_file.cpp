@@ -87,6 +87,9 @@ int takeChar(LibraryReader& reader) {
 // The library opened for reading (bytes as they are: the reader takes CR LF
 // as LF); false when it cannot be.
 bool openLibraryReader(LibraryReader& reader, const char* mode = "rb") {
+    // A copy a stopped Delete left beside the library goes at the first
+    // look, not only at the next change.
+    dosRemoveStaleCopies(LIBRARY_FILE_NAME);
     reader.file = dosOpen(LIBRARY_FILE_NAME, mode);
     return reader.file != nullptr;
 }

@@ -2,6 +2,7 @@
 // the key script read; the floating-point environment; the end and the bell.
 #include "platform/platform.h"
 
+#include <signal.h>
 #include <strings.h>
 
 #include <cfenv>
@@ -10,7 +11,7 @@
 #include <string>
 
 #include "platform/base/program_end.h"
-#include "platform/host/display.h"
+#include "platform/host/host.h"
 #include "platform/input/keyboard.h"
 #include "platform/screen/console.h"
 #include "platform/screen/graphics.h"
@@ -49,6 +50,10 @@ void connectPlatform() {
 }
 
 void startPlatform() {
+    // A write past the file-size limit (a quota, a container's limit) fails
+    // with EFBIG rather than killing the program half way through it, so
+    // the change is rolled back and the user told.
+    ::signal(SIGXFSZ, SIG_IGN);
     chooseDisplay();
     connectPlatform();
     const char* video = std::getenv("FLETCHWISE_VIDEO");

@@ -4,14 +4,10 @@
 
 #include "platform/base/program_end.h"
 
-namespace {
-
-[[noreturn]] void noSuchField(const char* record, int n) {
+void noSuchField(const char* record, int n) {
     std::fprintf(stderr, "internal error: %s has no field %d\n", record, n);
     endProgram(1);
 }
-
-}  // namespace
 
 float& arrowField(ArrowSetup& setup, int n) {
     if (n < 1 || n > ARROW_FIELD_COUNT) noSuchField("the set-up", n);

@@ -48,8 +48,12 @@ inline constexpr float MakeSetup::*MAKE_MEMBERS[MAKE_FIELD_COUNT] = {
     &MakeSetup::nockLength,         &MakeSetup::nockBalance,     &MakeSetup::nockPlacement,
 };
 
-// Field n (1..6) of an ArrowSetup. A number outside 1..6 is a fault of the
-// caller: the program ends with a message instead of touching other memory.
+// A field number outside a record's table is a fault of the caller: the
+// program ends (status 1) with "internal error: <record> has no field <n>"
+// on standard error instead of touching other memory.
+[[noreturn]] void noSuchField(const char* record, int n);
+
+// Field n (1..6) of an ArrowSetup; a number outside 1..6 ends the program.
 float& arrowField(ArrowSetup& setup, int n);
 // Field k (1..15) of a MakeSetup, likewise.
 float& makeField(MakeSetup& setup, int k);

@@ -4,9 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/base/cp437.h"
-#include "platform/screen/shown.h"
-
 ArrowSetup arrowSetup;
 MakeSetup makeSetup;
 BalanceResults balanceResults;
@@ -24,35 +21,13 @@ int16_t detectedMode;
 int16_t screenMaxX;
 int16_t screenMaxY;
 
-namespace {
-
-// The window's title follows the set-up's description: "FLETCHWISE PLUS",
-// or "FLETCHWISE PLUS - " and the description's letters.
-void showSetupTitle() {
-    std::string title = "FLETCHWISE PLUS";
-    size_t length = strnlen(arrowDescription, DESCRIPTION_SIZE);
-    if (programFlags.hasDescription != 0 && length > 0) {
-        // A hand-edited library can hold any byte; a title takes no control
-        // characters.
-        std::string letters(arrowDescription, length);
-        for (char& c : letters)
-            if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
-        title += " - " + utf8FromCp437(letters);
-    }
-    setScreenTitle(title.c_str());
-}
-
-}  // namespace
-
-void nameSetup(const std::string& description) {
+void setSetupDescription(const std::string& description) {
     std::snprintf(arrowDescription, sizeof arrowDescription, "%s", description.c_str());
     programFlags.hasDescription = 1;
-    showSetupTitle();
 }
 
-void untitleSetup() {
+void clearSetupDescription() {
     programFlags.hasDescription = 0;
-    showSetupTitle();
 }
 
 std::string setupTitle() {

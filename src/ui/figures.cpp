@@ -60,3 +60,10 @@ std::string formatFigure(double value, int decimals, const char* suffix) {
     writeFixed(text, sizeof text, shownValue(value), decimals);
     return std::string(text) + suffix;
 }
+
+std::string placedFigure(double value, int decimals, const char* suffix, int maxChars) {
+    if (std::isnan(value)) return "-";
+    std::string figure = formatFigure(value, decimals);
+    if (static_cast<int>(figure.size()) > maxChars) return "-";
+    return figure + suffix;
+}

@@ -22,6 +22,8 @@ inline constexpr uint16_t KEY_F1 = programKey(biosFunctionKey(1));
 inline constexpr uint16_t KEY_UP = programKey(BIOS_UP);
 inline constexpr uint16_t KEY_PGUP = programKey(BIOS_PGUP);
 inline constexpr uint16_t KEY_DOWN = programKey(BIOS_DOWN);
+inline constexpr uint16_t KEY_LEFT = programKey(BIOS_LEFT);
+inline constexpr uint16_t KEY_RIGHT = programKey(BIOS_RIGHT);
 inline constexpr uint16_t KEY_PGDN = programKey(BIOS_PGDN);
 static_assert(KEY_ENTER == 13 && KEY_F1 == 0x13B && KEY_DOWN == 0x150, "key codes as readKey gives them");
 

@@ -10,9 +10,11 @@
 #include <cstring>
 #include <string>
 
+#include "platform/base/cp437.h"
 #include "platform/base/program_end.h"
 #include "platform/screen/console.h"
 #include "platform/screen/graphics.h"
+#include "platform/screen/shown.h"
 #include "state/state.h"
 #include "ui/click_map.h"
 #include "ui/key_reader.h"
@@ -210,6 +212,10 @@ void drawWindowFrame(const char* title) {
 }
 
 void drawStatusBar(const char* message) {
+    drawStatusBarKey(message, 0);
+}
+
+void drawStatusBarKey(const char* message, uint16_t key) {
     wholeScreen();
     setTextStyleChecked(DEFAULT_FONT, HORIZ_DIR, 1);
     settextjustify(CENTER_TEXT, TOP_TEXT);
@@ -221,7 +227,22 @@ void drawStatusBar(const char* message) {
     line(0, screenMaxY - (h + 4), screenMaxX, screenMaxY - (h + 4));
     setcolor(COLOUR_RED);
     outtextxy(screenMaxX / 2, screenMaxY - h - 1, message);
+    if (key != 0)
+        addTextKeyPlace(screenMaxX / 2, screenMaxY - h - 1, message, 0, static_cast<int>(std::strlen(message)), key);
     setDrawingArea();
+}
+
+void drawMarkerGlyph(int x, int y, int colour) {
+    setcolor(colour);
+    moveto(x, y);
+    lineto(x + 4, y + 4);
+    lineto(x - 4, y + 4);
+    lineto(x, y);
+    lineto(x, y + 3);
+    lineto(x + 2, y + 3);
+    lineto(x, y + 1);
+    lineto(x - 2, y + 3);
+    lineto(x, y + 3);
 }
 
 void showDescriptionAndWait() {
@@ -234,4 +255,32 @@ void showDescriptionAndWait() {
     drawTextLine(textCursor, "%s", setupTitle().c_str());
     setDrawingArea();
     readConsoleKeystroke();
+}
+
+namespace {
+
+void showSetupTitle() {
+    std::string title = "FLETCHWISE PLUS";
+    size_t length = strnlen(arrowDescription, DESCRIPTION_SIZE);
+    if (programFlags.hasDescription != 0 && length > 0) {
+        // A hand-edited library can hold any byte; a title takes no control
+        // characters.
+        std::string letters(arrowDescription, length);
+        for (char& c : letters)
+            if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+        title += " - " + utf8FromCp437(letters);
+    }
+    setScreenTitle(title.c_str());
+}
+
+}  // namespace
+
+void nameSetup(const std::string& description) {
+    setSetupDescription(description);
+    showSetupTitle();
+}
+
+void untitleSetup() {
+    clearSetupDescription();
+    showSetupTitle();
 }

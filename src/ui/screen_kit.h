@@ -74,6 +74,11 @@ void drawKeyText(int x, int y, const char* text, uint16_t key);
 // drawTextLine(cursor, "%s", text), the line a place that presses key.
 void drawKeyTextLine(TextCursor& cursor, const char* text, uint16_t key);
 
+// The marker: a small upward-pointing solid triangle with its apex at (x, y),
+// drawn in colour (setcolor) as one polyline. The main screen's balance
+// markers and their legend, the bow card's chosen point.
+void drawMarkerGlyph(int x, int y, int colour);
+
 // The result box at (25, 325)-(270, 410) of Edit, Calculate and File's Open:
 // outline in colour 5 with inner bottom and right lines, white top and left.
 void drawResultBox();
@@ -90,7 +95,14 @@ void drawWindowFrame(const char* title);
 void drawFrameBorder();
 // The message bar at the bottom of the screen; the drawing area afterwards.
 void drawStatusBar(const char* message);
+// The same, its message a place that presses key ("Press any key").
+void drawStatusBarKey(const char* message, uint16_t key);
 // Names the set-up in the bottom bar and waits for one console keystroke.
 void showDescriptionAndWait();
+// The set-up named by a library description (cut to DESCRIPTION_SIZE - 1
+// bytes), or left without one, with the window's title following either way:
+// "FLETCHWISE PLUS - " and the description, or "FLETCHWISE PLUS".
+void nameSetup(const std::string& description);
+void untitleSetup();
 // Sets the drawing area (1, 13)-(638, 466) as the viewport, clipping on.
 void setDrawingArea();

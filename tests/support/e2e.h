@@ -8,25 +8,13 @@
 #include <vector>
 
 #include "child.h"
+#include "scratch.h"
 
 struct RunResult {
     int status = -1;  // exit status, or -1 when killed or timed out
     std::string out;  // standard output
     std::string err;  // standard error
 };
-
-// A fresh, empty directory for one test under the build tree.
-std::string makeScratchDir(const std::string& name);
-// The same for a test that runs the program as userId (see
-// unprivilegedUser): another user may not reach the build tree (a clone in
-// a folder only its owner may enter), so for one the directory lies in the
-// child runner's reachable folder, removed when the test process ends.
-std::string makeScratchDirFor(int userId, const std::string& name);
-void writeFile(const std::string& path, const std::string& contents);
-std::string readFile(const std::string& path);
-bool fileExists(const std::string& path);
-// Text with every LF as CR LF, as text mode writes it to disk or a printer.
-std::string withCrLf(const std::string& text);
 
 // Runs build/fletchwise in dir with FLETCHWISE_VIDEO=headless, the key
 // script written to dir/keys.txt and shots going to dir. env adds or

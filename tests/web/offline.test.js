@@ -162,3 +162,87 @@ test('the page is installable: a manifest, icons of 192 and 512 pixels, and the 
     await page.close();
   }
 });
+
+test('a first visit fetches the program once: the worker keeps what the browser has just fetched', async () => {
+  const site = await support.serveSite(support.SITE, 0, {cacheControl: 'max-age=3600'});
+  const context = await shared.chromium.browser.createBrowserContext();
+  try {
+    const {page} = await support.openPage(shared.chromium.browser, site.url, context);
+    await controlled(page);
+    const {version, files} = workerOf(support.SITE);
+    assert.deepEqual(await kept(page), {names: [`fletchwise-${version}`],
+                                        files: {[`fletchwise-${version}`]: [...files].sort()}});
+    assert.deepEqual({js: site.requests['/index.js'], wasm: site.requests['/index.wasm']}, {js: 1, wasm: 1},
+                     JSON.stringify(site.requests));
+    assert.deepEqual(page.errors, []);
+  } finally {
+    await context.close();
+    await site.close();
+  }
+});
+
+test('the manifest gives an id, a maskable icon that keeps its picture inside the safe circle, and install-sheet ' +
+     'pictures of the sizes it names', async () => {
+  const {page} = await support.openPage(shared.chromium.browser, shared.site.url,
+                                        shared.chromium.browser.defaultBrowserContext());
+  try {
+    const session = await page.createCDPSession();
+    const {errors} = await session.send('Page.getAppManifest');
+    assert.deepEqual(errors, []);
+    // The id the browser installs it under, whatever its start address.
+    const {appId} = await session.send('Page.getAppId');
+    assert.equal(appId, new URL('fletchwise-plus', shared.site.url).href);
+    const found = await page.evaluate(async () => {
+      const url = document.querySelector('link[rel="manifest"]').href;
+      const manifest = await (await fetch(url)).json();
+      const load = async (src) => {
+        const image = new Image();
+        image.src = new URL(src, url).href;
+        await image.decode();
+        return image;
+      };
+      // Every pixel outside the middle circle of 80 % of the side is the
+      // background's.
+      const outside = async (src) => {
+        const image = await load(src);
+        const n = image.naturalWidth;
+        const canvas = document.createElement('canvas');
+        canvas.width = canvas.height = n;
+        const context = canvas.getContext('2d');
+        context.drawImage(image, 0, 0);
+        const data = context.getImageData(0, 0, n, n).data;
+        const colours = new Set();
+        for (let y = 0; y < n; ++y)
+          for (let x = 0; x < n; ++x)
+            if (Math.hypot(x + 0.5 - n / 2, y + 0.5 - n / 2) > 0.4 * n) {
+              const i = 4 * (y * n + x);
+              colours.add(`${data[i]},${data[i + 1]},${data[i + 2]},${data[i + 3]}`);
+            }
+        return [...colours];
+      };
+      const maskable = manifest.icons.filter((icon) => icon.purpose.split(' ').includes('maskable'));
+      const screenshots = [];
+      for (const shot of manifest.screenshots) {
+        const image = await load(shot.src);
+        screenshots.push({sizes: shot.sizes, form: shot.form_factor, label: !!shot.label,
+                          actual: `${image.naturalWidth}x${image.naturalHeight}`});
+      }
+      return {id: manifest.id, maskable: await Promise.all(maskable.map(async (icon) => ({sizes: icon.sizes,
+                                                                                          outside: await outside(icon.src)}))),
+              screenshots, description: manifest.description.length};
+    });
+    assert.equal(found.id, 'fletchwise-plus');
+    assert.deepEqual(found.maskable, [{sizes: '512x512', outside: ['0,0,170,255']}]);
+    assert.deepEqual(found.screenshots.map((s) => s.form).sort(), ['narrow', 'wide']);
+    for (const shot of found.screenshots) {
+      assert.equal(shot.actual, shot.sizes);
+      assert.ok(shot.label);
+      const [w, h] = shot.sizes.split('x').map(Number);
+      assert.ok(Math.min(w, h) >= 320 && Math.max(w, h) <= 3840 && Math.max(w, h) / Math.min(w, h) <= 2.3, shot.sizes);
+      assert.equal(h > w, shot.form === 'narrow', `${shot.form} ${shot.sizes}`);
+    }
+    assert.ok(found.description > 20);
+  } finally {
+    await page.close();
+  }
+});

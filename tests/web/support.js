@@ -41,10 +41,14 @@ const TYPES = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.
                '.png': 'image/png', '.webmanifest': 'application/manifest+json'};
 
 // root: the folder served (the build's site unless given); port: 0 for any
-// free one, or the one a closed server had, to serve the same origin again.
-async function serveSite(root = SITE, port = 0) {
+// free one, or the one a closed server had, to serve the same origin again;
+// cacheControl: the header every file gets (browsers keep none by default).
+// requests counts the requests for each path.
+async function serveSite(root = SITE, port = 0, {cacheControl = 'no-store'} = {}) {
+  const requests = {};
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    requests[name] = (requests[name] || 0) + 1;
     const file = path.join(root, name === '/' ? 'index.html' : name);
     if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       response.writeHead(404);
@@ -52,13 +56,14 @@ async function serveSite(root = SITE, port = 0) {
       return;
     }
     response.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-                             'Cache-Control': 'no-store'});
+                             'Cache-Control': cacheControl});
     fs.createReadStream(file).pipe(response);
   });
   await new Promise((resolve) => server.listen(port, '127.0.0.1', resolve));
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
     port: server.address().port,
+    requests,
     close: () => new Promise((resolve) => { server.closeAllConnections(); server.close(resolve); }),
   };
 }

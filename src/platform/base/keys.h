@@ -1,6 +1,6 @@
 // Key codes as the BIOS keyboard service gives them: (scan code << 8) | ASCII,
 // with the US keyboard's scan codes. The one table of named keys serves the
-// key scripts and every display backend.
+// key scripts and every host backend.
 #pragma once
 
 #include <cstdint>

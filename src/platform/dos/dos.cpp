@@ -2,6 +2,7 @@
 #include "platform/dos/dos.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <fnmatch.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -17,7 +18,7 @@
 #include "platform/base/files.h"
 #include "platform/dos/dos_io.h"
 #include "platform/dos/write_beside.h"
-#include "platform/host/display.h"
+#include "platform/host/host.h"
 #include "platform/print/printer.h"
 
 struct DosFile {
@@ -105,6 +106,30 @@ void dosVersion(int& major, int& minor) {
     minor = cachedMinor;
 }
 
+// The disk file at path as a stream of that mode; null when it cannot be
+// opened or is no regular file. It is opened without waiting, so a FIFO or a
+// device of that name never holds the program up: such a file is refused as
+// a missing one is.
+FILE* openRegularFile(const std::string& path, char kind, bool plus) {
+    int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    if (kind == 'r')
+        flags |= plus ? O_RDWR : O_RDONLY;
+    else
+        flags |= O_WRONLY | O_CREAT | (kind == 'w' ? O_TRUNC : O_APPEND);
+    int fd = ::open(path.c_str(), flags, 0666);
+    if (fd < 0) return nullptr;
+    struct stat info;
+    // Waiting on the file's data is as before once it is known to be a file.
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || ::fcntl(fd, F_SETFL, flags & O_APPEND) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    const char* cmode = kind == 'r' ? (plus ? "r+b" : "rb") : (kind == 'w' ? "wb" : "ab");
+    FILE* stream = ::fdopen(fd, cmode);
+    if (stream == nullptr) ::close(fd);
+    return stream;
+}
+
 }  // namespace
 
 std::string dosResolveName(const char* name) {
@@ -154,18 +179,12 @@ DosFile* dosOpen(const char* name, const char* mode) {
     }
 
     // The folder as it is now, where others change it too.
-    displayRefreshFiles();
+    hostRefreshFiles();
     std::string path = dosResolveName(name);
     // Appending to a file that exists neither creates nor replaces it.
     if (dosFault() == DOS_FAULT_CREATE && (kind == 'w' || (kind == 'a' && !pathExists(path)))) return nullptr;
-    const char* cmode = kind == 'r' ? (plus ? "r+b" : "rb") : (kind == 'w' ? "wb" : "ab");
-    FILE* stream = std::fopen(path.c_str(), cmode);
+    FILE* stream = openRegularFile(path, kind, plus);
     if (stream == nullptr) return nullptr;
-    struct stat info;
-    if (::fstat(::fileno(stream), &info) == 0 && S_ISDIR(info.st_mode)) {
-        std::fclose(stream);
-        return nullptr;
-    }
     DosFile* file = new DosFile;
     file->stream = stream;
     file->textMode = !binary;
@@ -187,6 +206,8 @@ int dosGetc(DosFile* file) {
 
 size_t dosRead(DosFile* file, char* buffer, size_t size) {
     if (file == nullptr || buffer == nullptr) return 0;
+    // A large file is read a block at a time: the window is answered meanwhile.
+    keepDisplayAnswering();
     size_t kept = 0;
     // A block whose CR LFs shrink to LFs is topped up until it is full.
     while (kept < size) {
@@ -273,7 +294,7 @@ bool dosClose(DosFile* file) {
     }
     bool changed = file->writable;
     delete file;
-    if (changed) displayFilesChanged();
+    if (changed) hostFilesChanged();
     return ok;
 }
 
@@ -299,7 +320,7 @@ bool dosReplaceFile(const char* name, const std::string& contents, bool textMode
     }
     if (dosFault() == DOS_FAULT_CREATE) return false;
 
-    DisplayFileChange change;
+    HostFileChange change;
     std::string target = dosResolveName(name);
     // The new file keeps the old one's permissions, or gets the usual ones.
     struct stat info;
@@ -315,13 +336,13 @@ bool dosReplaceFile(const char* name, const std::string& contents, bool textMode
     }
     std::string bytes = textMode ? toTextLineEnds(contents.data(), contents.size()) : contents;
     bool ok = writeBeside(target, bytes, mode, nullptr) == BESIDE_WRITTEN;
-    displayFilesChanged();
+    hostFilesChanged();
     return ok;
 }
 
 bool dosFindFirst(const char* pattern, std::string& name) {
     findState = FindState{};
-    displayRefreshFiles();
+    hostRefreshFiles();
     DIR* listing = ::opendir(".");
     if (listing == nullptr || pattern == nullptr) {
         if (listing != nullptr) ::closedir(listing);

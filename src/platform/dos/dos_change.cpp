@@ -17,7 +17,7 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_io.h"
 #include "platform/dos/write_beside.h"
-#include "platform/host/display.h"
+#include "platform/host/host.h"
 #include "platform/print/printer.h"
 
 namespace {
@@ -30,7 +30,10 @@ int openLocked(const std::string& path, int flags, bool& busy) {
     busy = false;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(DOS_LOCK_WAIT_MS);
     for (;;) {
-        int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+        // Without waiting, so a FIFO of that name cannot hold the program up;
+        // the callers refuse what is no regular file, and for one the flag
+        // changes nothing.
+        int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
         if (fd < 0) return -1;
         bool locked = false;
         for (;;) {
@@ -44,6 +47,7 @@ int openLocked(const std::string& path, int flags, bool& busy) {
                 break;
             }
             if (std::chrono::steady_clock::now() >= deadline) break;
+            keepDisplayAnswering();
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         struct stat opened, named;
@@ -64,6 +68,7 @@ bool readDescriptor(int fd, std::string& contents, size_t expected = 0) {
     contents.reserve(expected);
     char buffer[65536];
     for (off_t at = 0;;) {
+        keepDisplayAnswering();
         ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return false;
@@ -96,7 +101,7 @@ DosChange writeInPlace(int fd, const std::string& old, const std::string& bytes)
 DosChange dosAppendFile(const char* name, const std::string& contents, bool textMode, bool ownLine) {
     if (name == nullptr || name[0] == '\0' || printerPortOfName(name) >= 0) return DOS_NOT_OPENED;
     // The folder held from the look at the file to the keeping of the change.
-    DisplayFileChange change;
+    HostFileChange change;
     std::string path = dosResolveName(name);
     if (dosFault() == DOS_FAULT_CREATE && !pathExists(path)) return DOS_READ_ONLY;
     // Read access too, for the look at the last byte; a file that may be
@@ -137,9 +142,12 @@ DosChange dosAppendFile(const char* name, const std::string& contents, bool text
     if (!ok && ::ftruncate(fd, oldLength) != 0) ok = false;
     // A record reported saved is on the disk, and so is a new file's name.
     if (ok && ::fsync(fd) != 0) ok = false;
+    // A file this append made and could not fill goes again, still under the
+    // lock: a failed first Save leaves no empty library behind.
+    if (!ok && !existed && oldLength == 0) ::unlink(path.c_str());
     if (::close(fd) != 0) ok = false;
     if (ok && !existed && !syncFolder(folderOfPath(path))) ok = false;
-    displayFilesChanged();
+    hostFilesChanged();
     return ok ? DOS_CHANGED : DOS_NOT_WRITTEN;
 }
 
@@ -159,7 +167,7 @@ DosChange openForRewrite(const char* name, std::string& target, int& fd, struct 
     if (busy) return DOS_BUSY;
     if (fd < 0) {
         if (!cannotWrite(errno)) return DOS_NOT_OPENED;
-        int reader = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+        int reader = ::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
         if (reader < 0) return DOS_NOT_OPENED;
         ::close(reader);
         return DOS_READ_ONLY;
@@ -192,6 +200,7 @@ bool findLines(int fd, int64_t first, int64_t count, off_t& cutStart, off_t& cut
     cutEnd = -1;
     int64_t wanted = first == 0 ? count : first;  // LFs still to pass
     for (off_t at = 0;;) {
+        keepDisplayAnswering();
         ssize_t n = readAt(fd, block.data(), block.size(), at);
         if (n < 0) return false;
         if (n == 0) {
@@ -219,6 +228,7 @@ bool findLines(int fd, int64_t first, int64_t count, off_t& cutStart, off_t& cut
 bool copyRange(int fd, off_t from, off_t to, int out, off_t at) {
     std::vector<char> block(COPY_BLOCK);
     while (to < 0 || from < to) {
+        keepDisplayAnswering();
         size_t size =
             to >= 0 && static_cast<size_t>(to - from) < block.size() ? static_cast<size_t>(to - from) : block.size();
         ssize_t n = readAt(fd, block.data(), size, from);
@@ -235,7 +245,7 @@ bool copyRange(int fd, off_t from, off_t to, int out, off_t at) {
 
 DosChange dosRewriteFile(const char* name, bool textMode, const std::function<bool(std::string&)>& edit) {
     if (name == nullptr || name[0] == '\0' || printerPortOfName(name) >= 0) return DOS_NOT_OPENED;
-    DisplayFileChange change;
+    HostFileChange change;
     std::string target;
     int fd = -1;
     struct stat info;
@@ -266,13 +276,19 @@ DosChange dosRewriteFile(const char* name, bool textMode, const std::function<bo
         }
     }
     ::close(fd);  // and the lock with it
-    if (written) displayFilesChanged();
+    if (written) hostFilesChanged();
     return result;
+}
+
+void dosRemoveStaleCopies(const char* name) {
+    if (name == nullptr || name[0] == '\0' || printerPortOfName(name) >= 0) return;
+    hostRefreshFiles();
+    if (removeStaleTemporaries(folderOfPath(dosResolveName(name))) > 0) hostFilesChanged();
 }
 
 DosChange dosRemoveLines(const char* name, int64_t count, const std::function<bool(int64_t& first)>& choose) {
     if (name == nullptr || name[0] == '\0' || printerPortOfName(name) >= 0) return DOS_NOT_OPENED;
-    DisplayFileChange change;
+    HostFileChange change;
     std::string target;
     int fd = -1;
     struct stat info;
@@ -318,6 +334,6 @@ DosChange dosRemoveLines(const char* name, int64_t count, const std::function<bo
             break;
     }
     ::close(fd);  // and the lock with it
-    displayFilesChanged();
+    hostFilesChanged();
     return result;
 }

@@ -33,6 +33,12 @@ DosChange dosAppendFile(const char* name, const std::string& contents, bool text
 // be written, over the old text in place, which is put back when that fails.
 DosChange dosRewriteFile(const char* name, bool textMode, const std::function<bool(std::string&)>& edit);
 
+// Removes the hidden copies that changes stopped half way (a kill between
+// the copy's naming and its rename) left in the folder of the named file;
+// copies a running change holds are kept. Without the file's lock: each
+// copy's own lock tells.
+void dosRemoveStaleCopies(const char* name);
+
 // The same rewrite without lines first + 1 .. first + count (LFs counted on
 // the bytes as they are; a last line without its LF counts): what follows
 // the first first lines up to the LF of line first + count, or to the end of

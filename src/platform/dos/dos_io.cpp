@@ -6,7 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/host/host.h"
+
 namespace {
+
+// Large writes go out in pieces of this size.
+constexpr size_t WRITE_PIECE = 1 << 20;
 
 bool faultRead = false;
 DosFault activeFault = DOS_FAULT_NONE;
@@ -19,6 +24,7 @@ void setDosFault(DosFault fault) {
 }
 
 DosFault dosFault() {
+#ifdef FLETCHWISE_TEST_FAULT_SWITCH
     if (!faultRead) {
         faultRead = true;
         const char* value = std::getenv("FLETCHWISE_TEST_FAULT");
@@ -33,6 +39,7 @@ DosFault dosFault() {
                 activeFault = DOS_FAULT_NO_UNNAMED;
         }
     }
+#endif
     return activeFault;
 }
 
@@ -60,7 +67,10 @@ bool writeAt(int fd, const char* data, size_t length, off_t at, bool faults) {
     bool half = faults && dosFault() == DOS_FAULT_WRITE_HALF;
     size_t goal = half ? length / 2 : length;
     for (size_t done = 0; done < goal;) {
-        ssize_t n = ::pwrite(fd, data + done, goal - done, at + static_cast<off_t>(done));
+        // In pieces, with the window answered between them.
+        keepDisplayAnswering();
+        size_t piece = goal - done < WRITE_PIECE ? goal - done : WRITE_PIECE;
+        ssize_t n = ::pwrite(fd, data + done, piece, at + static_cast<off_t>(done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         done += static_cast<size_t>(n);

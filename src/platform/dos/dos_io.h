@@ -15,8 +15,9 @@ enum DosFault {
     DOS_FAULT_PRINTER_GONE = 3,  // printer writes fail
     DOS_FAULT_NO_UNNAMED = 4,    // the file system has no unnamed files: new files are named
 };
-// The switch in force: set here, else from FLETCHWISE_TEST_FAULT
-// ("write-half", "create", "printer-gone", "no-unnamed") when first asked.
+// The switch in force: set here, else, in a program built with the tests
+// (FLETCHWISE_TEST_FAULT_SWITCH), from FLETCHWISE_TEST_FAULT ("write-half",
+// "create", "printer-gone", "no-unnamed") when first asked.
 void setDosFault(DosFault fault);
 DosFault dosFault();
 

@@ -1,6 +1,6 @@
-// What a display backend gives the host: one record of functions a backend,
+// What a backend gives the host: one record of functions a backend,
 // and the list the program was linked with. Private to host/ and its
-// backends: everything else goes through display.h.
+// backends: everything else goes through host.h.
 #pragma once
 
 #include "platform/host/host_types.h"
@@ -14,7 +14,7 @@ struct SharedFolder {
     void (*endChange)();
 };
 
-struct DisplayBackend {
+struct HostBackend {
     const char* name;  // as FLETCHWISE_VIDEO names it
     bool realInput;    // false: the key script is the only source (headless)
     bool realClock;    // false: the program clock is virtual
@@ -35,13 +35,16 @@ struct DisplayBackend {
     // The program waits for a field's characters (true: console input) or
     // for keys; null where it makes no difference.
     void (*textEntry)(bool reading);
+    // Answers the window system while the program is busy, keeping the input
+    // for the next poll; null where nothing waits for answers.
+    void (*keepAnswering)();
 };
 
-extern const DisplayBackend SDL_BACKEND;
-extern const DisplayBackend HEADLESS_BACKEND;
-extern const DisplayBackend WEB_BACKEND;
+extern const HostBackend SDL_BACKEND;
+extern const HostBackend HEADLESS_BACKEND;
+extern const HostBackend WEB_BACKEND;
 
 // The backends linked in, the default first: one small list a build
 // (the desktop program's, the web page's, the in-process tests').
-extern const DisplayBackend* const DISPLAY_BACKENDS[];
-extern const int DISPLAY_BACKEND_COUNT;
+extern const HostBackend* const HOST_BACKENDS[];
+extern const int HOST_BACKEND_COUNT;

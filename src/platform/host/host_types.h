@@ -1,4 +1,4 @@
-// What the display host and its backends hand each other: input events and
+// What the host and its backends hand each other: input events and
 // a host's own print dialog.
 #pragma once
 

@@ -11,7 +11,7 @@
 
 #include "platform/base/files.h"
 #include "platform/base/program_end.h"
-#include "platform/host/display.h"
+#include "platform/host/host.h"
 #include "platform/input/key_script.h"
 #include "platform/screen/graphics.h"
 #include "platform/screen/shown.h"
@@ -167,9 +167,9 @@ int consoleReadChar() {
         return scan;
     }
     // The host knows a field is open (for the phone's own keyboard).
-    displayTextEntry(true);
+    hostTextEntry(true);
     uint16_t key = readKey(true);
-    displayTextEntry(false);
+    hostTextEntry(false);
     int ascii = key & 0xFF;
     if (ascii == 0) kb.pendingScan = key >> 8;
     return ascii;

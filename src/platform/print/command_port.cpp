@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/host/host.h"
+
 extern char** environ;
 
 namespace {
@@ -35,6 +37,7 @@ bool childEnded(pid_t child, int ms) {
         if (::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == child)
             return true;
         if (past(deadline)) return false;
+        keepDisplayAnswering();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 }
@@ -77,6 +80,7 @@ bool waitCommand(pid_t child, int ms, int& status) {
             return true;
         }
         if (past(deadline)) return false;
+        keepDisplayAnswering();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 }
@@ -103,6 +107,7 @@ int startCommand(const std::string& command, pid_t& child) {
     sigset_t defaults;
     sigemptyset(&defaults);
     sigaddset(&defaults, SIGPIPE);
+    sigaddset(&defaults, SIGXFSZ);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF);
     // Output the program has buffered goes out before the command's own.

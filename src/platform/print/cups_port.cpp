@@ -30,6 +30,7 @@
 #include <string>
 
 #include "platform/base/shared_library.h"
+#include "platform/host/host.h"
 #include "platform/print/print_queue.h"
 
 namespace {
@@ -99,6 +100,7 @@ bool past(Clock::time_point deadline) {
 
 // libcups asks this while a read or write waits: go on until the deadline.
 int keepWaiting(http_t*, void* data) {
+    keepDisplayAnswering();
     return past(*static_cast<const Clock::time_point*>(data)) ? 0 : 1;
 }
 
@@ -263,8 +265,10 @@ PrinterProblem inChild(const std::string& server, const std::function<PrinterPro
             killed = true;
             break;
         }
+        // In slices, with the window answered between them.
+        keepDisplayAnswering();
         pollfd waiting{ends[0], POLLIN, 0};
-        int ready = ::poll(&waiting, 1, static_cast<int>(left));
+        int ready = ::poll(&waiting, 1, static_cast<int>(left < 50 ? left : 50));
         if (ready < 0 && errno != EINTR) break;
         if (ready <= 0) continue;
         char buffer[512];

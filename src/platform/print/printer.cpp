@@ -22,7 +22,7 @@
 #include <string>
 
 #include "platform/base/files.h"
-#include "platform/host/display.h"
+#include "platform/host/host.h"
 #include "platform/print/command_port.h"
 #include "platform/print/print_queue.h"
 
@@ -68,7 +68,7 @@ bool usableDevice(const std::string& path) {
 // one (the other ports then lead nowhere); else FLETCHWISE_LPTn, else the
 // parallel-port device when there is one, else the default print queue.
 Target portTarget(int port) {
-    if (displayPrintDialog() != nullptr) return {port == 0 ? TARGET_DIALOG : TARGET_NONE, ""};
+    if (hostPrintDialog() != nullptr) return {port == 0 ? TARGET_DIALOG : TARGET_NONE, ""};
     std::string variable = "FLETCHWISE_LPT" + std::to_string(port + 1);
     const char* value = std::getenv(variable.c_str());
     if (value != nullptr && value[0] != '\0') {
@@ -169,6 +169,7 @@ bool writeAll(int fd, const char* data, size_t length, bool& stuck) {
             stuck = true;
             return false;
         }
+        keepDisplayAnswering();
         // A printer device may not support poll; look again soon either way.
         pollfd waiting{fd, POLLOUT, 0};
         ::poll(&waiting, 1, left < 20 ? left : 20);
@@ -304,7 +305,7 @@ bool closePrinterStream(PrinterStream* stream) {
     bool ok = !stream->failed;
     PrinterProblem problem;
     if (stream->kind == TARGET_DIALOG) {
-        if (ok) displayPrintDialog()->printText(stream->job.data(), stream->job.size());
+        if (ok) hostPrintDialog()->printText(stream->job.data(), stream->job.size());
     } else if (stream->kind == TARGET_QUEUE) {
         if (ok) {
             std::string title = stream->title.empty() ? "FLETCHWISE PLUS" : stream->title;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/base/png.h"
-#include "platform/host/display.h"
+#include "platform/host/host.h"
 #include "platform/print/printer.h"
 #include "platform/print/printer_raster.h"
 #include "platform/screen/graphics.h"
@@ -102,7 +102,7 @@ void setScreenPrintTitle(const std::string& title) {
 bool biosPrintScreen() {
     if (!service.loaded || !service.configured || !graphicsOpen()) return true;
     // A display with a print dialog of its own (the web page) prints the greys.
-    if (const PrintDialog* dialog = displayPrintDialog()) {
+    if (const PrintDialog* dialog = hostPrintDialog()) {
         std::vector<uint8_t> grey = greyPicture(service.darkIsInk);
         dialog->printImage(grey.data(), SCREEN_WIDTH, SCREEN_HEIGHT);
         return true;

@@ -7,7 +7,7 @@
 #include <cstddef>
 
 #include "platform/base/png.h"
-#include "platform/host/display.h"
+#include "platform/host/host.h"
 #include "platform/print/printer.h"
 #include "platform/print/printer_raster.h"
 #include "platform/screen/graphics.h"
@@ -172,7 +172,7 @@ std::string tapeIbm(const TapeRaster& raster) {
 
 bool printTapePicture(int port, const TapePicture& picture, PrinterLanguage language, const std::string& title) {
     // The print dialog cannot keep the picture's size yet.
-    if (displayPrintDialog() != nullptr) return false;
+    if (hostPrintDialog() != nullptr) return false;
     const bool job = printerPortTakesJobs(port);
     if (!job && language == LANGUAGE_NONE) return false;
     const bool ibm = !job && language == LANGUAGE_IBM;

@@ -1,7 +1,7 @@
 #include "platform/screen/shown.h"
 
 #include "platform/base/png.h"
-#include "platform/host/display.h"
+#include "platform/host/host.h"
 #include "platform/screen/graphics.h"
 #include "platform/screen/mcga.h"
 

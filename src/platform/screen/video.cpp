@@ -1,6 +1,6 @@
 #include "platform/screen/video.h"
 
-#include "platform/host/display.h"
+#include "platform/host/host.h"
 #include "platform/screen/graphics.h"
 #include "platform/screen/mcga.h"
 #include "platform/screen/shown.h"

@@ -25,7 +25,7 @@ constexpr int CONTACT_TOP = 320;
 }  // namespace
 
 void showAbout() {
-    drawStatusBar(ABOUT_MESSAGE);
+    drawStatusBarKey(ABOUT_MESSAGE, KEY_SPACE);
     drawPanel(90, 60, 550, 385, RAISED_WINDOW, "BRLT");
 
     settextjustify(CENTER_TEXT, CENTER_TEXT);

@@ -14,13 +14,13 @@
 #include "calc/balance.h"
 #include "calc/bow_card.h"
 #include "platform/screen/graphics.h"
-#include "screens/bow/bow_config.h"
+#include "printout/text_printout.h"
 #include "screens/bow/card_text.h"
 #include "screens/main/main_screen.h"
-#include "screens/print/print_panels.h"
-#include "screens/print/text_report.h"
+#include "settings/bow_config.h"
 #include "state/state.h"
 #include "ui/click_map.h"
+#include "ui/field_list.h"
 #include "ui/figures.h"
 #include "ui/key_reader.h"
 #include "ui/number_entry.h"
@@ -40,7 +40,6 @@ BowSetup keptBow;
 bool bowRead = false;
 bool pointTyped = false;
 double chosenPoint = NONE;
-int markedField = 1;  // the field under the marker, 1..6
 
 // Both pages: one raised window over the drawing area.
 constexpr int PANEL_LEFT = 8, PANEL_TOP = 4, PANEL_RIGHT = 629, PANEL_BOTTOM = 446;
@@ -132,6 +131,15 @@ int fieldY(int n) {
     return FIELD_TOP + FIELD_STEP * (n - 1);
 }
 
+void paintFieldLabel(int n, bool marked);
+
+// The six inputs, one a row, each a choice on the click map.
+FieldList bowFields{.rows = BOW_CARD_FIELD_COUNT,
+                    .cells = 1,
+                    .visibleRows = BOW_CARD_FIELD_COUNT,
+                    .choices = BOW_FIELD_CHOICES,
+                    .paint = paintFieldLabel};
+
 // Field n's label over its bar, red for the marked field; a choice on the
 // click map.
 void paintFieldLabel(int n, bool marked) {
@@ -139,7 +147,7 @@ void paintFieldLabel(int n, bool marked) {
     setfillstyle(SOLID_FILL, marked ? COLOUR_RED : COLOUR_LIGHT_GREY);
     bar(FIELD_BAR_LEFT, y - 5, FIELD_BAR_RIGHT, y + 4);
     writeText(FIELD_LABEL_X, y, COLOUR_DARK, LEFT_TEXT, BOW_CARD_FIELDS[n - 1].label);
-    addChoicePlace(BOW_FIELD_CHOICES, n, FIELD_BAR_LEFT, y - 8, FIELD_BAR_RIGHT, y + 7);
+    addFieldPlace(bowFields, n, FIELD_BAR_LEFT, y - 8, FIELD_BAR_RIGHT, y + 7);
 }
 
 void drawFieldRow(const BowCard& card, int n) {
@@ -150,7 +158,7 @@ void drawFieldRow(const BowCard& card, int n) {
     writeText(FIELD_VALUE_RIGHT, y, good ? COLOUR_WHITE : COLOUR_RED, RIGHT_TEXT,
               cardFigure(value, field.decimals, FIELD_FIGURE_WIDTH));
     writeText(FIELD_UNIT_X, y, COLOUR_DARK, LEFT_TEXT, field.unit);
-    paintFieldLabel(n, n == markedField);
+    paintFieldLabel(n, n == bowFields.marked);
     writeText(FIELD_HINT_X, y, COLOUR_DARK_GREY, LEFT_TEXT, bowCardFieldHint(card, n));
 }
 
@@ -190,26 +198,11 @@ void drawFiguresPage() {
     drawMenu(PAGE1_MENU, PAGE1_MASK, PAGE1_KEYS, sizeof PAGE1_KEYS / sizeof PAGE1_KEYS[0]);
 }
 
-void moveMarker(int n) {
-    if (n < 1 || n > BOW_CARD_FIELD_COUNT || n == markedField) return;
-    const int old = markedField;
-    markedField = n;
-    paintFieldLabel(n, true);
-    paintFieldLabel(old, false);
-}
-
-void stepField(int step) {
-    int n = markedField + step;
-    if (n < 1) n = BOW_CARD_FIELD_COUNT;
-    if (n > BOW_CARD_FIELD_COUNT) n = 1;
-    moveMarker(n);
-}
-
 // Asks for the marked field's value where the notes stand; a confirmed
 // value is taken and the page drawn afresh, and a bow value in its range
 // goes to bow.cfg.
 void editField() {
-    const int n = markedField;
+    const int n = bowFields.marked;
     const BowCardField& field = BOW_CARD_FIELDS[n - 1];
     setfillstyle(SOLID_FILL, COLOUR_LIGHT_GREY);
     bar(PANEL_LEFT + 2, ENTRY_AREA_TOP, PANEL_RIGHT - 2, PANEL_BOTTOM - 2);
@@ -345,20 +338,6 @@ void dottedLine(int x1, int y1, int x2, int y2, int colour) {
     }
 }
 
-// The main screen's marker: a small solid triangle, apex up at (x, y).
-void drawMarker(int x, int y, int colour) {
-    setcolor(colour);
-    moveto(x, y);
-    lineto(x + 4, y + 4);
-    lineto(x - 4, y + 4);
-    lineto(x, y);
-    lineto(x, y + 3);
-    lineto(x + 2, y + 3);
-    lineto(x, y + 1);
-    lineto(x - 2, y + 3);
-    lineto(x, y + 3);
-}
-
 // A small diamond round (x, y).
 void drawDiamond(int x, int y, int colour) {
     setcolor(colour);
@@ -384,7 +363,7 @@ void drawLegend(const BowCard& card, bool idealShown, bool chosenShown) {
     if (idealShown) drawDiamond((sampleLeft + sampleRight) / 2, y, COLOUR_LIGHT_MAGENTA);
     writeText(textX, y, COLOUR_LIGHT_MAGENTA, LEFT_TEXT, "ideal " + cardFigure(card.idealPointWeight, 0, 8) + " gr");
     y += 18;
-    if (chosenShown) drawMarker((sampleLeft + sampleRight) / 2, y - 2, COLOUR_YELLOW);
+    if (chosenShown) drawMarkerGlyph((sampleLeft + sampleRight) / 2, y - 2, COLOUR_YELLOW);
     writeText(textX, y, COLOUR_YELLOW, LEFT_TEXT, "chosen " + cardFigure(card.pointWeight, 1, 8) + " gr");
 }
 
@@ -433,7 +412,7 @@ void drawPlot(const BowCard& card) {
     }
     const double chosenFoc = programFoc(card.arrow, card.pointWeight);
     const bool chosenShown = onPlot(card.pointWeight) && std::isfinite(chosenFoc);
-    if (chosenShown) drawMarker(plotX(card.pointWeight), plotY(scale, chosenFoc) + 3, COLOUR_YELLOW);
+    if (chosenShown) drawMarkerGlyph(plotX(card.pointWeight), plotY(scale, chosenFoc) + 3, COLOUR_YELLOW);
     drawLegend(card, idealShown, chosenShown);
 }
 
@@ -452,8 +431,7 @@ void drawPage(int page) {
 
 // The text printout's panels over the page, then the page again.
 void printCard(int page) {
-    drawPrintWindow();
-    runTextPrintoutOf(bowCardPrintout, "bow card");
+    printTextReport(bowCardPrintout, "bow card");
     drawPage(page);
 }
 
@@ -477,15 +455,21 @@ void runBowCard() {
         shownBow = keptBow;
         bowRead = true;
     }
-    markedField = 1;
+    bowFields.marked = 1;
     int page = 1;
     drawPage(page);
     showBowConfigMessage(read);
     for (;;) {
         int choice = 0;
-        const uint16_t key = readKeyOrChoice(page == 1 ? BOW_FIELD_CHOICES : 0, &choice);
-        if (key == KEY_ESC) break;
-        if (key == 'P' || key == 'p') {
+        const uint16_t key = readKeyOrChoice(page == 1 ? bowFields.choices : 0, &choice);
+        const FieldAction action = page == 1 ? fieldListKey(bowFields, key, choice) : FIELD_NOT_MINE;
+        if (action == FIELD_EDIT) {
+            editField();
+        } else if (action != FIELD_NOT_MINE) {
+            continue;
+        } else if (key == KEY_ESC) {
+            break;
+        } else if (key == 'P' || key == 'p') {
             printCard(page);
         } else if (key == KEY_PGDN && page == 1) {
             page = 2;
@@ -493,16 +477,6 @@ void runBowCard() {
         } else if (key == KEY_PGUP && page == 2) {
             page = 1;
             drawPage(page);
-        } else if (page != 1) {
-            continue;
-        } else if (key == KEY_CHOICE) {
-            moveMarker(choice);
-        } else if (key == KEY_TAB || key == KEY_SPACE || key == KEY_DOWN) {
-            stepField(1);
-        } else if (key == KEY_UP) {
-            stepField(-1);
-        } else if (key == 'E' || key == 'e' || key == KEY_ENTER) {
-            editField();
         }
     }
     drawMainScreen();

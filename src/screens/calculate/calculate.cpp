@@ -17,7 +17,7 @@ void drawIdealPointWeightLines(int y, int figureColour) {
     drawTextLine(textCursor, "for this configuration is");
     setcolor(figureColour);
     drawTextLine(textCursor, " ");
-    drawTextLine(textCursor, "%.0f Grains", shownValue(balanceResults.idealPointWeight));
+    drawTextLine(textCursor, "%s Grains", placedFigure(balanceResults.idealPointWeight, 0).c_str());
 }
 
 void drawIdealPointWeightPanel() {

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int FIELD_COUNT = 6;
 constexpr int FIGURE_LEFT = 270;
 constexpr int FIGURE_RIGHT = 355;
 
@@ -25,12 +24,6 @@ void repaintFigure(int n) {
     setfillstyle(SOLID_FILL, COLOUR_BACKGROUND_BLUE);
     bar(FIGURE_LEFT, field.y - 5, FIGURE_RIGHT, field.y + 5);
     drawFieldFigure(n, MAIN_COLOURS.figures);
-}
-
-// Marks field `marked` and unmarks its neighbour `unmarked`.
-void moveMarker(int marked, int unmarked) {
-    drawFieldLabel(marked, true);
-    drawFieldLabel(unmarked, false);
 }
 
 }  // namespace
@@ -64,23 +57,14 @@ void editCurrentField() {
     drawMenuBar(4, 635);
 }
 
-void nextField() {
-    int n = programFlags.currentField + 1;
-    if (n > FIELD_COUNT) n = 1;
-    programFlags.currentField = static_cast<int16_t>(n);
-    moveMarker(n, n == 1 ? FIELD_COUNT : n - 1);
-}
-
-void markField(int n) {
-    const int old = programFlags.currentField;
-    if (n < 1 || n > FIELD_COUNT || n == old) return;
-    programFlags.currentField = static_cast<int16_t>(n);
-    moveMarker(n, old);
-}
-
-void previousField() {
-    int n = programFlags.currentField - 1;
-    if (n < 1) n = FIELD_COUNT;
-    programFlags.currentField = static_cast<int16_t>(n);
-    moveMarker(n, n == FIELD_COUNT ? 1 : n + 1);
+FieldAction mainFieldKey(uint16_t key, int choice) {
+    FieldList fields;
+    fields.rows = ARROW_FIELD_COUNT;
+    fields.visibleRows = ARROW_FIELD_COUNT;
+    fields.choices = MAIN_FIELD_CHOICES;
+    fields.paint = drawFieldLabel;
+    fields.marked = programFlags.currentField;
+    const FieldAction action = fieldListKey(fields, key, choice);
+    programFlags.currentField = static_cast<int16_t>(fields.marked);
+    return action;
 }

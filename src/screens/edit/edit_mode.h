@@ -1,8 +1,12 @@
 // Edit mode: the field cursor and editing a main quantity.
 #pragma once
 
+#include <cstdint>
+
+#include "ui/field_list.h"
+
 void editCurrentField();
-void nextField();
-void previousField();
-// Moves the field marker to field n (1..6), as the cursor keys would.
-void markField(int n);
+// A key at the main screen for its field list (Tab, Space, Down, Up, a
+// click on a field of MAIN_FIELD_CHOICES, E and Enter): the marker is
+// programFlags.currentField.
+FieldAction mainFieldKey(uint16_t key, int choice);

@@ -15,6 +15,7 @@
 #include "platform/screen/console.h"
 #include "platform/screen/graphics.h"
 #include "screens/calculate/calculate.h"
+#include "screens/file/compare.h"
 #include "screens/main/main_screen.h"
 #include "state/state.h"
 #include "ui/click_map.h"
@@ -29,6 +30,9 @@ const char* const LIST_MESSAGE = "Up & Down arrow keys     PgUp     PgDn     Esc
 const char* const ABORT_MESSAGE = "Esc to abort...";
 const char* const MENU_TEXT = " ave           pen           elete";
 const char* const MENU_KEYS = "S             O             D     ";
+const char* const COMPARE_TEXT = " ompare";
+const char* const COMPARE_KEYS = "C      ";
+constexpr int COMPARE_X = 512;
 
 constexpr int LIST_TOP_START = 25;
 constexpr int ROW_SPACING = 15;
@@ -94,6 +98,8 @@ void fill(int left, int top, int right, int bottom, int colour) {
 void drawMenuLine() {
     settextjustify(CENTER_TEXT, CENTER_TEXT);
     drawHotText(320, 379, MENU_TEXT, MENU_KEYS, COLOUR_DARK);
+    // Right of the three first choices, which keep their places.
+    drawHotText(COMPARE_X, 379, COMPARE_TEXT, COMPARE_KEYS, COLOUR_DARK);
 }
 
 void drawPrompt(const char* prompt) {
@@ -199,25 +205,28 @@ bool shownRecordNow(int64_t shown, int64_t& now) {
     return true;
 }
 
-// True when a record was opened (the File screen then ends). A row marked
-// by a click is opened without asking for its number.
-bool openRecord() {
+// The record a command asks for, as the library numbers it now: a row
+// marked by a click without asking, else the number typed, asked again
+// while it names no record. 0 after Esc (the menu line is back), or when
+// the record shown is gone or the list is out of date (said, the list
+// drawn again).
+int64_t askShownRecord(const char* prompt) {
     int64_t n = 0;
     if (markedRecord > 0) {
-        if (!shownRecordNow(markedRecord, n)) return false;
+        if (!shownRecordNow(markedRecord, n)) return 0;
         if (n > libraryRecordCount) n = 0;
     }
     while (n < 1) {
-        double number = askRecordNumber("Enter a number to open");
+        double number = askRecordNumber(prompt);
         int64_t now = 0;
         if (entryStatus != ENTRY_CONFIRMED || !(number >= 1 && number < 1e9)) {
             countRecords();
         } else if (!shownRecordNow(recordNumberOf(number), now)) {
-            return false;
+            return 0;
         }
         if (entryStatus != ENTRY_CONFIRMED) {
             restoreMenuLine(284, 355);
-            return false;
+            return 0;
         }
         // A number with a fraction is still refused just past the last record.
         double fraction = number - std::trunc(number);
@@ -225,6 +234,13 @@ bool openRecord() {
         entryStatus = 0;
         n = now;
     }
+    return n;
+}
+
+// True when a record was opened (the File screen then ends).
+bool openRecord() {
+    const int64_t n = askShownRecord("Enter a number to open");
+    if (n < 1) return false;
     sayLibraryResult(readLibraryRecord(n, arrowSetup, makeSetup));
     // A library gone since the count leaves the name as it was.
     std::string description(arrowDescription, strnlen(arrowDescription, sizeof arrowDescription));
@@ -233,6 +249,25 @@ bool openRecord() {
     showIdealPointWeightOverMainScreen();
     drawMainScreen();
     return true;
+}
+
+void drawFileWindow();
+
+// A record beside the set-up in use, asked for as Open asks; the File
+// screen again afterwards, as it was.
+void compareRecord() {
+    const int64_t n = askShownRecord("Enter a number to compare");
+    if (n < 1) return;
+    // Read as Open reads it, into the values Open would start from.
+    SharedSetup record;
+    record.arrow = arrowSetup;
+    record.make = makeSetup;
+    sayLibraryResult(readLibraryRecord(n, record.arrow, record.make));
+    sayLibraryResult(readLibraryDescription(n, record.description));
+    runCompare(n, record);
+    drawMainScreen();
+    drawFileWindow();
+    drawLibraryList();
 }
 
 void drawFileWindow() {
@@ -344,6 +379,10 @@ void runFileScreen() {
             case 'O':
             case 'o':
                 if (openRecord()) return;
+                break;
+            case 'C':
+            case 'c':
+                compareRecord();
                 break;
             case KEY_ESC:
                 drawMainScreen();

@@ -3,6 +3,10 @@
 // schematic and field list take their colours, so the print screen shares them.
 #include "screens/main/main_screen.h"
 
+#include <cctype>
+#include <cstring>
+#include <string>
+
 #include "calc/balance.h"
 #include "platform/screen/graphics.h"
 #include "state/state.h"
@@ -21,9 +25,10 @@ const MainField MAIN_FIELDS[ARROW_FIELD_COUNT] = {
 
 namespace {
 
-constexpr char MENU_TEXT[] = " elp     dit     alculate     eight     ake     ile     rint     bout     uit";
-constexpr char MENU_KEYS[] = "H       E       C            W         M       F       P        A        Q   ";
-static_assert(sizeof MENU_TEXT == sizeof MENU_KEYS, "overlay must match the menu text");
+// The menu bar's words and their key letters as drawHotText overlays them:
+// the text with each word's first letter left out, the mask with only those.
+std::string menuText;
+std::string menuKeys;
 
 constexpr int FIELD_LABEL_X = 360;
 constexpr int FIELD_FIGURE_X = 355;
@@ -127,19 +132,6 @@ constexpr Arrowhead ARROWHEADS[20] = {
     {340, 212, true},  {40, 249, true},  {316, 249, false}, {318, 249, true},  {593, 249, false},
 };
 
-void drawMarker(const Marker& m, const SchematicColours& colours) {
-    setcolor(colours.*m.colour);
-    moveto(m.x, m.y);
-    lineto(m.x + 4, m.y + 4);
-    lineto(m.x - 4, m.y + 4);
-    lineto(m.x, m.y);
-    lineto(m.x, m.y + 3);
-    lineto(m.x + 2, m.y + 3);
-    lineto(m.x, m.y + 1);
-    lineto(m.x - 2, m.y + 3);
-    lineto(m.x, m.y + 3);
-}
-
 void drawArrowhead(const Arrowhead& a) {
     int back = a.pointsLeft ? 3 : -3, mid = a.pointsLeft ? 2 : -2;
     moveto(a.x + back, a.y - 3);
@@ -149,10 +141,19 @@ void drawArrowhead(const Arrowhead& a) {
     lineto(a.x + mid, a.y + 2);
 }
 
+// The drawing area's width: a figure that would run past its edges is cut.
+constexpr int AREA_WIDTH = 638;
+
+// A figure in its place; one that is not a number, or too long for the
+// place (a value no arrow has, read from a record), shows a dash there.
 void writeFigure(int x, int y, int justify, float value, int decimals = 3, const char* suffix = "") {
     settextjustify(justify, CENTER_TEXT);
+    std::string figure = placedFigure(value, decimals, suffix);
+    int width = textwidth(figure.c_str());
+    int left = justify == RIGHT_TEXT ? x - width : justify == CENTER_TEXT ? x - width / 2 : x;
+    bool fits = left >= 0 && left + width <= AREA_WIDTH;
     TextCursor cursor{static_cast<int16_t>(x), static_cast<int16_t>(y)};
-    drawTextLine(cursor, "%s", formatFigure(value, decimals, suffix).c_str());
+    drawTextLine(cursor, "%s", fits ? figure.c_str() : "-");
 }
 
 void drawFigures(const SchematicColours& colours) {
@@ -233,7 +234,7 @@ void drawSchematic(const SchematicColours& colours) {
 
     drawFigures(colours);
     drawArrow(colours);
-    for (const Marker& m : MARKERS) drawMarker(m, colours);
+    for (const Marker& m : MARKERS) drawMarkerGlyph(m.x, m.y, colours.*m.colour);
     drawDimensions(colours);
 }
 
@@ -246,12 +247,37 @@ void drawFieldList(const SchematicColours& colours) {
     drawTextLine(legend, "Balance position without point");
 }
 
+void setMainCommands(const MainCommand* commands, int count) {
+    menuText.clear();
+    menuKeys.clear();
+    for (int i = 0; i < count; ++i) {
+        const char* word = commands[i].word;
+        if (!commands[i].onMenuBar || word[0] == '\0') continue;
+        if (!menuText.empty()) {
+            menuText.append(4, ' ');
+            menuKeys.append(4, ' ');
+        }
+        menuText.push_back(' ');
+        menuText.append(word + 1);
+        menuKeys.push_back(word[0]);
+        menuKeys.append(std::strlen(word) - 1, ' ');
+    }
+}
+
+bool runsCommand(const MainCommand& command, uint16_t key) {
+    const unsigned char letter = static_cast<unsigned char>(command.word[0]);
+    if (key == std::tolower(letter) || key == std::toupper(letter)) return true;
+    for (uint16_t other : command.otherKeys)
+        if (other != 0 && other == key) return true;
+    return false;
+}
+
 void drawMenuBar(int left, int right) {
     setviewport(0, 0, screenMaxX, screenMaxY, 1);
     setfillstyle(SOLID_FILL, COLOUR_LIGHT_GREY);
     bar(left, 468, right, 478);
     settextjustify(CENTER_TEXT, CENTER_TEXT);
-    drawHotText(320, 474, MENU_TEXT, MENU_KEYS, COLOUR_DARK);
+    drawHotText(320, 474, menuText.c_str(), menuKeys.c_str(), COLOUR_DARK);
     setDrawingArea();
 }
 

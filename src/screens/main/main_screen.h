@@ -1,6 +1,8 @@
 // The main screen.
 #pragma once
 
+#include <cstdint>
+
 #include "state/arrow_setup.h"
 
 // One row of the field list.
@@ -37,10 +39,28 @@ void drawSchematic(const SchematicColours& colours);
 // The first field's marker bar, the field labels and the marker legend.
 void drawFieldList(const SchematicColours& colours);
 
+// A command of the main screen. Its word's first letter, in either case,
+// runs it, and so do its other keys; the menu bar shows the words of the
+// commands on it, in the table's order, their first letters in red. The
+// command loop's table (app) is the one list of them.
+struct MainCommand {
+    const char* word;       // "Help", ...
+    bool onMenuBar;         // its word on the menu bar
+    uint16_t otherKeys[2];  // 0: none
+    void (*run)();          //
+    bool mayHandOver;       // the graphic printout may leave the command loop after it
+};
+// The table the menu bar is drawn from (kept, not copied), until set none:
+// the bar is drawn without words.
+void setMainCommands(const MainCommand* commands, int count);
+// True when key runs the command.
+bool runsCommand(const MainCommand& command, uint16_t key);
+
 // Draws the whole main screen; sets currentField to 1 and runs computeBalance.
 void drawMainScreen();
 // The menu bar in screen coordinates: fills (left, 468)-(right, 478) light
-// grey and writes the menu texts at (320, 474); the drawing area afterwards.
+// grey and writes the commands' words at (320, 474), four blanks apart; the
+// drawing area afterwards.
 void drawMenuBar(int left, int right);
 // Writes field n's figure in colour, right-justified at x 355 on its line.
 void drawFieldFigure(int n, int colour);

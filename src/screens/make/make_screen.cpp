@@ -9,6 +9,7 @@
 #include "platform/screen/graphics.h"
 #include "screens/main/main_screen.h"
 #include "state/state.h"
+#include "ui/field_list.h"
 #include "ui/figures.h"
 #include "ui/key_reader.h"
 #include "ui/number_entry.h"
@@ -34,9 +35,6 @@ const MakeFieldRow MAKE_FIELDS[15] = {
 
 namespace {
 
-// The Make-screen field under the cursor, 1..15.
-int currentMakeField = 1;
-
 constexpr char LIST_HINT[] = "Up & Down arrow keys         Esc to abort...";
 constexpr char MENU_TEXT[] = " alculate                  dit";
 constexpr char MENU_KEYS[] = "C                         E   ";
@@ -51,24 +49,23 @@ int rowOf(int k) {
     return MAKE_FIELDS[k - 1].y;
 }
 
-int wrapField(int k) {
-    if (k < 1) return MAKE_FIELD_COUNT;
-    if (k > MAKE_FIELD_COUNT) return 1;
-    return k;
-}
-
-// The label of field k over a bar in the given colour.
-void paintLabel(int k, int barColour) {
-    setfillstyle(SOLID_FILL, barColour);
+// The label of field k over its bar, red when marked.
+void paintLabel(int k, bool marked) {
+    setcolor(COLOUR_DARK);
+    settextjustify(LEFT_TEXT, CENTER_TEXT);
+    setfillstyle(SOLID_FILL, marked ? COLOUR_RED : COLOUR_LIGHT_GREY);
     bar(HIGHLIGHT_LEFT, rowOf(k) - 5, HIGHLIGHT_RIGHT, rowOf(k) + 5);
     outtextxy(LABEL_X, rowOf(k), MAKE_FIELDS[k - 1].label);
 }
+
+// The fifteen values, one a row; the marker on field 1 when the screen opens.
+FieldList makeFields;
 
 void writeValue(int k) {
     setcolor(COLOUR_WHITE);
     settextjustify(RIGHT_TEXT, CENTER_TEXT);
     TextCursor cursor{VALUE_X, static_cast<int16_t>(rowOf(k))};
-    drawTextLine(cursor, "%.4f", shownValue(makeField(makeSetup, k)));
+    drawTextLine(cursor, "%s", placedFigure(makeField(makeSetup, k), 4).c_str());
 }
 
 void drawScreen() {
@@ -111,10 +108,10 @@ bool calculate() {
     const float shownBalance = entireArrowBalance();
     drawCentredLines(COLOUR_WHITE, {"The balance position of the entire", "arrow without a point is:"});
     setcolor(COLOUR_YELLOW);
-    drawTextLine(textCursor, "%.4f", shownValue(shownBalance));
+    drawTextLine(textCursor, "%s", placedFigure(shownBalance, 4).c_str());
     drawCentredLines(COLOUR_WHITE, {"The total weight of the entire", "arrow without a point is:"});
     setcolor(COLOUR_YELLOW);
-    drawTextLine(textCursor, "%.4f", shownValue(r.makeTotalWeight));
+    drawTextLine(textCursor, "%s", placedFigure(r.makeTotalWeight, 4).c_str());
     textCursor.y = static_cast<int16_t>(textCursor.y - 5);
     drawCentredLines(COLOUR_YELLOW, {" "});
     drawKeyTextLine(textCursor, "Press P to place these numbers into the main screen.", 'P');
@@ -172,29 +169,21 @@ void drawMakeMenu() {
     drawHotText(320, 420, MENU_TEXT, MENU_KEYS, COLOUR_DARK);
 }
 
-void moveMakeHighlight(bool forward) {
-    setcolor(COLOUR_DARK);
-    settextjustify(LEFT_TEXT, CENTER_TEXT);
-    const int k = wrapField(currentMakeField + (forward ? 1 : -1));
-    currentMakeField = k;
-    paintLabel(k, COLOUR_RED);
-    paintLabel(wrapField(k - 1), COLOUR_LIGHT_GREY);
-    paintLabel(wrapField(k + 1), COLOUR_LIGHT_GREY);
-}
-
 void runMakeScreen() {
-    currentMakeField = 1;
+    makeFields = FieldList{};
+    makeFields.rows = MAKE_FIELD_COUNT;
+    makeFields.visibleRows = MAKE_FIELD_COUNT;
+    makeFields.paint = paintLabel;
     drawScreen();
     for (;;) {
         const uint16_t key = readKey();
-        if (key == 'C' || key == 'c') {
+        const FieldAction action = fieldListKey(makeFields, key, 0);
+        if (action == FIELD_EDIT) {
+            editField(makeFields.marked);
+        } else if (action != FIELD_NOT_MINE) {
+            continue;
+        } else if (key == 'C' || key == 'c') {
             if (calculate()) return;
-        } else if (key == KEY_TAB || key == KEY_SPACE || key == KEY_DOWN) {
-            moveMakeHighlight(true);
-        } else if (key == KEY_UP) {
-            moveMakeHighlight(false);
-        } else if (key == 'e' || key == 'E' || key == KEY_ENTER) {
-            editField(currentMakeField);
         } else if (key == KEY_ESC) {
             drawMainScreen();
             return;

@@ -11,4 +11,3 @@ extern const MakeFieldRow MAKE_FIELDS[15];
 
 void runMakeScreen();
 void drawMakeMenu();
-void moveMakeHighlight(bool forward);

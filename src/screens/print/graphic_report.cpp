@@ -8,31 +8,13 @@
 #include "platform/dos/dos.h"
 #include "platform/print/screen_print.h"
 #include "platform/screen/graphics.h"
+#include "printout/print_panels.h"
 #include "screens/main/main_screen.h"
-#include "screens/print/print_panels.h"
-#include "screens/print/print_screen.h"
+#include "screens/print/print_copy.h"
+#include "settings/graphics_config.h"
 #include "state/state.h"
 #include "ui/key_reader.h"
 #include "ui/screen_kit.h"
-
-const PrinterDriver printerDriverTable[PRINTER_DRIVER_COUNT] = {
-    {'A', "An IBM PC color printer with black ribbon", "graphics color1 /r"},
-    {'B', "An IBM PC color printer with RGB ribbon", "graphics color4 /r"},
-    {'C', "An IBM PC color printer with CMY ribbon", "graphics color8 /r"},
-    {'D', "Any Hewlett-Packard PCL printer", "graphics hpdefault /r"},
-    {'E', "A Hewlett_Packard DeskJet printer", "graphics deskjet /r"},
-    {'F', "An IBM Personal Graphics Printer, IBM Proprinter, or IBM Quietwriter", "graphics graphics /r"},
-    {'G', "An IBM Personal Graphics Printer with an 11-inch-wide carriage", "graphics graphicswide /r"},
-    {'H', "A Hewlett-Packard LaserJet printer", "graphics laserjet /r"},
-    {'I', "A Hewlett_Packard LaserJet II printer", "graphics laserjetii /r"},
-    {'J', "A Hewlett-Packard PaintJet printer", "graphics paintjet /r"},
-    {'K', "A Hewlett_Packard QuietJet printer", "graphics quietjet /r"},
-    {'L', "A Hewlett_Packard QuietJet Plus printer", "graphics quietjetplus /r"},
-    {'M', "A Hewlett_Packard RuggedWriter printer", "graphics ruggedwriter /r"},
-    {'N', "A Hewlett_Packard RuggedWriterwide printer", "graphics ruggedwriterwide /r"},
-    {'O', "An IBM PC-convertible Thermal Printer", "graphics thermal /r"},
-    {'P', "A Hewlett_Packard Thinkjet printer", "graphics thinkjet /r"},
-};
 
 namespace {
 
@@ -67,12 +49,12 @@ void drawDriverPanel() {
     textCursor.x = 65;
     drawTextLine(textCursor, " ");
     drawTextLine(textCursor, " ");
-    for (const PrinterDriver& driver : printerDriverTable)
+    for (const PrinterDriver& driver : PRINTER_DRIVERS)
         drawKeyTextLine(textCursor, driver.description, static_cast<uint16_t>(driver.key));
     setcolor(COLOUR_RED);
     textCursor.x = 35;
     textCursor.y = 140;
-    for (const PrinterDriver& driver : printerDriverTable) {
+    for (const PrinterDriver& driver : PRINTER_DRIVERS) {
         const char label[] = {driver.key, '.', '\0'};
         drawKeyTextLine(textCursor, label, static_cast<uint16_t>(driver.key));
     }
@@ -96,7 +78,7 @@ GraphicStart driverPanelThenStart() {
         drawMainScreen();
         return GRAPHIC_ABORTED;
     }
-    std::snprintf(graphicsCommandLine, COMMAND_LINE_SIZE, "%s", printerDriverTable[row].commandLine);
+    std::snprintf(graphicsCommandLine, COMMAND_LINE_SIZE, "%s", PRINTER_DRIVERS[row].commandLine);
     saveGraphicsConfig();
     drawMainScreen();
     return startGraphicPrint();
@@ -141,18 +123,6 @@ GraphicStart startGraphicPrint() {
         return GRAPHIC_HANDED_OVER;
     }
     return driverPanelThenStart();
-}
-
-bool loadGraphicsConfig() {
-    if (!readSettingsLine("fws.cfg", graphicsCommandLine, COMMAND_LINE_SIZE)) return false;
-    for (const PrinterDriver& driver : printerDriverTable)
-        if (std::strcmp(graphicsCommandLine, driver.commandLine) == 0) return true;
-    return false;
-}
-
-void saveGraphicsConfig() {
-    writeSettingsFile("fws.cfg", std::string(graphicsCommandLine, strnlen(graphicsCommandLine, COMMAND_LINE_SIZE)),
-                      false);
 }
 
 void continueGraphicPrint() {

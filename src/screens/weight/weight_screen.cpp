@@ -74,7 +74,7 @@ void askAndPlace() {
     const float weightNoPoint = weightWithoutPoint(pointWeight, balanceNoPoint, balanceWithPoint, pointOnlyBalance);
 
     writeLines(COLOUR_YELLOW, {" ", " ", "The weight of the arrow without the point installed is:"});
-    drawTextLine(textCursor, "%.4f Grains", shownValue(weightNoPoint));
+    drawTextLine(textCursor, "%s Grains", placedFigure(weightNoPoint, 4).c_str());
     writeLines(COLOUR_YELLOW, {" ", " "});
     writeLines(COLOUR_RED, {"Would you like these numbers placed"});
     // The two answers on their line are places of their own.

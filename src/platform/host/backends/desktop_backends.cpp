@@ -1,5 +1,5 @@
 // The desktop program's displays: the window by default, or headless.
 #include "platform/host/backend.h"
 
-const DisplayBackend* const DISPLAY_BACKENDS[] = {&SDL_BACKEND, &HEADLESS_BACKEND};
-const int DISPLAY_BACKEND_COUNT = 2;
+const HostBackend* const HOST_BACKENDS[] = {&SDL_BACKEND, &HEADLESS_BACKEND};
+const int HOST_BACKEND_COUNT = 2;

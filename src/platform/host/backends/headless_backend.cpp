@@ -15,7 +15,7 @@ void headlessTitle(const char*) {}
 
 }  // namespace
 
-const DisplayBackend HEADLESS_BACKEND = {
-    "headless", false,   false,         headlessOpen, nothing, nullptr, headlessPoll,
-    nothing,    nothing, headlessTitle, nothing,      nullptr, nullptr, nullptr,
+const HostBackend HEADLESS_BACKEND = {
+    "headless", false,         false,   headlessOpen, nothing, nullptr, headlessPoll, nothing,
+    nothing,    headlessTitle, nothing, nullptr,      nullptr, nullptr, nullptr,
 };

@@ -1,5 +1,5 @@
 // In-process tests, tools and benchmarks that draw without a window.
 #include "platform/host/backend.h"
 
-const DisplayBackend* const DISPLAY_BACKENDS[] = {&HEADLESS_BACKEND};
-const int DISPLAY_BACKEND_COUNT = 1;
+const HostBackend* const HOST_BACKENDS[] = {&HEADLESS_BACKEND};
+const int HOST_BACKEND_COUNT = 1;

@@ -1,8 +1,9 @@
 // The sdl backend: a resizable window that shows the screen of the mode in
 // force, crisp and in shape; the window's keys as BIOS key codes (letters of
-// code page 437 as its codes), its left clicks as screen pixels, and pasted
-// text (Ctrl+V, Shift+Insert, a middle click) as pasted keys; the bell as a
-// beep, or a flash of the border where there is no sound.
+// code page 437 as its codes), its left clicks and turns of the wheel at
+// screen pixels, and pasted text (Ctrl+V, Shift+Insert, a middle click) as
+// pasted keys; the bell as a beep, or a flash of the border where there is
+// no sound.
 //
 // libSDL2 is loaded when the window is first wanted, not linked: a program
 // that runs headless never maps it nor the dozens of libraries it brings.
@@ -42,6 +43,7 @@ namespace {
     X(SDL_GetCurrentVideoDriver) \
     X(SDL_GetDisplayUsableBounds) \
     X(SDL_GetModState) \
+    X(SDL_GetMouseState) \
     X(SDL_GetPrimarySelectionText) \
     X(SDL_GetRendererOutputSize) \
     X(SDL_GetWindowFlags) \
@@ -346,10 +348,10 @@ void sdlPresent(const uint32_t* pixels, int width, int) {
     showTexture();
 }
 
-// A left click at a point of the window: the screen pixel under it, if the
-// picture is there.
-void click(int windowX, int windowY) {
-    if (!sdl.window || !sdl.renderer) return;
+// The screen pixel under a point of the window; false where the picture is
+// not.
+bool screenPointOf(int windowX, int windowY, int* screenX, int* screenY) {
+    if (!sdl.window || !sdl.renderer) return false;
     int windowW = 0, windowH = 0, drawW = 0, drawH = 0;
     SDL_GetWindowSize(sdl.window, &windowW, &windowH);
     if (SDL_GetRendererOutputSize(sdl.renderer, &drawW, &drawH) != 0 || windowW <= 0 || windowH <= 0) {
@@ -359,9 +361,31 @@ void click(int windowX, int windowY) {
     // Window points to drawable pixels.
     int x = static_cast<int>(static_cast<long>(windowX) * drawW / windowW);
     int y = static_cast<int>(static_cast<long>(windowY) * drawH / windowH);
+    return screenPointIn(screenFitRect(drawW, drawH), x, y, screenX, screenY);
+}
+
+// A left click at a point of the window: the screen pixel under it, if the
+// picture is there.
+void click(int windowX, int windowY) {
     int screenX, screenY;
-    if (screenPointIn(screenFitRect(drawW, drawH), x, y, &screenX, &screenY))
+    if (screenPointOf(windowX, windowY, &screenX, &screenY))
         sdl.events.push_back(InputEvent{INPUT_CLICK, 0, screenX, screenY});
+}
+
+// More notches than any turn of a real wheel gives at once.
+constexpr int WHEEL_NOTCHES_AT_MOST = 10;
+
+// A turn of the wheel over the picture: Up or Down a notch, at the pixel
+// under the mouse, where a screen scrolls as those keys do.
+void wheel(const SDL_MouseWheelEvent& event) {
+    int notches = event.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.y : event.y;
+    int windowX = 0, windowY = 0, screenX, screenY;
+    SDL_GetMouseState(&windowX, &windowY);
+    if (notches == 0 || !screenPointOf(windowX, windowY, &screenX, &screenY)) return;
+    uint16_t key = notches > 0 ? BIOS_UP : BIOS_DOWN;
+    int count = notches > 0 ? notches : -notches;
+    if (count > WHEEL_NOTCHES_AT_MOST) count = WHEEL_NOTCHES_AT_MOST;
+    for (int i = 0; i < count; ++i) sdl.events.push_back(InputEvent{INPUT_WHEEL, key, screenX, screenY});
 }
 
 // Takes SDL's events into the queue, waiting up to waitMs for the first.
@@ -398,6 +422,9 @@ void pump(int waitMs) {
                 if (event.button.button == SDL_BUTTON_LEFT) click(event.button.x, event.button.y);
                 if (event.button.button == SDL_BUTTON_MIDDLE) paste(true);
                 break;
+            case SDL_MOUSEWHEEL:
+                wheel(event.wheel);
+                break;
             default:
                 break;
         }
@@ -417,6 +444,12 @@ bool sdlPoll(InputEvent* event, int waitMs) {
     *event = sdl.events.front();
     sdl.events.pop_front();
     return true;
+}
+
+// Long work answers the window manager's pings and draws an uncovered
+// window again; the input waits in the queue for the next poll.
+void sdlKeepAnswering() {
+    if (sdl.videoStarted) pump(0);
 }
 
 void quietAlsaError(const char*, int, const char*, int, const char*, ...) {}
@@ -484,7 +517,7 @@ void sdlShutdown() {
 
 }  // namespace
 
-const DisplayBackend SDL_BACKEND = {
-    "sdl",           true,        true,        sdlOpen, sdlClose, sdlPresent, sdlPoll, sdlBeep,
-    sdlFilesChanged, sdlSetTitle, sdlShutdown, nullptr, nullptr,  nullptr,
+const HostBackend SDL_BACKEND = {
+    "sdl",           true,        true,        sdlOpen, sdlClose, sdlPresent, sdlPoll,          sdlBeep,
+    sdlFilesChanged, sdlSetTitle, sdlShutdown, nullptr, nullptr,  nullptr,    sdlKeepAnswering,
 };

@@ -12,6 +12,7 @@
 #include "platform/base/keys.h"
 #include "platform/base/screen_size.h"
 #include "platform/host/backend.h"
+#include "platform/host/backends/web_input.h"
 
 // The page's half, defined in web/page_*.js (fwPage). Waits resolve early
 // when input arrives, so a key reaches the program without waiting out a
@@ -43,12 +44,6 @@ EM_JS(void, webPrintImage, (const uint8_t* grey, int width, int height),
 namespace {
 
 const int KEY_NAME_SIZE = 16;
-// webNextInput's result: bit 0 an event was taken, then a key's modifiers,
-// or a click or a turn of the wheel (name "ArrowUp" or "ArrowDown") at
-// point[0], point[1] of the 640x480 screen, or a character by its Unicode
-// code point in point[0]; bit 6 a key of pasted text.
-const int INPUT_TAKEN = 1, KEY_ALT = 2, KEY_CTRL = 4, INPUT_IS_CLICK = 8, INPUT_IS_WHEEL = 16, INPUT_IS_CHARACTER = 32,
-          INPUT_IS_PASTED = 64;
 
 struct WebKeyName {
     const char* name;  // the browser's KeyboardEvent.key
@@ -93,8 +88,8 @@ uint16_t biosKeyOf(const char* name, int modifiers) {
     unsigned char c = static_cast<unsigned char>(name[0]);
     if (c < 32 || c > 126) return 0;
     unsigned char lower = (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : c;
-    if (modifiers & KEY_ALT) return altKeyCode(lower);
-    if (modifiers & KEY_CTRL) return lower >= 'a' && lower <= 'z' ? controlKeyCode(lower) : 0;
+    if (modifiers & WEB_INPUT_ALT) return altKeyCode(lower);
+    if (modifiers & WEB_INPUT_CTRL) return lower >= 'a' && lower <= 'z' ? controlKeyCode(lower) : 0;
     return keyCodeForCharacter(c);
 }
 
@@ -104,22 +99,22 @@ bool takeInput(InputEvent* event) {
     int point[2];
     for (;;) {
         int taken = webNextInput(name, sizeof name, point);
-        if (!(taken & INPUT_TAKEN)) return false;
-        if (taken & INPUT_IS_CLICK) {
+        if (!(taken & WEB_INPUT_TAKEN)) return false;
+        if (taken & WEB_INPUT_CLICK) {
             *event = InputEvent{INPUT_CLICK, 0, point[0], point[1]};
             return true;
         }
-        if (taken & INPUT_IS_WHEEL) {
+        if (taken & WEB_INPUT_WHEEL) {
             uint16_t key = std::strcmp(name, "ArrowUp") == 0 ? BIOS_UP : BIOS_DOWN;
             *event = InputEvent{INPUT_WHEEL, key, point[0], point[1]};
             return true;
         }
-        bool pasted = (taken & INPUT_IS_PASTED) != 0;
+        bool pasted = (taken & WEB_INPUT_PASTED) != 0;
         // A letter outside ASCII: its code page 437 code, or the bell when
         // typed (a paste leaves it out).
-        uint16_t key = (taken & INPUT_IS_CHARACTER) ? keyOfTypedCharacter(static_cast<uint32_t>(point[0]))
-                                                    : biosKeyOf(name, taken);
-        if (key == 0 && (taken & INPUT_IS_CHARACTER) && !pasted) webBeep();
+        uint16_t key = (taken & WEB_INPUT_CHARACTER) ? keyOfTypedCharacter(static_cast<uint32_t>(point[0]))
+                                                     : biosKeyOf(name, taken);
+        if (key == 0 && (taken & WEB_INPUT_CHARACTER) && !pasted) webBeep();
         if (key == 0) continue;
         *event = InputEvent{pasted ? INPUT_PASTED_KEY : INPUT_KEY, key, 0, 0};
         return true;
@@ -209,7 +204,7 @@ const SharedFolder WEB_FOLDER = {webRefresh, webBeginFileChange, webEndFileChang
 
 }  // namespace
 
-const DisplayBackend WEB_BACKEND = {
+const HostBackend WEB_BACKEND = {
     "web",           true,     true,        webBackendOpen,    webBackendClose, webPresent,   webPoll, webBeep,
-    webFilesChanged, webTitle, webShutdown, &WEB_PRINT_DIALOG, &WEB_FOLDER,     webTextEntry,
+    webFilesChanged, webTitle, webShutdown, &WEB_PRINT_DIALOG, &WEB_FOLDER,     webTextEntry, nullptr,
 };

@@ -218,6 +218,7 @@ var fwPage = (function () {
   function showEnd(title, detail) {
     if (ended) return;
     ended = true;
+    letSleep();
     canvas.setAttribute('data-ended', '');
     fwInput.close();
     $('ended-title').textContent = title;
@@ -255,11 +256,37 @@ var fwPage = (function () {
     navigator.serviceWorker.register('sw.js').catch(function () { /* online use goes on */ });
   }
 
+  // --- The screen stays lit while the page is in front and the program
+  // runs (the archer reads it at the bench); hidden, the lock goes.
+  var wakeLock = null, askingWake = false;
+  function keepAwake() {
+    if (!navigator.wakeLock || document.visibilityState !== 'visible' || wakeLock || askingWake || ended) return;
+    askingWake = true;
+    navigator.wakeLock.request('screen').then(function (lock) {
+      askingWake = false;
+      wakeLock = lock;
+      lock.addEventListener('release', function () { if (wakeLock === lock) wakeLock = null; });
+      if (document.visibilityState !== 'visible' || ended) letSleep();
+    }, function () {
+      // Not allowed here (a power saver, a frame): the screen may dim.
+      askingWake = false;
+    });
+  }
+  function letSleep() {
+    var lock = wakeLock;
+    wakeLock = null;
+    if (lock) lock.release().catch(function () {});
+  }
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'visible') keepAwake();
+    else letSleep();
+  });
+
   window.addEventListener('error', function (event) { failed(event.error || event.message); });
   window.addEventListener('unhandledrejection', function (event) { failed(event.reason); });
   $('restart').addEventListener('click', function () { window.location.reload(); });
   buildControls();
-  fwScreen.fit();
+  fwScreen.roomChanged();
   backToCanvas();
   // Once the program waits for its first key, so the copy does not slow its start.
   var offlineKept = false;
@@ -269,6 +296,7 @@ var fwPage = (function () {
       offlineKept = true;
       setTimeout(keepOffline, 0);
       setTimeout(fwStorage.markFormat, 0);
+      keepAwake();
     }
   }
 

@@ -135,10 +135,68 @@ var fwInput = (function () {
 
   canvas.addEventListener('pointerdown', function (event) {
     fwScreen.backToCanvas();
-    if (closed || event.button !== 0) return;
+    if (closed) return;
+    if (event.pointerType === 'touch') {
+      touchDown(event);
+      return;
+    }
+    if (event.button !== 0) return;
     var point = screenPoint(event);
     if (point) push({click: true, x: point.x, y: point.y});
   });
+
+  // --- Touch. A tap is one finger that lifts where it went down (within
+  // TAP_SLOP CSS pixels): a click where it went down. A finger that goes
+  // further is a swipe, which scrolls where the wheel does, a step each
+  // SWIPE_STEP screen pixels of its way, as if it dragged the text (moving
+  // up shows what is below); a second finger makes a pinch, the browser's
+  // zoom. Neither clicks.
+  var TAP_SLOP = 10;
+  var SWIPE_STEP = 15;  // a row of the File list
+  var touches = {};     // pointerId -> {x, y, point, lastY, travel, moved}
+  var pinching = false;
+
+  function touchCount() { return Object.keys(touches).length; }
+
+  function touchDown(event) {
+    touches[event.pointerId] = {x: event.clientX, y: event.clientY, point: screenPoint(event), lastY: event.clientY,
+                                travel: 0, moved: false};
+    if (touchCount() > 1) pinching = true;
+  }
+
+  canvas.addEventListener('pointermove', function (event) {
+    var touch = touches[event.pointerId];
+    if (!touch || closed) return;
+    if (Math.hypot(event.clientX - touch.x, event.clientY - touch.y) > TAP_SLOP) touch.moved = true;
+    // A swipe's way counts from where the finger went down.
+    if (!touch.moved) return;
+    if (pinching || !touch.point) {
+      touch.lastY = event.clientY;
+      return;
+    }
+    var box = canvas.getBoundingClientRect();
+    touch.travel += (event.clientY - touch.lastY) * 480 / box.height;
+    touch.lastY = event.clientY;
+    while (Math.abs(touch.travel) >= SWIPE_STEP) {
+      var up = touch.travel < 0;
+      touch.travel += up ? SWIPE_STEP : -SWIPE_STEP;
+      push({wheel: true, x: touch.point.x, y: touch.point.y, name: up ? 'ArrowDown' : 'ArrowUp'});
+    }
+  });
+
+  function touchEnded(event, lifted) {
+    var touch = touches[event.pointerId];
+    if (!touch) return;
+    delete touches[event.pointerId];
+    if (lifted && !pinching && !touch.moved && touch.point && !closed)
+      push({click: true, x: touch.point.x, y: touch.point.y});
+    if (touchCount() === 0) pinching = false;
+  }
+  canvas.addEventListener('pointerup', function (event) { touchEnded(event, true); });
+  // The browser took the touch over (its zoom): no tap.
+  canvas.addEventListener('pointercancel', function (event) { touchEnded(event, false); });
+  // A long press is a tap, not the browser's menu.
+  canvas.addEventListener('contextmenu', function (event) { if (touchCount() > 0) event.preventDefault(); });
 
   // One step a line, three lines a notch (100 pixels) as browsers scroll;
   // counted in thirds of a pixel, so a notch is three steps exactly.
@@ -162,9 +220,10 @@ var fwInput = (function () {
   window.addEventListener('keydown', onKeyDown, true);
   document.addEventListener('paste', onPaste, true);
 
-  // What nextInput gives the program: bit 0 an event was taken, then a
-  // key's modifiers, or what kind of event it is.
-  var TAKEN = 1, ALT = 2, CTRL = 4, CLICK = 8, WHEEL = 16, CHARACTER = 32, PASTED = 64;
+  // What nextInput gives the program: the bits of WEB_INPUT, which the
+  // build writes from the web backend's web_input.h.
+  var TAKEN = WEB_INPUT.TAKEN, ALT = WEB_INPUT.ALT, CTRL = WEB_INPUT.CTRL, CLICK = WEB_INPUT.CLICK,
+    WHEEL = WEB_INPUT.WHEEL, CHARACTER = WEB_INPUT.CHARACTER, PASTED = WEB_INPUT.PASTED;
 
   return {
     push: push,

@@ -28,11 +28,13 @@ var fwScreen = (function () {
 
   function backToCanvas() { canvas.focus({preventScroll: true}); }
 
+  // Full screen: the canvas alone, or on a touch screen the canvas with the
+  // strip, which then has a key to leave it.
   function fullScreen() {
-    var stage = $('stage');
-    var request = stage.requestFullscreen || stage.webkitRequestFullscreen;
+    var room = document.body.classList.contains('touch') ? $('room') : $('stage');
+    var request = room.requestFullscreen || room.webkitRequestFullscreen;
     if (!request) { note('This browser has no full screen mode.', false); backToCanvas(); return; }
-    var result = request.call(stage);
+    var result = request.call(room);
     // Esc is one of the program's keys: where the browser allows, it stays
     // the program's in full screen (holding it leaves full screen).
     var lockEscape = function () {
@@ -46,11 +48,27 @@ var fwScreen = (function () {
     else lockEscape();
   }
 
+  function leaveFullScreen() {
+    var leave = document.exitFullscreen || document.webkitExitFullscreen;
+    if (document.fullscreenElement && leave) {
+      var result = leave.call(document);
+      if (result && result.catch) result.catch(function () {});
+    }
+    backToCanvas();
+  }
+
   // Browser zoom changes the device pixel ratio and fires resize; a line
   // shown under the canvas, or the strip folded away, changes the room.
+  // The room's first size and each change of it are fitted as the frame is
+  // laid out, not by a layout of their own.
   window.addEventListener('resize', fit);
-  if (typeof ResizeObserver === 'function') new ResizeObserver(function () { fit(); }).observe($('stage'));
+  var observed = typeof ResizeObserver === 'function';
+  if (observed) new ResizeObserver(function () { fit(); }).observe($('stage'));
+  function roomChanged() {
+    if (!observed) fit();
+  }
   document.addEventListener('fullscreenchange', function () {
+    document.body.classList.toggle('full-screen', !!document.fullscreenElement);
     if (!document.fullscreenElement && navigator.keyboard && navigator.keyboard.unlock) navigator.keyboard.unlock();
     fit();
     backToCanvas();
@@ -58,7 +76,9 @@ var fwScreen = (function () {
 
   return {
     fit: fit,
+    roomChanged: roomChanged,
     fullScreen: fullScreen,
+    leaveFullScreen: leaveFullScreen,
     backToCanvas: backToCanvas,
     open: function () { return !!context; },
     clear: function () {

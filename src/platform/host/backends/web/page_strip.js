@@ -114,15 +114,27 @@ var fwStrip = (function () {
   function useTouch() {
     if (document.body.classList.contains('touch')) return;
     document.body.classList.add('touch');
-    fwScreen.fit();
+    fwScreen.roomChanged();
   }
 
   build();
+  // Above the strip: the key that leaves full screen (shown there only).
+  var leave = document.createElement('button');
+  leave.type = 'button';
+  leave.tabIndex = -1;
+  leave.id = 'leave-fullscreen';
+  leave.textContent = 'Leave full screen';
+  leave.addEventListener('click', fwScreen.leaveFullScreen);
+  $('commands').appendChild(leave);
   typeHere.addEventListener('input', onInput);
   typeHere.addEventListener('beforeinput', onBeforeInput);
   typeHere.addEventListener('compositionstart', function () { composing = true; });
   typeHere.addEventListener('compositionend', function () { composing = false; onInput(); });
+  // While the phone's keyboard is up the strip folds to Esc, Enter and the
+  // keyboard's own key, and the controls go, so the canvas keeps the room.
+  typeHere.addEventListener('focus', function () { document.body.classList.add('typing'); });
   typeHere.addEventListener('blur', function () {
+    document.body.classList.remove('typing');
     composing = false;
     typeHere.value = '';
     sent = '';

@@ -5,8 +5,6 @@
 #include <string>
 
 #include "calc/bow_card.h"
-
-inline constexpr char BOW_CONFIG_FILE[] = "bow.cfg";
 // The names of the lines, in BowValue order.
 extern const char* const BOW_CONFIG_NAMES[BOW_VALUE_COUNT];
 

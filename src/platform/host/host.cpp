@@ -1,7 +1,8 @@
 // The backend in force and what is handed to it.
-#include "platform/host/display.h"
+#include "platform/host/host.h"
 
 #include <strings.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -12,10 +13,16 @@ namespace {
 
 const auto CLOCK_START = std::chrono::steady_clock::now();
 
-const DisplayBackend* chosen = nullptr;
+const HostBackend* chosen = nullptr;
 bool displayOpen = false;
+pid_t displayOwner = 0;  // the process that opened it
 
-const DisplayBackend& backend() {
+// How often long work answers the window system: well inside any window
+// manager's patience, and rare enough to cost the work nothing.
+constexpr uint32_t ANSWER_EVERY_MS = 25;
+uint32_t lastAnswer = 0;
+
+const HostBackend& backend() {
     if (!chosen) chooseDisplay();
     return *chosen;
 }
@@ -24,9 +31,9 @@ const DisplayBackend& backend() {
 
 void chooseDisplay() {
     const char* video = std::getenv("FLETCHWISE_VIDEO");
-    chosen = DISPLAY_BACKENDS[0];
-    for (int i = 0; video && i < DISPLAY_BACKEND_COUNT; ++i)
-        if (strcasecmp(video, DISPLAY_BACKENDS[i]->name) == 0) chosen = DISPLAY_BACKENDS[i];
+    chosen = HOST_BACKENDS[0];
+    for (int i = 0; video && i < HOST_BACKEND_COUNT; ++i)
+        if (strcasecmp(video, HOST_BACKENDS[i]->name) == 0) chosen = HOST_BACKENDS[i];
 }
 
 bool displayHasRealInput() {
@@ -41,6 +48,7 @@ bool openDisplay() {
     if (displayOpen) return true;
     chooseDisplay();
     displayOpen = chosen->open();
+    displayOwner = ::getpid();
     return displayOpen;
 }
 
@@ -62,27 +70,37 @@ bool pollDisplay(InputEvent* event, int waitMs) {
     return backend().poll(event, waitMs);
 }
 
+void keepDisplayAnswering() {
+    if (!displayOpen || chosen->keepAnswering == nullptr) return;
+    uint32_t now = realMillis();
+    if (now - lastAnswer < ANSWER_EVERY_MS) return;
+    // A forked child shares the window system's connection: it must not talk on it.
+    if (::getpid() != displayOwner) return;
+    lastAnswer = now;
+    chosen->keepAnswering();
+}
+
 void beepDisplay() {
     backend().beep();
 }
 
-void displayFilesChanged() {
+void hostFilesChanged() {
     backend().filesChanged();
 }
 
-void displayRefreshFiles() {
+void hostRefreshFiles() {
     if (backend().sharedFolder) backend().sharedFolder->refresh();
 }
 
-void displayBeginFileChange() {
+void hostBeginFileChange() {
     if (backend().sharedFolder) backend().sharedFolder->beginChange();
 }
 
-void displayEndFileChange() {
+void hostEndFileChange() {
     if (backend().sharedFolder) backend().sharedFolder->endChange();
 }
 
-void displayTextEntry(bool reading) {
+void hostTextEntry(bool reading) {
     if (backend().textEntry) backend().textEntry(reading);
 }
 
@@ -90,7 +108,7 @@ void setDisplayTitle(const char* title) {
     backend().setTitle(title ? title : "");
 }
 
-const PrintDialog* displayPrintDialog() {
+const PrintDialog* hostPrintDialog() {
     return backend().printDialog;
 }
 

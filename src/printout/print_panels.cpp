@@ -1,11 +1,9 @@
-// The panels, files and words both printouts share.
-#include "screens/print/print_panels.h"
+// The panels and words every printout shares.
+#include "printout/print_panels.h"
 
 #include <cstring>
 
-#include "platform/dos/dos.h"
 #include "platform/print/printer.h"
-#include "platform/screen/console.h"
 #include "platform/screen/graphics.h"
 #include "state/state.h"
 #include "ui/screen_kit.h"
@@ -49,42 +47,9 @@ void refillPrintPanel() {
     bar(182, 152, 458, 258);
 }
 
-bool readSettingsLine(const char* name, char* buffer, int size) {
-    DosFile* file = dosOpen(name, "r");
-    if (file == nullptr) return false;
-    if (dosGets(buffer, size, file) == nullptr) buffer[0] = '\0';
-    dosClose(file);
-    return true;
-}
-
-void writeSettingsFile(const char* name, const std::string& contents, bool textMode) {
-    if (!dosReplaceFile(name, contents, textMode)) {
-        consoleWrite((std::string("\n*** Cannot create ") + name).c_str());
-    }
-}
-
 void drawPrintWindow() {
     drawStatusBar("Esc to abort...");
     drawPanel(180, 150, 460, 260, RAISED_WINDOW, "LTBR");
-}
-
-void drawPrintTypePanel() {
-    drawPrintWindow();
-    settextjustify(CENTER_TEXT, CENTER_TEXT);
-    setcolor(COLOUR_YELLOW);
-    textCursor.x = 320;
-    textCursor.y = 175;
-    drawTextLine(textCursor, "Select the type of print");
-    settextjustify(LEFT_TEXT, CENTER_TEXT);
-    setcolor(COLOUR_DARK);
-    textCursor.x = 235;
-    textCursor.y = 210;
-    drawTextLine(textCursor, "1.  Text printout");
-    drawTextLine(textCursor, " ");
-    drawTextLine(textCursor, "2.  Graphic printout");
-    setcolor(COLOUR_RED);
-    drawKeyText(235, 210, "1.               ", '1');
-    drawKeyText(235, 230, "2.                  ", '2');
 }
 
 bool printerReady() {

@@ -1,4 +1,4 @@
-// The black-and-white print screen: the main screen's schematic and field
+// The black-and-white print copy: the main screen's schematic and field
 // list in colours that survive a black-and-white printout.
 #pragma once
 

@@ -29,6 +29,12 @@ struct ChildRun {
     // not be continued by the kernel when that group loses its last
     // outside parent).
     bool ownProcessGroup = false;
+    // The largest file the child may write, in bytes (as ulimit -f sets it,
+    // a quota or a container's limit); negative: the caller's limit.
+    long long fileSizeLimit = -1;
+    // The most address space the child may map, in bytes; negative: the
+    // caller's limit.
+    long long addressSpaceLimit = -1;
 };
 
 struct ChildResult {

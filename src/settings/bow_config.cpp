@@ -1,5 +1,5 @@
 // bow.cfg, written the way port.cfg is (a new file renamed over the old).
-#include "screens/bow/bow_config.h"
+#include "settings/bow_config.h"
 
 #include <cmath>
 #include <cstdio>
@@ -8,7 +8,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/screen/console.h"
-#include "screens/print/print_panels.h"
+#include "settings/settings_file.h"
 
 const char* const BOW_CONFIG_NAMES[BOW_VALUE_COUNT] = {
     "draw_weight_lb", "draw_length_in", "speed_rating_fps", "string_weight_gr", "measured_speed_fps",

@@ -1,7 +1,9 @@
-// The display host: where the screen is shown and input comes from. One
-// display backend is chosen at start-up (FLETCHWISE_VIDEO) among those the
-// program was linked with; callers see only these functions, never which
-// backend runs. The backends' side of it is backend.h, private to host/.
+// The host: what the program runs in (a window, headless, the web page),
+// which shows the screen and gives input, and keeps the program's files,
+// storage and printing where it has its own. One backend is chosen at
+// start-up (FLETCHWISE_VIDEO) among those the program was linked with;
+// callers see only these functions, never which backend runs. The backends'
+// side of it is backend.h, private to host/.
 #pragma once
 
 #include <cstdint>
@@ -30,32 +32,39 @@ bool displayShowsPixels();
 // needs it); true with one event. WAIT_FOR_INPUT: a key read, which waits
 // for input (the host may come back sooner without any).
 bool pollDisplay(InputEvent* event, int waitMs);
+// During long work (a large library read or rewritten, a lock or a print
+// command waited for) the program reads no input: called now and then from
+// such work, the host answers its window system meanwhile (the window
+// manager's "are you there", an uncovered window drawn again) and keeps the
+// input for the next read. Cheap when called often; nothing in a process
+// the program forked.
+void keepDisplayAnswering();
 // The host's own sound or sign for the bell.
 void beepDisplay();
 // A file was closed after writing, renamed or removed.
-void displayFilesChanged();
+void hostFilesChanged();
 // Before the program opens a file or lists the folder: where others change
 // the folder too (the web page's other tabs), the host brings it up to date.
-void displayRefreshFiles();
+void hostRefreshFiles();
 // A change of files (read, change, write back) runs between these: where
 // others change the folder too, the host holds it for the program meanwhile
 // and keeps what changed at the end. Calls nest.
-void displayBeginFileChange();
-void displayEndFileChange();
+void hostBeginFileChange();
+void hostEndFileChange();
 // Holds the folder for one change while it lives, so every way out ends it.
-struct DisplayFileChange {
-    DisplayFileChange() { displayBeginFileChange(); }
-    ~DisplayFileChange() { displayEndFileChange(); }
-    DisplayFileChange(const DisplayFileChange&) = delete;
-    DisplayFileChange& operator=(const DisplayFileChange&) = delete;
+struct HostFileChange {
+    HostFileChange() { hostBeginFileChange(); }
+    ~HostFileChange() { hostEndFileChange(); }
+    HostFileChange(const HostFileChange&) = delete;
+    HostFileChange& operator=(const HostFileChange&) = delete;
 };
 // The program reads a field's characters (console input) now, or keys: the
 // host may take pasted text only for a field.
-void displayTextEntry(bool reading);
+void hostTextEntry(bool reading);
 // The title the host shows for the program (the window's).
 void setDisplayTitle(const char* title);
 // The host's print dialog; null where LPT1..LPT4 are the printer ports.
-const PrintDialog* displayPrintDialog();
+const PrintDialog* hostPrintDialog();
 // Ends the backend before the program ends.
 void shutdownDisplay();
 

@@ -64,6 +64,20 @@ void fillStatus(ChildResult& result, int status) {
     if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
 }
 
+// The run's limits on the child about to execute.
+void applyLimits(const ChildRun& run) {
+    struct Limit {
+        decltype(RLIMIT_AS) resource;
+        long long bytes;
+    };
+    const Limit limits[] = {{RLIMIT_FSIZE, run.fileSizeLimit}, {RLIMIT_AS, run.addressSpaceLimit}};
+    for (const Limit& l : limits) {
+        if (l.bytes < 0) continue;
+        rlimit limit{static_cast<rlim_t>(l.bytes), static_cast<rlim_t>(l.bytes)};
+        if (setrlimit(l.resource, &limit) != 0) _exit(127);
+    }
+}
+
 void closePipe(int fds[2]) {
     if (fds[0] >= 0) close(fds[0]);
     if (fds[1] >= 0) close(fds[1]);
@@ -167,6 +181,7 @@ ChildResult runForked(const ChildRun& run, const std::function<void()>& become) 
         dup2(devnull, 0);
         dup2(run.captureOut ? outPipe[1] : devnull, 1);
         dup2(run.captureErr ? errPipe[1] : devnull, 2);
+        applyLimits(run);
         become();
         _exit(127);
     }
@@ -279,6 +294,7 @@ BackgroundChild startChild(const ChildRun& run, const std::string& outPath, cons
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
+        applyLimits(run);
         execve(exec.argv[0], exec.argv.data(), exec.envp.data());
         _exit(127);
     }

@@ -1,7 +1,7 @@
-// The black-and-white print screen: the main screen's schematic and field
+// The black-and-white print copy: the main screen's schematic and field
 // list in colours that survive a black-and-white printout, on a white
 // background, under its own title bar, strip and frame.
-#include "screens/print/print_screen.h"
+#include "screens/print/print_copy.h"
 
 #include "platform/screen/graphics.h"
 #include "screens/calculate/calculate.h"
