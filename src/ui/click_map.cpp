@@ -15,14 +15,11 @@ namespace {
 // no longer shown go first, then the oldest.
 constexpr size_t MAX_PLACES = 512;
 
-struct Place {
-    int left, top, right, bottom;  // screen coordinates, corners included
-    ClickPlace what;
-    bool wheel;  // a wheel place: what is unused
-    uint64_t fingerprint;
-};
+// Corners included; a wheel place's what is unused.
+using Place = KeptPlace;
 
 std::vector<Place> places;
+std::vector<Place>* keptPlaces = nullptr;
 
 // An FNV-1a-style hash of the rectangle's colour numbers (inside the
 // screen), 8 at a time in four lanes along each row: a screen's places are
@@ -64,6 +61,18 @@ void makeRoom() {
     if (places.size() >= MAX_PLACES) places.erase(places.begin(), places.begin() + MAX_PLACES / 2);
 }
 
+void putPlace(const Place& place) {
+    // A place drawn again where it was replaces the old one of its kind, whatever it was.
+    places.erase(std::remove_if(places.begin(), places.end(),
+                                [&](const Place& p) {
+                                    return p.wheel == place.wheel && p.left == place.left && p.top == place.top &&
+                                           p.right == place.right && p.bottom == place.bottom;
+                                }),
+                 places.end());
+    makeRoom();
+    places.push_back(place);
+}
+
 void addPlace(int left, int top, int right, int bottom, const ClickPlace& what, bool wheel = false) {
     ViewPort view;
     getviewsettings(&view);
@@ -82,15 +91,8 @@ void addPlace(int left, int top, int right, int bottom, const ClickPlace& what, 
     right = std::min(right, SCREEN_WIDTH - 1);
     bottom = std::min(bottom, SCREEN_HEIGHT - 1);
     if (left > right || top > bottom) return;
-    // A place drawn again where it was replaces the old one of its kind, whatever it was.
-    places.erase(std::remove_if(places.begin(), places.end(),
-                                [&](const Place& p) {
-                                    return p.wheel == wheel && p.left == left && p.top == top && p.right == right &&
-                                           p.bottom == bottom;
-                                }),
-                 places.end());
-    makeRoom();
-    places.push_back(Place{left, top, right, bottom, what, wheel, fingerprintOf(left, top, right, bottom)});
+    putPlace(Place{left, top, right, bottom, what, wheel, fingerprintOf(left, top, right, bottom)});
+    if (keptPlaces != nullptr) keptPlaces->push_back(places.back());
 }
 
 // The latest place of that kind under the point that is still shown.
@@ -148,4 +150,12 @@ bool wheelPlaceAt(int x, int y) {
 
 void forgetClickPlaces() {
     places.clear();
+}
+
+void keepPlacesIn(std::vector<KeptPlace>* kept) {
+    keptPlaces = kept;
+}
+
+void addKeptPlaces(const std::vector<KeptPlace>& kept) {
+    for (const KeptPlace& place : kept) putPlace(place);
 }

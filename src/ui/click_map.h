@@ -5,6 +5,13 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+struct ClickPlace {
+    uint16_t key;  // the key it presses; 0 for a choice
+    int list;      // a choice's list and index
+    int index;
+};
 
 // A place that presses key (a KeyCode, as readKey gives it).
 void addKeyPlace(int left, int top, int right, int bottom, uint16_t key);
@@ -21,11 +28,6 @@ void addTextKeyPlace(int x, int y, const char* text, int from, int count, uint16
 // list). Clicks pass it by.
 void addWheelPlace(int left, int top, int right, int bottom);
 
-struct ClickPlace {
-    uint16_t key;  // the key it presses; 0 for a choice
-    int list;      // a choice's list and index
-    int index;
-};
 // The place under a screen point as the screen shows it now, the latest
 // added first; false where there is none.
 bool clickPlaceAt(int x, int y, ClickPlace* place);
@@ -33,3 +35,18 @@ bool clickPlaceAt(int x, int y, ClickPlace* place);
 bool wheelPlaceAt(int x, int y);
 // Forgets every place.
 void forgetClickPlaces();
+
+// A place as the map keeps it (screen coordinates), with the fingerprint of
+// the pixels it covered when it was added.
+struct KeptPlace {
+    int left, top, right, bottom;
+    ClickPlace what;
+    bool wheel;
+    uint64_t fingerprint;
+};
+// While a list is given (null: none), every place added (but by
+// addKeptPlaces) is put in it too.
+void keepPlacesIn(std::vector<KeptPlace>* kept);
+// Adds such places again as they were, in their order, without looking at
+// the screen: for a screen put back pixel for pixel where they lie.
+void addKeptPlaces(const std::vector<KeptPlace>& kept);
