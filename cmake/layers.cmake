@@ -178,7 +178,7 @@ fletchwise_layer(fletchwise_screens screens SOURCES ${SCREEN_SOURCES}
 target_compile_definitions(fletchwise_screens PRIVATE FLETCHWISE_VERSION="${PROJECT_VERSION}")
 
 # Start-up and the command loop.
-fletchwise_layer(fletchwise_app app SOURCES ${SRC}/app/commands.cpp ${SRC}/app/command_line.cpp
+fletchwise_layer(fletchwise_app app SOURCES ${SRC}/app/commands.cpp ${SRC}/app/command_line.cpp ${SRC}/app/session.cpp
   LINKS fletchwise_screens)
 target_compile_definitions(fletchwise_app PRIVATE FLETCHWISE_VERSION="${PROJECT_VERSION}")
 

@@ -24,7 +24,7 @@ endif()
 
 # The page's script, one concern a file, in the order they load.
 set(FLETCHWISE_PAGE_SCRIPTS page_base.js page_screen.js page_input.js page_strip.js page_sound.js page_storage.js
-    page_print.js page_controls.js)
+    page_print.js page_session.js page_controls.js)
 # What the service worker keeps for offline use, besides the page it lists.
 set(FLETCHWISE_SITE_FILES index.html index.js index.wasm manifest.webmanifest icon-192.png icon-512.png)
 
@@ -67,7 +67,7 @@ function(fletchwise_web_site target)
     -sENVIRONMENT=web
     -sFORCE_FILESYSTEM=1
     # What the page asks the program between its steps (app/page_calls.h).
-    -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_fletchwiseSetupLink,_fletchwiseLinkProblem,_fletchwiseLibraryCsv,_fletchwiseExportProblems
+    -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_fletchwiseSetupLink,_fletchwiseLinkProblem,_fletchwiseLibraryCsv,_fletchwiseExportProblems,_fletchwiseSession,_fletchwiseResume
     # htmlmin is not in Debian.
     -sMINIFY_HTML=0
     "SHELL:--shell-file ${page}/page.html"

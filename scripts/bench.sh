@@ -34,7 +34,7 @@ fi
 emcmake cmake -S . -B "$web" -G Ninja -DCMAKE_BUILD_TYPE=Release -DFLETCHWISE_WEB_BENCH=ON \
     -DFLETCHWISE_FONTGEN="$PWD/$web/host/fontgen" >"$web/configure.log" 2>&1 ||
     { cat "$web/configure.log"; exit 1; }
-cmake --build "$web" --target bench_bow bench_flight bench_fli bench_graphics bench_library bench_screens bench_solver
+cmake --build "$web" --target bench_bow bench_dozen bench_flight bench_fli bench_graphics bench_library bench_screens bench_solver
 echo "node: $(node --version)"
 rm -rf "$web/results"
 mkdir -p "$web/results"

@@ -22,5 +22,7 @@ run() {
 
 run fuzz_fli fuzz/corpus/fli 20000
 run fuzz_library fuzz/corpus/library 5000
+run fuzz_dozens fuzz/corpus/dozens 20000
+run fuzz_settings fuzz/corpus/settings 20000
 run fuzz_exchange fuzz/corpus/exchange 20000
 run fuzz_program fuzz/corpus/program 200

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -45,8 +46,9 @@ const char* const FIELD_LABELS[6] = {"Point weight",           "Peak draw weight
                                      "Speed rating (IBO/ATA)", "Weight on the string", "Measured arrow speed"};
 const char PAGE1_STATUS[] = "Up & Down arrow keys     PgDn     Esc to abort...";
 const char PAGE2_STATUS[] = "PgUp     Esc to abort...";
-const char MISSING_MESSAGE[] = "*** Cannot open bow.cfg: the bow's values are the defaults";
-const char DAMAGED_MESSAGE[] = "*** bow.cfg is damaged: the bow's values are the defaults";
+const char UNREADABLE_MESSAGE[] = "*** Cannot read bow.cfg: its values are the defaults";
+// The console row a settings file's message stands on, below the card's text.
+constexpr int MESSAGE_ROW = 28;
 const char DEFAULT_BOW_CFG[] =
     "draw_weight_lb 50\r\ndraw_length_in 28\r\nspeed_rating_fps 0\r\nstring_weight_gr 0\r\nmeasured_speed_fps 0\r\n";
 
@@ -268,9 +270,7 @@ TEST_F(BowRun, BowValuesAreKeptBetweenRunsAndThePointIsNot) {
     EXPECT_EQ(fileOrNone("bow.cfg"),
               "draw_weight_lb 60\r\ndraw_length_in 29.5\r\nspeed_rating_fps 300\r\nstring_weight_gr 8.5\r\n"
               "measured_speed_fps 285\r\n");
-    size_t message = first.out.find(MISSING_MESSAGE);
-    EXPECT_NE(message, std::string::npos);
-    EXPECT_EQ(first.out.find(MISSING_MESSAGE, message + 1), std::string::npos) << "said once a run";
+    EXPECT_EQ(first.out.find("bow.cfg"), std::string::npos) << "a missing file says nothing: " << first.out;
 
     RunResult second = runCard("<Space> b <shot card> <Esc> <Esc> <Esc>");
     EXPECT_EQ(second.out.find("bow.cfg"), std::string::npos) << second.out;
@@ -282,60 +282,92 @@ TEST_F(BowRun, BowValuesAreKeptBetweenRunsAndThePointIsNot) {
     EXPECT_EQ(figureMismatches(card, SPEED, "285", "86.9"), 0);
 }
 
-TEST_F(BowRun, MissingBowCfgGivesTheDefaultsAndAMessage) {
+// A new user's first card: the defaults, and nothing said of the file that
+// is not there yet (the card as with a bow.cfg of the defaults, pixel for
+// pixel); the file appears with the first value typed.
+TEST_F(BowRun, MissingBowCfgGivesTheDefaultsAndNoMessage) {
     RunResult r = runCard("<Space> b <shot card> <Tab> <shot moved> <Esc> <Esc> <Esc>");
-    EXPECT_NE(r.out.find(std::string("\n") + MISSING_MESSAGE), std::string::npos) << r.out;
+    EXPECT_EQ(r.out, "");
     Image card = shot("card");
     ASSERT_TRUE(card.valid());
-    // On the console's first row after its line feed, over the card.
-    EXPECT_EQ(consoleTextMismatches(card, MISSING_MESSAGE, 0, 1, vga(1)), 0);
     EXPECT_EQ(fieldMismatches(card, 2, "50.0") + fieldMismatches(card, 3, "28.00"), 0);
-    EXPECT_EQ(consoleTextMismatches(shot("moved"), MISSING_MESSAGE, 0, 1, vga(1)), 0)
-        << "the marker's move leaves the message";
     EXPECT_EQ(fileOrNone("bow.cfg"), "(none)") << "no file made without a value typed";
+    writeFile(dir + "/bow.cfg", DEFAULT_BOW_CFG);
+    runCard("<Space> b <shot withFile> <Esc> <Esc> <Esc>");
+    EXPECT_EQ(countDifferent(card, shot("withFile")), 0);
+    std::remove((dir + "/bow.cfg").c_str());
+    runCard("<Space> b " + typeInto(3, "27") + "<Esc> <Esc> <Esc>");
+    EXPECT_EQ(fileOrNone("bow.cfg"),
+              "draw_weight_lb 50\r\ndraw_length_in 27\r\nspeed_rating_fps 0\r\nstring_weight_gr 0\r\n"
+              "measured_speed_fps 0\r\n");
 }
 
-TEST_F(BowRun, DamagedBowCfgGivesTheDefaultsAndAMessageAndStaysUntilAValueIsTyped) {
-    const std::string damaged[] = {
-        "",
-        "garbage",
-        "draw_weight_lb 60\r\n",                                 // four values missing
-        std::string(DEFAULT_BOW_CFG) + "draw_weight_lb 60\r\n",  // one twice
-        std::string(DEFAULT_BOW_CFG) + "colour red\r\n",         // a stranger
-        "draw_weight_lb nan\r\ndraw_length_in 28\r\nspeed_rating_fps 0\r\nstring_weight_gr 0\r\nmeasured_speed_fps "
-        "0\r\n",
-        "draw_weight_lb inf\r\ndraw_length_in 28\r\nspeed_rating_fps 0\r\nstring_weight_gr 0\r\nmeasured_speed_fps "
-        "0\r\n",
-        "draw_weight_lb 0\r\ndraw_length_in 28\r\nspeed_rating_fps 0\r\nstring_weight_gr 0\r\nmeasured_speed_fps 0\r\n",
-        "draw_weight_lb 50\r\ndraw_length_in -28\r\nspeed_rating_fps 0\r\nstring_weight_gr 0\r\nmeasured_speed_fps "
-        "0\r\n",
-        "draw_weight_lb 50\r\ndraw_length_in 28\r\nspeed_rating_fps 1e9\r\nstring_weight_gr 0\r\nmeasured_speed_fps "
-        "0\r\n",
-        "draw_weight_lb 50lb\r\ndraw_length_in 28\r\nspeed_rating_fps 0\r\nstring_weight_gr 0\r\nmeasured_speed_fps "
-        "0\r\n",
-        "draw_weight_lb\r\ndraw_length_in 28\r\nspeed_rating_fps 0\r\nstring_weight_gr 0\r\nmeasured_speed_fps 0\r\n",
-        std::string("draw_weight_lb 5\0"
-                    "0\r\n",
-                    20) +
-            "draw_length_in 28\r\nspeed_rating_fps 0\r\nstring_weight_gr 0\r\n"
-            "measured_speed_fps 0\r\n",
-        std::string(5000, '7'),
+// Each line is read on its own: a bad one is named in a message on a line
+// of its own below the card, the values of the good ones stand, and the file
+// stays as it is until a value is typed, which keeps it whole beside as
+// bow.cfg.bad and writes the good values with the typed one.
+TEST_F(BowRun, DamagedBowCfgNamesTheBadLineAndStaysUntilAValueIsTyped) {
+    struct Damaged {
+        std::string contents;
+        const char* message;              // null: nothing to say
+        const char* drawWeight = "50.0";  // as the card shows it
+    };
+    const Damaged damaged[] = {
+        {"", nullptr},
+        {"garbage", "*** bow.cfg line 1: no such setting"},
+        {"draw_weight_lb 60\r\n", nullptr, "60.0"},  // four values missing: their defaults
+        {std::string(DEFAULT_BOW_CFG) + "draw_weight_lb 60\r\n", "*** bow.cfg line 6: given twice"},
+        {std::string(DEFAULT_BOW_CFG) + "colour red\r\n", "*** bow.cfg line 6: no such setting"},
+        {"draw_weight_lb nan\r\ndraw_length_in 28\r\nspeed_rating_fps 0\r\nstring_weight_gr 0\r\nmeasured_speed_fps "
+         "0\r\n",
+         "*** bow.cfg line 1: not a number"},
+        {"draw_weight_lb inf\r\ndraw_length_in 28\r\nspeed_rating_fps 0\r\nstring_weight_gr 0\r\nmeasured_speed_fps "
+         "0\r\n",
+         "*** bow.cfg line 1: not a number"},
+        {"draw_weight_lb 0\r\ndraw_length_in 28\r\nspeed_rating_fps 0\r\nstring_weight_gr 0\r\nmeasured_speed_fps "
+         "0\r\n",
+         "*** bow.cfg line 1: out of its range"},
+        {"draw_weight_lb 50\r\ndraw_length_in -28\r\nspeed_rating_fps 0\r\nstring_weight_gr 0\r\nmeasured_speed_fps "
+         "0\r\n",
+         "*** bow.cfg line 2: out of its range"},
+        {"draw_weight_lb 50\r\ndraw_length_in 28\r\nspeed_rating_fps 1e9\r\nstring_weight_gr 0\r\nmeasured_speed_fps "
+         "0\r\n",
+         "*** bow.cfg line 3: out of its range"},
+        {"draw_weight_lb 50lb\r\ndraw_length_in 28\r\nspeed_rating_fps 0\r\nstring_weight_gr 0\r\nmeasured_speed_fps "
+         "0\r\n",
+         "*** bow.cfg line 1: not a number"},
+        {"draw_weight_lb\r\ndraw_length_in 28\r\nspeed_rating_fps 0\r\nstring_weight_gr 0\r\nmeasured_speed_fps 0\r\n",
+         "*** bow.cfg line 1: no value"},
+        {std::string("draw_weight_lb 5\0"
+                     "0\r\n",
+                     20) +
+             "draw_length_in 28\r\nspeed_rating_fps 0\r\nstring_weight_gr 0\r\n"
+             "measured_speed_fps 0\r\n",
+         "*** bow.cfg line 1: not text"},
+        {std::string(5000, '7'), "*** bow.cfg line 1: too long"},
     };
     int index = 0;
-    for (const std::string& contents : damaged) {
+    for (const Damaged& d : damaged) {
         SCOPED_TRACE(index++);
-        writeFile(dir + "/bow.cfg", contents);
+        writeFile(dir + "/bow.cfg", d.contents);
         RunResult r = runCard("<Space> b <shot card> <Esc> <Esc> <Esc>");
-        EXPECT_NE(r.out.find(std::string("\n") + DAMAGED_MESSAGE), std::string::npos) << r.out;
         Image card = shot("card");
         ASSERT_TRUE(card.valid());
-        EXPECT_EQ(consoleTextMismatches(card, DAMAGED_MESSAGE, 0, 1, vga(1)), 0);
-        const char* const values[6] = {"125.0", "50.0", "28.00", "0.0", "0.0", "0.0"};
+        if (d.message) {
+            EXPECT_EQ(r.out, std::string("\n") + d.message + "\n");
+            EXPECT_EQ(consoleTextMismatches(card, d.message, 0, MESSAGE_ROW, vga(1)), 0);
+        } else {
+            EXPECT_EQ(r.out, "");
+        }
+        const char* const values[6] = {"125.0", d.drawWeight, "28.00", "0.0", "0.0", "0.0"};
         for (int n = 1; n <= 6; ++n) EXPECT_EQ(fieldMismatches(card, n, values[n - 1]), 0) << n;
-        EXPECT_EQ(readFile(dir + "/bow.cfg"), contents) << "left for the user to mend";
+        EXPECT_EQ(readFile(dir + "/bow.cfg"), d.contents) << "left for the user to mend";
     }
-    // A value typed writes a whole file: the defaults and the value.
-    runCard("<Space> b " + typeInto(3, "27") + "<Esc> <Esc> <Esc>");
+    // A value typed writes a whole file: the good values and the typed one,
+    // once the damaged file is kept beside.
+    RunResult typed = runCard("<Space> b " + typeInto(3, "27") + "<Esc> <Esc> <Esc>");
+    EXPECT_NE(typed.out.find("\n*** The damaged bow.cfg is kept as bow.cfg.bad"), std::string::npos) << typed.out;
+    EXPECT_EQ(fileOrNone("bow.cfg.bad"), std::string(5000, '7'));
     EXPECT_EQ(fileOrNone("bow.cfg"),
               "draw_weight_lb 50\r\ndraw_length_in 27\r\nspeed_rating_fps 0\r\nstring_weight_gr 0\r\n"
               "measured_speed_fps 0\r\n");
@@ -348,15 +380,22 @@ TEST_F(BowRun, DamagedBowCfgGivesTheDefaultsAndAMessageAndStaysUntilAValueIsType
     EXPECT_EQ(fieldMismatches(shot("card"), 4, "320.5"), 0);
 }
 
-TEST_F(BowRun, ABowCfgThatCannotBeWrittenIsSaidAndTheValueStillShows) {
+// A folder of that name is a real failure: said on a line of its own below
+// the card's text, never written over; what a typed value then says lands
+// where the console's messages always do.
+TEST_F(BowRun, ABowCfgThatCannotBeReadIsSaidAndNeverWrittenOver) {
     ::mkdir((dir + "/bow.cfg").c_str(), 0755);  // a folder of that name
-    RunResult r = runCard("<Space> b " + typeInto(2, "60") + "<shot card> <Esc> <Esc> <Esc>");
-    EXPECT_NE(r.out.find(MISSING_MESSAGE), std::string::npos);
-    EXPECT_NE(r.out.find("\n*** Cannot create bow.cfg"), std::string::npos) << r.out;
+    RunResult r = runCard("<Space> b <shot opened> " + typeInto(2, "60") + "<shot card> <Esc> <Esc> <Esc>");
+    EXPECT_EQ(r.out, std::string("\n") + UNREADABLE_MESSAGE + "\n\n*** Cannot read bow.cfg: the change is not kept")
+        << r.out;
     Image card = shot("card");
     ASSERT_TRUE(card.valid());
     EXPECT_EQ(fieldMismatches(card, 2, "60.0"), 0);
-    EXPECT_EQ(consoleTextMismatches(card, "*** Cannot create bow.cfg", 0, 2, vga(1)), 0);
+    EXPECT_EQ(consoleTextMismatches(shot("opened"), UNREADABLE_MESSAGE, 0, MESSAGE_ROW, vga(1)), 0);
+    EXPECT_EQ(consoleTextMismatches(card, "*** Cannot read bow.cfg: the change is not kept", 0, 1, vga(1)), 0);
+    struct stat info;
+    ASSERT_EQ(::stat((dir + "/bow.cfg").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
 }
 
 // --- Bad values ---

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "headless_screen.h"
 #include "platform/input/keyboard.h"
@@ -161,6 +163,46 @@ TEST_F(ClickMap, ManyPlacesKeepTheLatest) {
     for (int i = 0; i < 3000; ++i) addKeyPlace(i % 600, (i / 600) * 20, i % 600 + 5, (i / 600) * 20 + 10, 'a' + i % 20);
     script(clickAt(599 + 2, 80 + 5));
     EXPECT_EQ(readKey(), 'a' + 2999 % 20);
+}
+
+// What a host that shows the keys its own way is handed: the keys of the
+// newest panel still shown, each once with its words, top to bottom and
+// left to right, a line's hints after its places.
+TEST_F(ClickMap, TheShownKeysAreTheNewestPanelsWithTheirWords) {
+    auto shown = [] {
+        std::vector<KeyPlace> keys;
+        shownKeyPlaces(keys);
+        std::vector<std::pair<uint16_t, std::string>> out;
+        for (const KeyPlace& k : keys) out.emplace_back(k.key, k.label);
+        return out;
+    };
+    using Keys = std::vector<std::pair<uint16_t, std::string>>;
+    drawHotText(320, 470, " elp     dit", "H       E   ", COLOUR_DARK);
+    addKeyHint(0, 465, 639, 475, 'B', "Bow card");
+    drawKeyText(320, 300, "Press any key", KEY_SPACE);
+    // A place without words takes the words of the key's other place.
+    addKeyPlace(10, 200, 20, 210, 'E');
+    // A key shown twice comes once, where it shows first, in its words there.
+    drawKeyText(320, 320, "  Help again  ", 'H');
+    EXPECT_EQ(shown(), (Keys{{'E', "Edit"}, {KEY_SPACE, "Press any key"}, {'H', "Help again"}, {'B', "Bow card"}}));
+
+    // A panel over part of the screen: its keys, not those still showing under it.
+    drawPanel(200, 100, 440, 240, RAISED_WINDOW, "LTBR");
+    setcolor(COLOUR_RED);
+    drawKeyText(320, 180, "Y N", 'Y', "Yes");
+    drawKeyText(320, 200, "  N", 'N');
+    EXPECT_EQ(shown(), (Keys{{'Y', "Yes"}, {'N', "N"}}));
+    // The panel gone (drawn over): the screen's keys again, but what was drawn over is gone too.
+    setfillstyle(SOLID_FILL, COLOUR_CYAN);
+    bar(200, 100, 440, 240);
+    bar(0, 190, 639, 330);
+    EXPECT_EQ(shown(), (Keys{{'H', "Help"}, {'E', "Edit"}, {'B', "Bow card"}}));
+    // A hint's line covered: the hint goes with it; clicks never press a hint.
+    bar(0, 460, 639, 479);
+    EXPECT_EQ(shown(), Keys{});
+    addKeyHint(0, 0, 639, 20, 'B', "Bow card");
+    script(clickAt(320, 10) + "z");
+    EXPECT_EQ(readKey(), 'z');
 }
 
 TEST(KeyLabels, NameTheKeyTheyShow) {

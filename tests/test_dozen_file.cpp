@@ -18,7 +18,7 @@ namespace {
 // Two sets: one with values as an archer types them (trailing zeros, a
 // bad value, empty cells, its rows sorted), one fresh.
 std::vector<DozenSet> twoSets() {
-    DozenSet hunting = newDozenSet("Hunting, 2024 \"A\" %s");
+    DozenSet hunting = newDozenSet("Hunting, 2024 \"A\" %s \x81");
     hunting.arrows = "6";
     hunting.test = SPINE_AMO;
     hunting.tolerance = "1.0";
@@ -38,7 +38,7 @@ std::vector<DozenSet> twoSets() {
 std::string twoSetsText() {
     std::string text =
         "FLETCHWISE PLUS sets of arrows 1\n"
-        "set Hunting, 2024 \"A\" %s\n"
+        "set Hunting, 2024 \"A\" %s \x81\n"
         "arrows 6\n"
         "spine_test AMO\n"
         "tolerance_gr 1.0\n"
@@ -140,6 +140,7 @@ TEST(DozenFileText, EveryDamageIsFoundAndItsLineNamed) {
         {withLine(text, 2, "set"), "line 2: a set's name is 1 to 48 letters"},
         {withLine(text, 2, "set " + std::string(49, 'x')), "line 2: a set's name is 1 to 48 letters"},
         {withLine(text, 2, "set tilde~"), "line 2: a set's name is 1 to 48 letters"},
+        {withLine(text, 2, "set \xff"), "line 2: a set's name is 1 to 48 letters"},
         {withLine(text, 2, "arrows 6"), "line 2: a set starts with its name"},
         {withLine(text, 3, "arrows 123456789"), "line 3: a value is up to 8 digits, points and minus signs"},
         {withLine(text, 3, "arrows 6 "), "line 3: a value is up to 8 digits, points and minus signs"},
@@ -206,7 +207,7 @@ TEST(DozenFileText, RefusesToWriteWhatCouldNotBeReadBack) {
         EXPECT_EQ(text, "") << c.what;
     }
     EXPECT_EQ(dozenSetName("Hunting set"), "Hunting set");
-    EXPECT_EQ(dozenSetName(std::string("a\tb~c\x81\0d", 8)), "a?b?c??d");
+    EXPECT_EQ(dozenSetName(std::string("a\tb~c\x81\0\xff", 8)), "a?b?c\x81??");
     EXPECT_EQ(dozenSetName(std::string(60, 'x')), std::string(48, 'x'));
     EXPECT_EQ(dozenSetName(""), "Untitled");
 }

@@ -191,3 +191,18 @@ TEST(FieldList, AClickOnAFieldsPlaceMarksIt) {
     setVideoMode(VIDEO_MODE_TEXT);
     closegraph();
 }
+
+// Shift+Tab, a key of its own, steps back a field as Tab steps on: in a
+// plain list before the first to the last, in a grid back along the row and
+// onto the previous row's last cell.
+TEST(FieldList, ShiftTabStepsBackAField) {
+    checkCases(plainList, {
+                              {"back from the first wraps", {KEY_SHIFT_TAB}, 6, FIELD_MOVED, 0},
+                              {"tab then back", {KEY_TAB, KEY_TAB, KEY_SHIFT_TAB}, 2, FIELD_MOVED, 0},
+                          });
+    checkCases(grid, {
+                         {"back along the row", {KEY_RIGHT, KEY_RIGHT, KEY_SHIFT_TAB}, 2, FIELD_MOVED, 0},
+                         {"onto the previous row's last cell", {KEY_DOWN, KEY_SHIFT_TAB}, 4, FIELD_MOVED, 0},
+                         {"before the first to the last, scrolled", {KEY_SHIFT_TAB}, 96, FIELD_PAGED, 14},
+                     });
+}

@@ -43,15 +43,17 @@ TEST_P(KeyCodes, TokenGivesTheBiosKey) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, KeyCodes,
-    ::testing::Values(
-        KeyCase{"<F1>", 0x3B00}, KeyCase{"<F10>", 0x4400}, KeyCase{"<F11>", 0x8500}, KeyCase{"<F12>", 0x8600},
-        KeyCase{"<Up>", 0x4800}, KeyCase{"<Down>", 0x5000}, KeyCase{"<Left>", 0x4B00}, KeyCase{"<Right>", 0x4D00},
-        KeyCase{"<PgUp>", 0x4900}, KeyCase{"<PgDn>", 0x5100}, KeyCase{"<Home>", 0x4700}, KeyCase{"<End>", 0x4F00},
-        KeyCase{"<Ins>", 0x5200}, KeyCase{"<Del>", 0x5300}, KeyCase{"<Esc>", 0x011B}, KeyCase{"<Enter>", 0x1C0D},
-        KeyCase{"<Tab>", 0x0F09}, KeyCase{"<Space>", 0x3920}, KeyCase{"<Bksp>", 0x0E08}, KeyCase{"<Alt-B>", 0x3000},
-        KeyCase{"<alt-z>", 0x2C00}, KeyCase{"<Alt-1>", 0x7800}, KeyCase{"<Alt-0>", 0x8100}, KeyCase{"<lt>", 0x333C},
-        KeyCase{"a", 0x1E61}, KeyCase{"A", 0x1E41}, KeyCase{"q", 0x1071}, KeyCase{"1", 0x0231}, KeyCase{"0", 0x0B30},
-        KeyCase{".", 0x342E}, KeyCase{"-", 0x0C2D}, KeyCase{">", 0x343E}, KeyCase{"/", 0x352F}, KeyCase{"\\", 0x2B5C}),
+    ::testing::Values(KeyCase{"<F1>", 0x3B00}, KeyCase{"<F10>", 0x4400}, KeyCase{"<F11>", 0x8500},
+                      KeyCase{"<F12>", 0x8600}, KeyCase{"<Up>", 0x4800}, KeyCase{"<Down>", 0x5000},
+                      KeyCase{"<Left>", 0x4B00}, KeyCase{"<Right>", 0x4D00}, KeyCase{"<PgUp>", 0x4900},
+                      KeyCase{"<PgDn>", 0x5100}, KeyCase{"<Home>", 0x4700}, KeyCase{"<End>", 0x4F00},
+                      KeyCase{"<Ins>", 0x5200}, KeyCase{"<Del>", 0x5300}, KeyCase{"<Esc>", 0x011B},
+                      KeyCase{"<Enter>", 0x1C0D}, KeyCase{"<Tab>", 0x0F09}, KeyCase{"<Shift-Tab>", 0x0F00},
+                      KeyCase{"<Space>", 0x3920}, KeyCase{"<Bksp>", 0x0E08}, KeyCase{"<Alt-B>", 0x3000},
+                      KeyCase{"<alt-z>", 0x2C00}, KeyCase{"<Alt-1>", 0x7800}, KeyCase{"<Alt-0>", 0x8100},
+                      KeyCase{"<lt>", 0x333C}, KeyCase{"a", 0x1E61}, KeyCase{"A", 0x1E41}, KeyCase{"q", 0x1071},
+                      KeyCase{"1", 0x0231}, KeyCase{"0", 0x0B30}, KeyCase{".", 0x342E}, KeyCase{"-", 0x0C2D},
+                      KeyCase{">", 0x343E}, KeyCase{"/", 0x352F}, KeyCase{"\\", 0x2B5C}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(Keys, EnterAndKeypadEnterBothReadAs13) {

@@ -301,6 +301,7 @@ struct DrawnScreen {
     std::vector<uint8_t> pixels = std::vector<uint8_t>(SCREEN_WIDTH * SCREEN_HEIGHT);
     DrawingSettings settings{};
     std::vector<int> clicks;
+    std::vector<std::string> keys;  // the keys the screen shows, as a host lists them
 };
 
 DrawnScreen drawnScreen() {
@@ -313,6 +314,9 @@ DrawnScreen drawnScreen() {
             drawn.clicks.push_back(clickPlaceAt(x, y, &place) ? place.key * 1000 + place.list * 100 + place.index : -1);
         }
     }
+    std::vector<KeyPlace> keys;
+    shownKeyPlaces(keys);
+    for (const KeyPlace& k : keys) drawn.keys.push_back(std::to_string(k.key) + " " + k.label);
     return drawn;
 }
 
@@ -328,11 +332,12 @@ void noCommand() {}
 const MainCommand COMMANDS[] = {{"Help", true, {0, 0}, noCommand, false},
                                 {"Edit", true, {0, 0}, noCommand, false},
                                 {"Calculate", true, {0, 0}, noCommand, false},
-                                {"Hidden", false, {0, 0}, noCommand, false},
+                                {"Zoom", false, {0, 0}, noCommand, false},
                                 {"Quit", true, {0, 0}, noCommand, false}};
 
 // Each draw of the main screen gives what drawing it part by part gives,
-// pixel for pixel, settings and click map, whatever came before: values of
+// pixel for pixel, settings, click map and keys shown, whatever came
+// before: values of
 // every size (figures that run into the lines, dashes), the menu bar hidden
 // and shown and its words changed, the settings left by other drawing, and
 // panels, lines, text and the console drawn over the last draw.
@@ -384,11 +389,14 @@ TEST(MainScreenState, EachDrawIsTheDrawOfEveryPart) {
                     what += " commands";
                     break;
                 case 4: {
+                    // A panel: its places a layer over the screen's.
+                    startClickLayer();
                     setviewport(0, 0, 639, 479, 1);
                     int left = random.below(600), top = random.below(440);
                     setfillstyle(SOLID_FILL, random.below(16));
                     bar(left, top, left + random.below(300), top + random.below(200));
-                    what += " bar";
+                    addKeyPlace(left, top, left + 20, top + 10, 'Y', "Yes");
+                    what += " panel";
                     break;
                 }
                 case 5:
@@ -425,6 +433,9 @@ TEST(MainScreenState, EachDrawIsTheDrawOfEveryPart) {
         const DrawingSettings settings = drawingSettings();
         const ScreenBox written = takeWrittenBox();
         const int16_t field = programFlags.currentField;
+        // Each draw from the same click map (the panels' places are drawn
+        // over by either).
+        forgetClickPlaces();
         drawMainScreenPartByPart();
         const DrawnScreen expected = drawnScreen();
         copyScreenIn(before.data());
@@ -432,6 +443,7 @@ TEST(MainScreenState, EachDrawIsTheDrawOfEveryPart) {
         copyScreenBoxIn(before.data(), written.left, written.top, written.right, written.bottom);
         setDrawingSettings(settings);
         programFlags.currentField = field;
+        forgetClickPlaces();
 
         drawMainScreen();
         const DrawnScreen drawn = drawnScreen();
@@ -440,7 +452,9 @@ TEST(MainScreenState, EachDrawIsTheDrawOfEveryPart) {
         EXPECT_EQ(wrong, 0u) << "step " << step << ":" << what;
         EXPECT_TRUE(drawn.settings == expected.settings) << "step " << step << ":" << what;
         EXPECT_TRUE(drawn.clicks == expected.clicks) << "step " << step << ":" << what;
-        differences += wrong != 0 || !(drawn.settings == expected.settings) || drawn.clicks != expected.clicks;
+        EXPECT_EQ(drawn.keys, expected.keys) << "step " << step << ":" << what;
+        differences += wrong != 0 || !(drawn.settings == expected.settings) || drawn.clicks != expected.clicks ||
+                       drawn.keys != expected.keys;
     }
     setMainCommands(nullptr, 0);
     closegraph();

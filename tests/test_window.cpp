@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -542,6 +543,26 @@ INSTANTIATE_TEST_SUITE_P(Screens, WheelScrolls,
                          ::testing::Values(WheelCase{"Help", "h", 320, 200}, WheelCase{"FileList", "f", 320, 150}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The window is drawn by SDL's software renderer: it maps no OpenGL stack
+// (Mesa, LLVM and their threads), whose loading under a busy machine kept
+// the window from appearing for seconds, and what the environment asks for
+// still goes.
+TEST_F(Window, DrawsWithoutTheOpenGlStack) {
+    auto mapped = [](int pid) { return readFile("/proc/" + std::to_string(pid) + "/maps"); };
+    start("<Space>");
+    const std::string maps = mapped(program.pid);
+    ASSERT_NE(maps.find("libSDL2"), std::string::npos) << "no SDL in the window's program";
+    for (const char* library : {"libGL", "libEGL", "libLLVM", "/dri/"})
+        EXPECT_EQ(maps.find(library), std::string::npos) << library;
+    ASSERT_EQ(runXTool(x, "wmctrl", {"-ic", window}).status, 0);
+    EXPECT_TRUE(endsWith(1));
+
+    stopChild(program);
+    std::remove((dir + "/ready.png").c_str());
+    start("<Space>", {{"SDL_RENDER_DRIVER", "opengl"}});
+    EXPECT_NE(mapped(program.pid).find("libGL"), std::string::npos) << "the environment's choice";
+}
+
 TEST_F(Window, QuitByMouseEndsTheProgram) {
     RunResult headless = runFletchwise(makeScratchDir("window_quit_headless"), "<Space><click 600 474><click 320 193>");
     EXPECT_EQ(headless.status, 1) << headless.err;
@@ -865,4 +886,20 @@ TEST_F(Window, LettersOfCodePage437AreTypedAndOthersRingTheBell) {
         "ber \x94\xe1 Fl\x81"
         "gel \x82";
     EXPECT_EQ(readFile(dir + "/SAVEFWS.DTA"), withCrLf(libraryRecord(stored, DEFAULT_LIBRARY_VALUES)));
+}
+
+// Shift+Tab is a key of its own in the window, as the BIOS gives it (no
+// character, Tab's scan code): the dozen screen's marker steps back a cell
+// on it and on along the row on Tab.
+TEST_F(Window, ShiftTabStepsBackWhereTabStepsOn) {
+    const Image twoOn = headlessShot("two_on", "<Space>d<Tab><Tab>");
+    const Image oneBack = headlessShot("one_back", "<Space>d<Tab><Tab><Shift-Tab>");
+    start("<Space>d");
+    key("Tab");
+    key("Tab");
+    EXPECT_TRUE(shows(twoOn, "two_on"));
+    key("shift+Tab");
+    EXPECT_TRUE(shows(oneBack, "one_back"));
+    ASSERT_EQ(runXTool(x, "wmctrl", {"-ic", window}).status, 0);
+    EXPECT_TRUE(endsWith(1));
 }

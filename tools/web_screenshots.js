@@ -12,7 +12,7 @@ const support = require('../tests/web/support');
 
 const OUT = path.join(support.ROOT, 'packaging/web');
 const SHOTS = [
-  {name: 'screenshot-narrow.png', viewport: {width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true}},
+  {name: 'screenshot-narrow.png', viewport: {width: 390, height: 844, deviceScaleFactor: 1, isMobile: true, hasTouch: true}},
   {name: 'screenshot-wide.png', viewport: {width: 1280, height: 1000, deviceScaleFactor: 1}},
 ];
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/session.h"
 #include "platform/base/program_end.h"
 #include "platform/dos/command.h"
 #include "platform/platform.h"
@@ -12,6 +13,7 @@
 #include "screens/about/about.h"
 #include "screens/bow/bow_screen.h"
 #include "screens/calculate/calculate.h"
+#include "screens/dozen/dozen_screen.h"
 #include "screens/edit/edit_mode.h"
 #include "screens/file/file_screen.h"
 #include "screens/help/help.h"
@@ -42,8 +44,13 @@ const MainCommand MAIN_COMMANDS[] = {
     {"About", true, {}, showAbout, false},
     {"Quit", true, {KEY_ESC}, confirmQuit, false},
     {"Bow card", false, {}, runBowCard, false},
+    {"Dozen", false, {}, runDozenScreen, false},
 };
 constexpr int MAIN_COMMAND_COUNT = sizeof MAIN_COMMANDS / sizeof MAIN_COMMANDS[0];
+
+// The field to mark once the main screen first shows, where a session was
+// resumed.
+int resumedField = 0;
 
 void checkScreen() {
     if (detectedDriver == GR_VGA && detectedMode == GR_VGA_HI) return;
@@ -71,6 +78,7 @@ void runProgram() {
     bool screenPrintLoaded = false;
     useMainCommands();
     startPlatform();
+    resumedField = applyResumedSession();
     playIntro();
     maskFloatingPointExceptions();
     initGraphics();
@@ -98,11 +106,16 @@ void runCommandLoop() {
         if (programFlags.graphicPrintPending == 1) return;
     } else {
         drawMainScreen();
+        // A session the host kept: its marked field again.
+        if (resumedField > 0) markMainField(resumedField);
+        resumedField = 0;
     }
     for (;;) {
         entryText[0] = '\0';
         int field = 0;
+        setSessionScreen(SESSION_MAIN);
         uint16_t key = readKeyOrChoice(MAIN_FIELD_CHOICES, &field);
+        setSessionScreen(SESSION_OTHER);
         // The field list moves its marker; its E and Enter are Edit's keys.
         if (mainFieldKey(key, field) == FIELD_MOVED) continue;
         const MainCommand* command = nullptr;
@@ -112,7 +125,9 @@ void runCommandLoop() {
             ringBell();
             continue;
         }
+        if (command->run == confirmQuit) setSessionScreen(SESSION_QUIT_PANEL);
         command->run();
+        setSessionScreen(SESSION_OTHER);
         if (command->mayHandOver && programFlags.graphicPrintPending == 1) return;
     }
 }

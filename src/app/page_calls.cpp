@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/session.h"
 #include "library/exchange.h"
 #include "state/state.h"
 
@@ -12,6 +13,7 @@ std::string linkText;
 std::string linkProblem;
 std::string csvText;
 std::string exportProblems;
+std::string sessionText;
 
 }  // namespace
 
@@ -51,4 +53,17 @@ const char* fletchwiseLibraryCsv(const char* bytes, int size) {
 
 const char* fletchwiseExportProblems() {
     return exportProblems.c_str();
+}
+
+const char* fletchwiseSession() {
+    std::string state = sessionState();
+    if (sessionScreen() == SESSION_QUIT_PANEL)
+        sessionText = "-";
+    else
+        sessionText = state.empty() ? state : (sessionUnsaved() ? "1." : "0.") + state;
+    return sessionText.c_str();
+}
+
+int fletchwiseResume(const char* state) {
+    return state != nullptr && resumeSession(state) ? 1 : 0;
 }

@@ -12,4 +12,11 @@ const char* fletchwiseLinkProblem(const char* link);
 // it leaves out are fletchwiseExportProblems(), a line each.
 const char* fletchwiseLibraryCsv(const char* bytes, int size);
 const char* fletchwiseExportProblems();
+// The session: "" while a screen other than the main one is up, "-" while
+// the Quit panel is (whose Esc ends the program), else "U.STATE", U 1 where
+// the set-up is work the library has not, else 0, and STATE what
+// fletchwiseResume takes back.
+const char* fletchwiseSession();
+// Before the program runs: a kept STATE to start from; 0 when it is none.
+int fletchwiseResume(const char* state);
 }

@@ -7,23 +7,26 @@
 
 #include "platform/base/files.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/dos_change.h"
 #include "state/constants.h"
 
 namespace {
 
-constexpr char SET_KEY[] = "set";
 constexpr char ARROW_KEY[] = "arrow";
 constexpr char END_KEY[] = "end";
-// The set's value lines, by their names.
-enum SetValue { VALUE_ARROWS, VALUE_TEST, VALUE_TOLERANCE, VALUE_SPREAD, VALUE_DISTANCE, SET_VALUE_COUNT };
-const char* const SET_VALUE_NAMES[SET_VALUE_COUNT] = {"arrows", "spine_test", "tolerance_gr", "spread_in",
-                                                      "distance_yd"};
+// The set's value lines by their names, SET_ARROWS on (the name has a line
+// of its own).
+const char* const SET_VALUE_NAMES[DOZEN_SET_VALUE_COUNT] = {"set",          "arrows",    "spine_test",
+                                                            "tolerance_gr", "spread_in", "distance_yd"};
 const char* const TEST_NAMES[2] = {"ASTM", "AMO"};
 // No line the writer makes comes near this.
 constexpr size_t LONGEST_LINE = 200;
 
+// What the description field types: ASCII from space to '}', and the
+// letters of code page 437 above it but 255.
 bool nameCharacter(char c) {
-    return c >= ' ' && c <= '}';
+    const unsigned char u = static_cast<unsigned char>(c);
+    return (u >= ' ' && u <= '}') || (u >= 0x80 && u < 0xFF);
 }
 
 bool goodName(const std::string& name) {
@@ -42,25 +45,6 @@ bool goodValue(const std::string& value) {
     return true;
 }
 
-std::string* setValue(DozenSet& set, int which) {
-    switch (which) {
-        case VALUE_ARROWS:
-            return &set.arrows;
-        case VALUE_TOLERANCE:
-            return &set.tolerance;
-        case VALUE_SPREAD:
-            return &set.spread;
-        case VALUE_DISTANCE:
-            return &set.distance;
-        default:
-            return nullptr;
-    }
-}
-
-const std::string* setValue(const DozenSet& set, int which) {
-    return setValue(const_cast<DozenSet&>(set), which);
-}
-
 // "key value" or "key" alone: the key, and the value after one blank.
 void splitLine(const std::string& line, std::string& key, std::string& value) {
     const size_t blank = line.find(' ');
@@ -75,7 +59,7 @@ bool blankLine(const std::string& line) {
 // One set's lines being read.
 struct SetReading {
     DozenSet set;
-    bool seen[SET_VALUE_COUNT] = {};
+    bool seen[DOZEN_SET_VALUE_COUNT] = {};
     bool numberSeen[DOZEN_MAX_ARROWS] = {};
     int arrows = 0;
 };
@@ -122,14 +106,14 @@ bool readArrow(const std::string& value, SetReading& reading, std::string& why) 
 // A line inside a set; false with why when it does not belong there.
 bool readSetLine(const std::string& key, const std::string& value, SetReading& reading, std::string& why) {
     if (key == ARROW_KEY) return readArrow(value, reading, why);
-    for (int which = 0; which < SET_VALUE_COUNT; ++which) {
+    for (int which = SET_ARROWS; which < DOZEN_SET_VALUE_COUNT; ++which) {
         if (key != SET_VALUE_NAMES[which]) continue;
         if (reading.seen[which]) {
             why = key + " twice in one set";
             return false;
         }
         reading.seen[which] = true;
-        if (which == VALUE_TEST) {
+        if (which == SET_TEST) {
             if (value == TEST_NAMES[SPINE_ASTM] || value == TEST_NAMES[SPINE_AMO]) {
                 reading.set.test = value == TEST_NAMES[SPINE_AMO] ? SPINE_AMO : SPINE_ASTM;
                 return true;
@@ -141,7 +125,7 @@ bool readSetLine(const std::string& key, const std::string& value, SetReading& r
             why = "a value is up to 8 digits, points and minus signs";
             return false;
         }
-        *setValue(reading.set, which) = value;
+        *typedSetValue(reading.set, static_cast<DozenSetValue>(which)) = value;
         return true;
     }
     why = "not a line of a set";
@@ -150,7 +134,7 @@ bool readSetLine(const std::string& key, const std::string& value, SetReading& r
 
 // The set is whole when its end comes; false with why when it is not.
 bool setComplete(const SetReading& reading, std::string& why) {
-    for (int which = 0; which < SET_VALUE_COUNT; ++which) {
+    for (int which = SET_ARROWS; which < DOZEN_SET_VALUE_COUNT; ++which) {
         if (!reading.seen[which]) {
             why = std::string("the set has no ") + SET_VALUE_NAMES[which];
             return false;
@@ -161,36 +145,6 @@ bool setComplete(const SetReading& reading, std::string& why) {
         return false;
     }
     return true;
-}
-
-bool copyName(int n, std::string& name) {
-    name = dosResolveName(DOZEN_FILE_NAME) + ".bad";
-    if (n > 1) name += std::to_string(n);
-    return true;
-}
-
-// Keeps the file's bytes under the first copy name that is free or already
-// holds them; false when none can be made, with the name tried in name.
-bool keepAside(std::string& name) {
-    std::string bytes;
-    if (!dosReadFile(DOZEN_FILE_NAME, false, bytes)) {
-        // Gone since it was read: nothing to keep.
-        if (!pathExists(dosResolveName(DOZEN_FILE_NAME))) return true;
-        copyName(1, name);
-        return false;
-    }
-    for (int n = 1; n <= DOZEN_BAD_COPIES; ++n) {
-        copyName(n, name);
-        const std::string existing = dosResolveName(name.c_str());
-        if (pathExists(existing)) {
-            std::string kept;
-            if (dosReadFile(existing.c_str(), false, kept) && kept == bytes) return true;
-            continue;
-        }
-        return dosReplaceFile(name.c_str(), bytes, false);
-    }
-    copyName(1, name);
-    return false;
 }
 
 }  // namespace
@@ -209,11 +163,11 @@ bool dozenFileText(const std::vector<DozenSet>& sets, std::string& text) {
             text.clear();
             return false;
         }
-        text += std::string(SET_KEY) + " " + set.name + "\n";
-        for (int which = 0; which < SET_VALUE_COUNT; ++which) {
-            const std::string value = which == VALUE_TEST ? TEST_NAMES[set.test == SPINE_AMO ? SPINE_AMO : SPINE_ASTM]
-                                                          : *setValue(set, which);
-            if (!goodValue(value) && which != VALUE_TEST) {
+        text += std::string(SET_VALUE_NAMES[SET_NAME]) + " " + set.name + "\n";
+        for (int which = SET_ARROWS; which < DOZEN_SET_VALUE_COUNT; ++which) {
+            const std::string value = which == SET_TEST ? TEST_NAMES[set.test == SPINE_AMO ? SPINE_AMO : SPINE_ASTM]
+                                                        : *typedSetValue(set, static_cast<DozenSetValue>(which));
+            if (!goodValue(value) && which != SET_TEST) {
                 text.clear();
                 return false;
             }
@@ -265,12 +219,13 @@ bool parseDozenFile(const std::string& text, std::vector<DozenSet>& sets, std::s
             std::string key, value;
             splitLine(line, key, value);
             if (!inSet) {
-                if (key == SET_KEY && goodName(value)) {
+                if (key == SET_VALUE_NAMES[SET_NAME] && goodName(value)) {
                     reading = SetReading{};
                     reading.set.name = value;
                     inSet = true;
                 } else {
-                    why = key == SET_KEY ? "a set's name is 1 to 48 letters" : "a set starts with its name";
+                    why = key == SET_VALUE_NAMES[SET_NAME] ? "a set's name is 1 to 48 letters"
+                                                           : "a set starts with its name";
                 }
             } else if (key == END_KEY && value.empty()) {
                 if (setComplete(reading, why)) {
@@ -326,14 +281,27 @@ std::string saveDozenFile(const std::vector<DozenSet>& sets, DozenFile& file) {
     if (file.state == DOZENS_UNREADABLE) return "\n*** Cannot read " + name + ": the change is not kept";
     std::string text;
     if (!dozenFileText(sets, text)) return "\n*** " + name + " cannot keep these sets: not written";
-    std::string kept;
-    if (file.state == DOZENS_DAMAGED) {
-        std::string copy;
-        if (!keepAside(copy)) return "\n*** Cannot create " + copy + ": " + name + " is left as it is";
-        kept = "\n*** The damaged " + name + " is kept as " + copy;
+    // The settings files' one writer: a damaged file kept whole beside first.
+    std::string copy;
+    bool damaged = file.state == DOZENS_DAMAGED;
+    switch (dosWriteSettingsFile(DOZEN_FILE_NAME, text, true, damaged, copy)) {
+        case DOS_SETTINGS_WRITTEN:
+            break;
+        case DOS_SETTINGS_NOT_KEPT:
+            return "\n*** Cannot create " + copy + ": " + name + " is left as it is";
+        case DOS_SETTINGS_UNREADABLE:
+            file.state = DOZENS_UNREADABLE;
+            return "\n*** Cannot read " + name + ": the change is not kept";
+        case DOS_SETTINGS_READ_ONLY:
+            return "\n*** Cannot write " + name + ": it may not be written";
+        case DOS_SETTINGS_BUSY:
+            return "\n*** " + name + " is busy, try again";
+        case DOS_SETTINGS_NOT_CREATED:
+        case DOS_SETTINGS_NOT_WRITTEN:
+            return (damaged && !copy.empty() ? "\n*** The damaged " + name + " is kept as " + copy : std::string()) +
+                   "\n*** Cannot create " + name;
     }
-    if (!dosReplaceFile(DOZEN_FILE_NAME, text, true)) return kept + "\n*** Cannot create " + name;
     file.state = DOZENS_READ;
     file.problem.clear();
-    return kept;
+    return damaged ? "\n*** The damaged " + name + " is kept as " + copy : "";
 }

@@ -26,12 +26,13 @@
 
 inline constexpr char DOZEN_FILE_NAME[] = "DOZENS.DTA";
 inline constexpr char DOZEN_FILE_HEADER[] = "FLETCHWISE PLUS sets of arrows 1";
-// The copies of a damaged file: DOZENS.DTA.bad, else .bad2 up to .bad9.
-inline constexpr int DOZEN_BAD_COPIES = 9;
+// A damaged file is kept beside as DOZENS.DTA.bad, else .bad2 up to .bad9
+// (dosWriteSettingsFile).
 
 // A name a set may have, made from any text (a description, which a file
-// edited by hand may fill with any byte): characters outside space..'}'
-// become '?', at most DESCRIPTION_MAX of them; "Untitled" for none.
+// edited by hand may fill with any byte): characters the description field
+// cannot type become '?', at most DESCRIPTION_MAX of them; "Untitled" for
+// none.
 std::string dozenSetName(const std::string& text);
 
 // The file's text for the sets, LF line ends; false, text empty, when a

@@ -9,6 +9,7 @@
 #include "platform/screen/graphics.h"
 #include "printout/print_panels.h"
 #include "settings/port_config.h"
+#include "settings/settings_file.h"
 #include "state/state.h"
 #include "ui/key_reader.h"
 #include "ui/screen_kit.h"
@@ -52,10 +53,10 @@ void runPortPanel() {
     for (int i = 0; i < 4; ++i) {
         char label[16];
         std::snprintf(label, sizeof label, "%d.      ", i + 1);
-        drawKeyTextLine(textCursor, label, static_cast<uint16_t>('1' + i));
+        drawKeyTextLine(textCursor, label, static_cast<uint16_t>('1' + i), PORT_NAMES[i]);
     }
     textCursor.y = 245;
-    drawKeyTextLine(textCursor, "ESC         ", KEY_ESC);
+    drawKeyTextLine(textCursor, "ESC         ", KEY_ESC, "ESC to abort");
     uint16_t key = readKeyAmong(
         "\x1b"
         "1234");
@@ -89,6 +90,7 @@ void runTextPrintoutOf(std::string (*report)(), const char* jobKind) {
     for (;;) {
         loadPortName();
         drawConfirmationPanel();
+        showSettingsMessage(portConfigMessage());
         uint16_t key = readKeyAmong("\x1bSP");
         if (key == KEY_ESC) return;
         if (key == 'S') {

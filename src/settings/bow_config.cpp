@@ -1,12 +1,13 @@
-// bow.cfg, written the way port.cfg is (a new file renamed over the old).
+// bow.cfg: the bow's values a line each, read and written as every settings
+// file is.
 #include "settings/bow_config.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/dos/dos.h"
 #include "platform/screen/console.h"
 #include "settings/settings_file.h"
 
@@ -15,9 +16,6 @@ const char* const BOW_CONFIG_NAMES[BOW_VALUE_COUNT] = {
 };
 
 namespace {
-
-// A bow.cfg holds five short lines; anything much longer is not one.
-constexpr size_t LONGEST_FILE = 4096;
 
 // Values are kept as the program keeps typed numbers, as 32-bit floats.
 double asStored(double value) {
@@ -36,8 +34,41 @@ std::string shortest(double value) {
     return text;
 }
 
-bool blank(const std::string& text) {
-    return text.find_first_not_of(" \t\r") == std::string::npos;
+// A number for the bow's value `which`, as a 32-bit float keeps it, in its
+// range; "nan" and "inf", which strtod reads too, are no numbers here.
+bool isBowValue(int which, const std::string& text, const char** why) {
+    double value = 0;
+    if (!settingsNumber(text, value) || !std::isfinite(value)) {
+        *why = "not a number";
+        return false;
+    }
+    if (!bowValueInRange(which, value) || !bowValueInRange(which, asStored(value))) {
+        *why = "out of its range";
+        return false;
+    }
+    return true;
+}
+
+// The lines of bow.cfg, in BowValue order: a value the bow gains is a name
+// in BOW_CONFIG_NAMES and a range in BOW_RANGES.
+std::array<SettingsEntry, BOW_VALUE_COUNT> bowEntries() {
+    std::array<SettingsEntry, BOW_VALUE_COUNT> entries{};
+    for (int which = 0; which < BOW_VALUE_COUNT; ++which) entries[which] = {BOW_CONFIG_NAMES[which], isBowValue};
+    return entries;
+}
+const std::array<SettingsEntry, BOW_VALUE_COUNT> BOW_ENTRIES = bowEntries();
+const SettingsFileShape BOW_FILE = {BOW_CONFIG_FILE, BOW_ENTRIES.data(), BOW_VALUE_COUNT, true, 0};
+
+// bow.cfg as last read, for the writes after it.
+SettingsRead bowRead;
+
+// The values read over the defaults.
+void takeValues(const SettingsRead& read, BowSetup& bow) {
+    for (int which = 0; which < BOW_VALUE_COUNT; ++which) {
+        const std::string& text = read.values[static_cast<size_t>(which)];
+        double value = 0;
+        if (!text.empty() && settingsNumber(text, value)) bowValue(bow, which) = asStored(value);
+    }
 }
 
 }  // namespace
@@ -53,59 +84,38 @@ std::string bowConfigText(const BowSetup& bow) {
 }
 
 bool parseBowConfig(const std::string& text, BowSetup& bow) {
-    BowSetup read;
-    bool seen[BOW_VALUE_COUNT] = {};
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        start = end + 1;
-        if (blank(line)) continue;
-        line.erase(0, line.find_first_not_of(" \t"));
-        if (line.find('\0') != std::string::npos) return false;
-        int which = -1;
-        for (int k = 0; k < BOW_VALUE_COUNT; ++k) {
-            size_t length = std::strlen(BOW_CONFIG_NAMES[k]);
-            if (line.compare(0, length, BOW_CONFIG_NAMES[k]) == 0 && line.size() > length && line[length] == ' ')
-                which = k;
-        }
-        if (which < 0 || seen[which]) return false;
-        seen[which] = true;
-        const char* number = line.c_str() + std::strlen(BOW_CONFIG_NAMES[which]) + 1;
-        char* after = nullptr;
-        double value = std::strtod(number, &after);
-        if (after == number || !blank(after)) return false;
-        // strtod reads "nan" and "inf" too; the range refuses them.
-        if (!bowValueInRange(which, value)) return false;
-        value = asStored(value);
-        if (!bowValueInRange(which, value)) return false;
-        bowValue(read, which) = value;
-    }
-    for (bool found : seen)
-        if (!found) return false;
-    bow = read;
+    SettingsRead read = readSettingsText(BOW_FILE, text);
+    if (read.state != SETTINGS_READ) return false;
+    for (const std::string& value : read.values)
+        if (value.empty()) return false;
+    takeValues(read, bow);
     return true;
 }
 
 BowConfigRead loadBowConfig(BowSetup& bow) {
     bow = BowSetup{};
-    DosFile* file = dosOpen(BOW_CONFIG_FILE, "r");
-    if (file == nullptr) return BOW_CONFIG_MISSING;
-    std::string text(LONGEST_FILE + 1, '\0');
-    text.resize(dosRead(file, text.data(), text.size()));
-    dosClose(file);
-    if (text.size() > LONGEST_FILE || !parseBowConfig(text, bow)) return BOW_CONFIG_DAMAGED;
-    return BOW_CONFIG_READ;
+    bowRead = readSettings(BOW_FILE);
+    takeValues(bowRead, bow);
+    switch (bowRead.state) {
+        case SETTINGS_READ:
+            return BOW_CONFIG_READ;
+        case SETTINGS_MISSING:
+            return BOW_CONFIG_MISSING;
+        case SETTINGS_DAMAGED:
+            return BOW_CONFIG_DAMAGED;
+        case SETTINGS_UNREADABLE:
+            break;
+    }
+    return BOW_CONFIG_UNREADABLE;
 }
 
 void showBowConfigMessage(BowConfigRead read) {
-    if (read == BOW_CONFIG_MISSING) consoleWrite("\n*** Cannot open bow.cfg: the bow's values are the defaults");
-    if (read == BOW_CONFIG_DAMAGED) consoleWrite("\n*** bow.cfg is damaged: the bow's values are the defaults");
+    if (read != BOW_CONFIG_READ) showSettingsMessage(settingsReadMessage(BOW_FILE, bowRead));
 }
 
 void saveBowConfig(const BowSetup& bow) {
     std::string text = bowConfigText(bow);
     if (text.empty()) return;
-    writeSettingsFile(BOW_CONFIG_FILE, text, true);
+    std::string message = writeSettings(BOW_FILE, text, bowRead);
+    if (!message.empty()) consoleWrite(message.c_str());
 }

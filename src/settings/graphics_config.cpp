@@ -1,8 +1,10 @@
 #include "settings/graphics_config.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "platform/screen/console.h"
 #include "settings/settings_file.h"
 #include "state/state.h"
 
@@ -25,14 +27,37 @@ const PrinterDriver PRINTER_DRIVERS[PRINTER_DRIVER_COUNT] = {
     {'P', "A Hewlett_Packard Thinkjet printer", "graphics thinkjet /r"},
 };
 
-bool loadGraphicsConfig() {
-    if (!readSettingsLine(GRAPHICS_CONFIG_FILE, graphicsCommandLine, COMMAND_LINE_SIZE)) return false;
+namespace {
+
+bool isDriverLine(int, const std::string& text, const char** why) {
     for (const PrinterDriver& driver : PRINTER_DRIVERS)
-        if (std::strcmp(graphicsCommandLine, driver.commandLine) == 0) return true;
+        if (text == driver.commandLine) return true;
+    *why = "not a printer driver's line";
     return false;
 }
 
+const SettingsEntry GRAPHICS_ENTRIES[] = {{nullptr, isDriverLine}};
+// As the line was always read: its first line, at most 49 characters; it is
+// written in binary, without a line end.
+const SettingsFileShape GRAPHICS_FILE = {GRAPHICS_CONFIG_FILE, GRAPHICS_ENTRIES, 1, false, COMMAND_LINE_SIZE - 1};
+
+SettingsRead graphicsRead;
+
+}  // namespace
+
+bool loadGraphicsConfig() {
+    graphicsRead = readSettings(GRAPHICS_FILE);
+    const std::string& line = graphicsRead.values[0];
+    if (!line.empty()) std::snprintf(graphicsCommandLine, COMMAND_LINE_SIZE, "%s", line.c_str());
+    return !line.empty();
+}
+
+std::string graphicsConfigMessage() {
+    return settingsReadMessage(GRAPHICS_FILE, graphicsRead);
+}
+
 void saveGraphicsConfig() {
-    writeSettingsFile(GRAPHICS_CONFIG_FILE,
-                      std::string(graphicsCommandLine, strnlen(graphicsCommandLine, COMMAND_LINE_SIZE)), false);
+    std::string line(graphicsCommandLine, strnlen(graphicsCommandLine, COMMAND_LINE_SIZE));
+    std::string message = writeSettings(GRAPHICS_FILE, line, graphicsRead);
+    if (!message.empty()) consoleWrite(message.c_str());
 }

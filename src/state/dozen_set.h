@@ -41,5 +41,12 @@ struct DozenSet {
     DozenRow rows[DOZEN_MAX_ARROWS];
 };
 
+// The set's own values, in the order its file and its panel give them.
+enum DozenSetValue { SET_NAME, SET_ARROWS, SET_TEST, SET_TOLERANCE, SET_SPREAD, SET_DISTANCE, DOZEN_SET_VALUE_COUNT };
+// The typed text of one of them; null for the name and the test, which are
+// not typed numbers.
+std::string* typedSetValue(DozenSet& set, DozenSetValue which);
+const std::string* typedSetValue(const DozenSet& set, DozenSetValue which);
+
 // A fresh set of that name: rows 1..DOZEN_MAX_ARROWS in order, all empty.
 DozenSet newDozenSet(const std::string& name);

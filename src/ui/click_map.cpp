@@ -15,11 +15,12 @@ namespace {
 // no longer shown go first, then the oldest.
 constexpr size_t MAX_PLACES = 512;
 
-// Corners included; a wheel place's what is unused.
 using Place = KeptPlace;
 
 std::vector<Place> places;
 std::vector<Place>* keptPlaces = nullptr;
+// Panels drawn so far: each starts a layer of places over those before it.
+unsigned layers = 0;
 
 // An FNV-1a-style hash of the rectangle's colour numbers (inside the
 // screen), 8 at a time in four lanes along each row: a screen's places are
@@ -65,15 +66,17 @@ void putPlace(const Place& place) {
     // A place drawn again where it was replaces the old one of its kind, whatever it was.
     places.erase(std::remove_if(places.begin(), places.end(),
                                 [&](const Place& p) {
-                                    return p.wheel == place.wheel && p.left == place.left && p.top == place.top &&
-                                           p.right == place.right && p.bottom == place.bottom;
+                                    return p.wheel == place.wheel && p.hint == place.hint && p.left == place.left &&
+                                           p.top == place.top && p.right == place.right && p.bottom == place.bottom &&
+                                           (!place.hint || p.what.key == place.what.key);
                                 }),
                  places.end());
     makeRoom();
     places.push_back(place);
 }
 
-void addPlace(int left, int top, int right, int bottom, const ClickPlace& what, bool wheel = false) {
+void addPlace(int left, int top, int right, int bottom, const ClickPlace& what, bool wheel = false,
+              std::string label = {}, bool hint = false) {
     ViewPort view;
     getviewsettings(&view);
     left += view.left;
@@ -91,14 +94,15 @@ void addPlace(int left, int top, int right, int bottom, const ClickPlace& what, 
     right = std::min(right, SCREEN_WIDTH - 1);
     bottom = std::min(bottom, SCREEN_HEIGHT - 1);
     if (left > right || top > bottom) return;
-    putPlace(Place{left, top, right, bottom, what, wheel, fingerprintOf(left, top, right, bottom)});
+    putPlace(Place{left, top, right, bottom, what, wheel, fingerprintOf(left, top, right, bottom), std::move(label),
+                   hint, layers});
     if (keptPlaces != nullptr) keptPlaces->push_back(places.back());
 }
 
 // The latest place of that kind under the point that is still shown.
 const Place* shownPlaceAt(int x, int y, bool wheel) {
     for (auto p = places.rbegin(); p != places.rend(); ++p) {
-        if (p->wheel != wheel || x < p->left || x > p->right || y < p->top || y > p->bottom) continue;
+        if (p->wheel != wheel || p->hint || x < p->left || x > p->right || y < p->top || y > p->bottom) continue;
         if (stillShown(*p)) return &*p;
     }
     return nullptr;
@@ -106,9 +110,9 @@ const Place* shownPlaceAt(int x, int y, bool wheel) {
 
 }  // namespace
 
-void addKeyPlace(int left, int top, int right, int bottom, uint16_t key) {
+void addKeyPlace(int left, int top, int right, int bottom, uint16_t key, const char* label) {
     if (key == 0) return;
-    addPlace(left, top, right, bottom, ClickPlace{key, 0, 0});
+    addPlace(left, top, right, bottom, ClickPlace{key, 0, 0}, false, label ? label : "");
 }
 
 void addChoicePlace(int list, int index, int left, int top, int right, int bottom) {
@@ -116,10 +120,21 @@ void addChoicePlace(int list, int index, int left, int top, int right, int botto
     addPlace(left, top, right, bottom, ClickPlace{0, list, index});
 }
 
-void addTextKeyPlace(int x, int y, const char* text, int from, int count, uint16_t key) {
+void addTextKeyPlace(int x, int y, const char* text, int from, int count, uint16_t key, const char* label) {
     TextSettings style;
     gettextsettings(&style);
     if (!text || style.font != DEFAULT_FONT || count <= 0) return;
+    std::string words;
+    if (label != nullptr) {
+        words = label;
+    } else {
+        // The characters it covers, without the blanks at either end.
+        int length = static_cast<int>(std::strlen(text)), start = std::min(from, length);
+        int end = std::min(from + count, length);
+        while (start < end && text[start] == ' ') ++start;
+        while (end > start && text[end - 1] == ' ') --end;
+        words.assign(text + start, static_cast<size_t>(end - start));
+    }
     // Placed as outtextxy places it.
     int width = textwidth(text), height = textheight(text), cell = 8 * style.size;
     int left = x, top = y;
@@ -131,7 +146,12 @@ void addTextKeyPlace(int x, int y, const char* text, int from, int count, uint16
         top -= height / 2;
     else if (style.vertical == BOTTOM_TEXT)
         top -= height;
-    addKeyPlace(left + from * cell, top - 1, left + (from + count) * cell - 1, top + height, key);
+    addKeyPlace(left + from * cell, top - 1, left + (from + count) * cell - 1, top + height, key, words.c_str());
+}
+
+void addKeyHint(int left, int top, int right, int bottom, uint16_t key, const char* label) {
+    if (key == 0) return;
+    addPlace(left, top, right, bottom, ClickPlace{key, 0, 0}, false, label ? label : "", true);
 }
 
 void addWheelPlace(int left, int top, int right, int bottom) {
@@ -148,6 +168,39 @@ bool wheelPlaceAt(int x, int y) {
     return shownPlaceAt(x, y, true) != nullptr;
 }
 
+void startClickLayer() {
+    ++layers;
+}
+
+void shownKeyPlaces(std::vector<KeyPlace>& keys) {
+    keys.clear();
+    std::vector<const Place*> shown;
+    unsigned front = 0;
+    for (const Place& p : places) {
+        if (p.wheel || p.what.key == 0 || !stillShown(p)) continue;
+        shown.push_back(&p);
+        front = std::max(front, p.layer);
+    }
+    // The newest panel's keys: a panel's answers, not the screen under it.
+    shown.erase(std::remove_if(shown.begin(), shown.end(), [front](const Place* p) { return p->layer != front; }),
+                shown.end());
+    // Top to bottom and left to right, the hints after the places.
+    std::stable_sort(shown.begin(), shown.end(), [](const Place* a, const Place* b) {
+        if (a->hint != b->hint) return b->hint;
+        return a->top != b->top ? a->top < b->top : a->left < b->left;
+    });
+    // A key where it shows first, in the first words any of its places has.
+    for (const Place* p : shown) {
+        KeyPlace* seen = nullptr;
+        for (KeyPlace& k : keys)
+            if (k.key == p->what.key) seen = &k;
+        if (!seen)
+            keys.push_back(KeyPlace{p->what.key, p->label});
+        else if (seen->label.empty())
+            seen->label = p->label;
+    }
+}
+
 void forgetClickPlaces() {
     places.clear();
 }
@@ -157,5 +210,8 @@ void keepPlacesIn(std::vector<KeptPlace>* kept) {
 }
 
 void addKeptPlaces(const std::vector<KeptPlace>& kept) {
-    for (const KeptPlace& place : kept) putPlace(place);
+    for (KeptPlace place : kept) {
+        place.layer = layers;
+        putPlace(place);
+    }
 }

@@ -10,6 +10,7 @@
 //
 // Keys (fieldListKey):
 //   Tab, Space      the next field, row by row; after the last, the first
+//   Shift+Tab       the previous field; before the first, the last
 //   Down, Up        the same cell of the next or previous row, the last
 //                   row's next the first
 //   Right, Left     the next or previous cell of the row, wrapping inside
@@ -40,7 +41,7 @@ enum FieldAction {
 // How the marker can step; a key table in field_list.cpp names the keys.
 enum FieldStep {
     STEP_NEXT_FIELD,
-    STEP_PREVIOUS_FIELD,  // (Shift+Tab, where a list takes it)
+    STEP_PREVIOUS_FIELD,
     STEP_NEXT_ROW,
     STEP_PREVIOUS_ROW,
     STEP_NEXT_CELL,

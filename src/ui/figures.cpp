@@ -61,6 +61,14 @@ std::string formatFigure(double value, int decimals, const char* suffix) {
     return std::string(text) + suffix;
 }
 
+std::string figureOrDash(double value, int decimals, int width) {
+    if (!std::isfinite(value)) return "-";
+    std::string text = formatFigure(value, decimals);
+    if (text[0] == '-' && text.find_first_not_of("0.", 1) == std::string::npos) text.erase(0, 1);
+    if (static_cast<int>(text.size()) > width) return "-";
+    return text;
+}
+
 std::string placedFigure(double value, int decimals, const char* suffix, int maxChars) {
     if (std::isnan(value)) return "-";
     std::string figure = formatFigure(value, decimals);

@@ -9,6 +9,10 @@ double shownValue(double value);
 // A figure with `decimals` decimals as the screens show it (shownValue),
 // then suffix: formatFigure(8, 1, "%") is "8.0%".
 std::string formatFigure(double value, int decimals, const char* suffix = "");
+// A figure with its decimals as a table shows it: "-" when it cannot be
+// formed or would take more than width characters, and a zero never
+// carries a minus sign.
+std::string figureOrDash(double value, int decimals, int width);
 
 // The longest figure a screen shows in a figure's place: what sums of the
 // longest values an entry field takes come to with their decimals.

@@ -3,16 +3,39 @@
 #include <strings.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/input/keyboard.h"
 #include "ui/click_map.h"
 
 namespace {
 
+// The keys last handed to the host.
+std::vector<KeyPlace> keysShown;
+
+// A host that shows the screen's keys its own way gets them before each
+// read, when they changed: from what the screen shows, so every screen's
+// keys come, whatever draws them.
+void showKeys() {
+    if (!keysShownByHost()) return;
+    std::vector<KeyPlace> now;
+    shownKeyPlaces(now);
+    bool same = now.size() == keysShown.size();
+    for (size_t i = 0; same && i < now.size(); ++i)
+        same = now[i].key == keysShown[i].key && now[i].label == keysShown[i].label;
+    if (same) return;
+    keysShown = std::move(now);
+    std::vector<ShownKey> keys;
+    for (const KeyPlace& k : keysShown) keys.push_back(ShownKey{k.key, k.label.c_str()});
+    showKeysToHost(keys.data(), static_cast<int>(keys.size()));
+}
+
 // The next key typed, or pressed by a click on the click map; with list not
 // 0, a click on one of its choices too.
 uint16_t nextKey(int list, int* choice) {
     for (;;) {
+        showKeys();
         uint16_t bios = 0;
         ScreenClick click{};
         if (!readKeyOrClick(&bios, &click)) return programKey(bios);

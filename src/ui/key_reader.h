@@ -15,6 +15,7 @@ inline constexpr uint16_t programKey(uint16_t bios) {
 // Key codes the program tests, from the one key table.
 inline constexpr uint16_t KEY_BACKSPACE = programKey(BIOS_BACKSPACE);
 inline constexpr uint16_t KEY_TAB = programKey(BIOS_TAB);
+inline constexpr uint16_t KEY_SHIFT_TAB = programKey(BIOS_SHIFT_TAB);
 inline constexpr uint16_t KEY_ENTER = programKey(BIOS_ENTER);
 inline constexpr uint16_t KEY_ESC = programKey(BIOS_ESC);
 inline constexpr uint16_t KEY_SPACE = programKey(BIOS_SPACE);
@@ -25,6 +26,7 @@ inline constexpr uint16_t KEY_DOWN = programKey(BIOS_DOWN);
 inline constexpr uint16_t KEY_LEFT = programKey(BIOS_LEFT);
 inline constexpr uint16_t KEY_RIGHT = programKey(BIOS_RIGHT);
 inline constexpr uint16_t KEY_PGDN = programKey(BIOS_PGDN);
+inline constexpr uint16_t KEY_DEL = programKey(BIOS_DEL);
 static_assert(KEY_ENTER == 13 && KEY_F1 == 0x13B && KEY_DOWN == 0x150, "key codes as readKey gives them");
 
 // readKeyOrChoice: a click on a choice of the list asked for.

@@ -86,6 +86,7 @@ void setTextStyleChecked(int font, int direction, int size) {
 }
 
 void drawPanel(int left, int top, int right, int bottom, const PanelStyle& style, const char* edgeOrder) {
+    startClickLayer();
     setfillstyle(SOLID_FILL, style.face);
     bar(left, top, right, bottom);
     drawPanelEdges(left, top, right, bottom, style, edgeOrder);
@@ -144,15 +145,15 @@ void drawKeyHints(int x, int y, const char* const lines[], const char* const lab
     }
 }
 
-void drawKeyText(int x, int y, const char* text, uint16_t key) {
+void drawKeyText(int x, int y, const char* text, uint16_t key, const char* label) {
     outtextxy(x, y, text);
-    addTextKeyPlace(x, y, text, 0, static_cast<int>(std::strlen(text)), key);
+    addTextKeyPlace(x, y, text, 0, static_cast<int>(std::strlen(text)), key, label);
 }
 
-void drawKeyTextLine(TextCursor& cursor, const char* text, uint16_t key) {
+void drawKeyTextLine(TextCursor& cursor, const char* text, uint16_t key, const char* label) {
     int x = cursor.x, y = cursor.y;
     drawTextLine(cursor, "%s", text);
-    addTextKeyPlace(x, y, text, 0, static_cast<int>(std::strlen(text)), key);
+    addTextKeyPlace(x, y, text, 0, static_cast<int>(std::strlen(text)), key, label);
 }
 
 void drawHotText(int x, int y, const char* text, const char* mask, int bodyColour) {
@@ -177,7 +178,10 @@ void addHotTextPlaces(int x, int y, const char* text, const char* mask) {
         uint16_t key = keyOfLabel(mask + i, end - i);
         int wordEnd = end;
         while (wordEnd < textLength && text[wordEnd] != ' ') ++wordEnd;
-        addTextKeyPlace(x, y, mask, i, wordEnd - i, key);
+        // The word as it reads: its key letters, then the rest.
+        std::string word(mask + i, static_cast<size_t>(end - i));
+        if (wordEnd > end) word.append(text + end, static_cast<size_t>(wordEnd - end));
+        addTextKeyPlace(x, y, mask, i, wordEnd - i, key, word.c_str());
         i = end;
     }
 }

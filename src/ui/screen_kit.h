@@ -69,10 +69,12 @@ void drawCentredLines(int colour, std::initializer_list<const char*> lines);
 // of its label.
 void drawKeyHints(int x, int y, const char* const lines[], const char* const labels[], int count);
 // outtextxy in the colour in force, the whole text (blanks too) a place
-// that presses key: a red key label padded to the length of its choice.
-void drawKeyText(int x, int y, const char* text, uint16_t key);
-// drawTextLine(cursor, "%s", text), the line a place that presses key.
-void drawKeyTextLine(TextCursor& cursor, const char* text, uint16_t key);
+// that presses key: a red key label padded to the length of its choice,
+// whose words label gives.
+void drawKeyText(int x, int y, const char* text, uint16_t key, const char* label = nullptr);
+// drawTextLine(cursor, "%s", text), the line a place that presses key;
+// label: its words where the text is a key label over them.
+void drawKeyTextLine(TextCursor& cursor, const char* text, uint16_t key, const char* label = nullptr);
 
 // The marker: a small upward-pointing solid triangle with its apex at (x, y),
 // drawn in colour (setcolor) as one polyline. The main screen's balance

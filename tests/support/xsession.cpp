@@ -134,6 +134,7 @@ std::string findWindowOf(const XSession& session, int pid, int timeoutMs) {
 
 WindowSize windowSize(const XSession& session, const std::string& window) {
     WindowSize size;
+    if (window.empty()) return size;
     ChildResult geometry = runXTool(session, "xdotool", {"getwindowgeometry", "--shell", window});
     std::stringstream lines(geometry.out);
     std::string line;
@@ -145,6 +146,7 @@ WindowSize windowSize(const XSession& session, const std::string& window) {
 }
 
 std::string windowTitle(const XSession& session, const std::string& window) {
+    if (window.empty()) return "";
     ChildResult name = runXTool(session, "xdotool", {"getwindowname", window});
     std::string title = name.out;
     while (!title.empty() && (title.back() == '\n' || title.back() == '\r')) title.pop_back();
@@ -152,6 +154,8 @@ std::string windowTitle(const XSession& session, const std::string& window) {
 }
 
 Image captureWindow(const XSession& session, const std::string& window, const std::string& pngPath) {
+    // Without a window import would wait for one to be clicked.
+    if (window.empty()) return Image{};
     ChildResult taken = runXTool(session, "import", {"-window", window, "png24:" + pngPath});
     if (taken.status != 0) return Image{};
     return loadPng(pngPath);

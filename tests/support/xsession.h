@@ -40,5 +40,6 @@ std::string findWindowOf(const XSession& session, int pid, int timeoutMs);
 WindowSize windowSize(const XSession& session, const std::string& window);
 std::string windowTitle(const XSession& session, const std::string& window);
 // The window's picture as the X server holds it; invalid when it cannot be
-// taken.
+// taken. No window (an empty id): nothing is asked of the server, a zero
+// size, an empty title, no picture.
 Image captureWindow(const XSession& session, const std::string& window, const std::string& pngPath);

@@ -23,7 +23,7 @@ async function layout(page) {
       return {top: r.top, bottom: r.bottom, width: r.width, height: r.height,
               shown: getComputedStyle(element).display !== 'none' && r.width > 0 && r.height > 0};
     };
-    const keys = [...document.querySelectorAll('#strip button, #commands button')].filter((b) => box(b).shown)
+    const keys = [...document.querySelectorAll('#strip button, #leave-fullscreen')].filter((b) => box(b).shown)
       .map((b) => ({key: b.dataset.key || b.id, ...box(b)}));
     return {height: innerHeight, canvas: box(document.getElementById('screen')),
             strip: box(document.getElementById('strip')), controls: box(document.getElementById('controls')),
@@ -62,6 +62,9 @@ for (const phone of PHONES) {
       const after = await layout(page);
       assert.deepEqual(after.keys.map((k) => k.key).sort(), before.keys.map((k) => k.key).sort());
       assert.equal(after.controls.shown, true);
+      // With the screen's commands above the strip the canvas still has the width.
+      assert.ok(after.canvas.width >= 0.95 * phone.viewport.width, `canvas ${after.canvas.width} wide`);
+      assert.ok(after.strip.bottom <= after.height + 1 && after.controls.bottom <= after.height + 1, 'all on the page');
       assert.deepEqual(support.descriptionsOf((await support.storedFiles(page))['SAVEFWS.DTA']), ['Bench']);
       assert.deepEqual(page.errors, []);
     } finally {

@@ -143,6 +143,7 @@ function parseScript(script) {
     const alt = /^alt-([a-z0-9])$/i.exec(body);
     if (shot) tokens.push({shot: shot[1].trim()});
     else if (alt) tokens.push({key: alt[1].toLowerCase(), alt: true});
+    else if (body.toLowerCase() === 'shift-tab') tokens.push({key: 'Tab', shift: true});
     else if (NAMED[body.toLowerCase()]) tokens.push({key: NAMED[body.toLowerCase()]});
     else throw new Error(`key <${body}> is not typed by these tests`);
   }
@@ -154,6 +155,10 @@ async function pressKey(page, token) {
     await page.keyboard.down('Alt');
     await page.keyboard.press(/[0-9]/.test(token.key) ? `Digit${token.key}` : `Key${token.key.toUpperCase()}`);
     await page.keyboard.up('Alt');
+  } else if (token.shift) {
+    await page.keyboard.down('Shift');
+    await page.keyboard.press(token.key);
+    await page.keyboard.up('Shift');
   } else {
     await page.keyboard.press(token.key);
   }
@@ -294,14 +299,22 @@ async function storedFiles(page) {
       if (!db.objectStoreNames.contains('FILE_DATA')) { db.close(); resolve({}); return; }
       const found = {};
       const cursor = db.transaction('FILE_DATA').objectStore('FILE_DATA').openCursor();
+      cursor.onerror = () => reject(cursor.error);
       cursor.onsuccess = () => {
-        const at = cursor.result;
-        if (!at) { db.close(); resolve(found); return; }
-        let text = '';
-        const bytes = at.value.contents;
-        for (let i = 0; i < bytes.length; i += 8192) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
-        found[String(at.primaryKey).replace(/^\/fletchwise\//, '')] = btoa(text);
-        at.continue();
+        try {
+          const at = cursor.result;
+          if (!at) { db.close(); resolve(found); return; }
+          let text = '';
+          const bytes = at.value.contents;
+          // Files are kept as bytes; any other array is a fault of the page.
+          if (!(bytes instanceof Uint8Array)) throw new Error(`${at.primaryKey} is kept as ${Object.prototype.toString.call(bytes)}`);
+          for (let i = 0; i < bytes.length; i += 8192) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
+          found[String(at.primaryKey).replace(/^\/fletchwise\//, '')] = btoa(text);
+          at.continue();
+        } catch (e) {
+          db.close();
+          reject(e);
+        }
       };
     };
   }));

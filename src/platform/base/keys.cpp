@@ -10,6 +10,7 @@ const NamedKey NAMED_KEYS[] = {
     {"enter", BIOS_ENTER},
     {"kpenter", BIOS_ENTER},
     {"tab", BIOS_TAB},
+    {"shift-tab", BIOS_SHIFT_TAB},
     {"space", BIOS_SPACE},
     {"bksp", BIOS_BACKSPACE},
     {"up", BIOS_UP},

@@ -12,6 +12,8 @@ inline constexpr uint16_t keyOf(int scan, int ascii) {
 inline constexpr uint16_t BIOS_ESC = keyOf(0x01, 27);
 inline constexpr uint16_t BIOS_ENTER = keyOf(0x1C, 13);
 inline constexpr uint16_t BIOS_TAB = keyOf(0x0F, 9);
+// Shift+Tab has the Tab key's scan code and no character.
+inline constexpr uint16_t BIOS_SHIFT_TAB = keyOf(0x0F, 0);
 inline constexpr uint16_t BIOS_SPACE = keyOf(0x39, 32);
 inline constexpr uint16_t BIOS_BACKSPACE = keyOf(0x0E, 8);
 inline constexpr uint16_t BIOS_UP = keyOf(0x48, 0);
@@ -33,8 +35,8 @@ struct NamedKey {
     const char* name;  // lower case, as key scripts write it between < >
     uint16_t key;
 };
-// esc, enter, kpenter, tab, space, bksp, the arrows, pgup, pgdn, home, end,
-// ins, del, f1..f12 and lt (the < character).
+// esc, enter, kpenter, tab, shift-tab, space, bksp, the arrows, pgup, pgdn,
+// home, end, ins, del, f1..f12 and lt (the < character).
 extern const NamedKey NAMED_KEYS[];
 extern const int NAMED_KEY_COUNT;
 

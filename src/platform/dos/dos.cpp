@@ -257,6 +257,11 @@ char* dosGets(char* buffer, int size, DosFile* file) {
     return count == 0 ? nullptr : buffer;
 }
 
+bool dosFailed(DosFile* file) {
+    if (file == nullptr) return true;
+    return file->failed || (file->stream != nullptr && std::ferror(file->stream) != 0);
+}
+
 bool dosWrite(DosFile* file, const void* data, size_t length) {
     if (file == nullptr) return false;
     const char* bytes = static_cast<const char*>(data);

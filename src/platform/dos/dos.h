@@ -28,6 +28,9 @@ size_t dosRead(DosFile* file, char* buffer, size_t size);
 // Null at the end of the file.
 char* dosGets(char* buffer, int size, DosFile* file);
 // False when not everything could be written.
+// True once a read or a write of the file has failed (an I/O error, not the
+// end of the file).
+bool dosFailed(DosFile* file);
 bool dosWrite(DosFile* file, const void* data, size_t length);
 bool dosPuts(DosFile* file, const char* text);
 void dosRewind(DosFile* file);

@@ -337,3 +337,84 @@ DosChange dosRemoveLines(const char* name, int64_t count, const std::function<bo
     hostFilesChanged();
     return result;
 }
+
+namespace {
+
+// The name of copy n (from 1) of a file: NAME.bad, NAME.bad2, ...
+std::string copyName(const std::string& path, int n) {
+    return path + ".bad" + (n > 1 ? std::to_string(n) : std::string());
+}
+
+// Keeps bytes beside path under the first copy name that is free or holds
+// them already; false with the name tried in keptAs when none can be made.
+bool keepCopy(const std::string& path, const std::string& bytes, std::string& keptAs) {
+    for (int n = 1; n <= DOS_BAD_COPIES; ++n) {
+        keptAs = copyName(path, n);
+        if (pathExists(keptAs)) {
+            std::string there;
+            if (dosReadFile(keptAs.c_str(), false, there) && there == bytes) return true;
+            continue;
+        }
+        return dosReplaceFile(keptAs.c_str(), bytes, false);
+    }
+    keptAs = copyName(path, 1);
+    return false;
+}
+
+// The path a symbolic link names, as the link sees it (relative to its
+// folder); empty when it is no link or cannot be read.
+std::string linkTarget(const std::string& path) {
+    char buffer[4096];
+    ssize_t length = ::readlink(path.c_str(), buffer, sizeof buffer);
+    if (length <= 0 || static_cast<size_t>(length) >= sizeof buffer) return "";
+    std::string target(buffer, static_cast<size_t>(length));
+    if (target[0] == '/' || path.find('/') == std::string::npos) return target;
+    return folderOfPath(path) + "/" + target;
+}
+
+}  // namespace
+
+DosSettingsWrite dosWriteSettingsFile(const char* name, const std::string& contents, bool textMode, bool keepOld,
+                                      std::string& keptAs) {
+    keptAs.clear();
+    if (name == nullptr || name[0] == '\0' || printerPortOfName(name) >= 0) return DOS_SETTINGS_UNREADABLE;
+    HostFileChange change;
+    std::string path = dosResolveName(name);
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0) {
+        if (errno != ENOENT) return DOS_SETTINGS_UNREADABLE;
+        // Missing: made, where a link to nothing is, as the file it names.
+        std::string target = path;
+        for (int links = 0; links < 40; ++links) {
+            std::string next = linkTarget(target);
+            if (next.empty()) break;
+            target = next;
+        }
+        return dosReplaceFile(target.c_str(), contents, textMode) ? DOS_SETTINGS_WRITTEN : DOS_SETTINGS_NOT_CREATED;
+    }
+    // There: changed under its lock, through a link, whole or not at all.
+    const std::string bytes = textMode ? toTextLineEnds(contents.data(), contents.size()) : contents;
+    bool copyFailed = false;
+    DosChange result = dosRewriteFile(path.c_str(), false, [&](std::string& old) {
+        if (keepOld && !keepCopy(path, old, keptAs)) {
+            copyFailed = true;
+            return false;
+        }
+        old = bytes;
+        return true;
+    });
+    if (copyFailed) return DOS_SETTINGS_NOT_KEPT;
+    switch (result) {
+        case DOS_CHANGED:
+            return DOS_SETTINGS_WRITTEN;
+        case DOS_NOT_OPENED:
+            return DOS_SETTINGS_UNREADABLE;
+        case DOS_READ_ONLY:
+            return DOS_SETTINGS_READ_ONLY;
+        case DOS_BUSY:
+            return DOS_SETTINGS_BUSY;
+        case DOS_NOT_WRITTEN:
+            break;
+    }
+    return DOS_SETTINGS_NOT_WRITTEN;
+}

@@ -33,6 +33,33 @@ DosChange dosAppendFile(const char* name, const std::string& contents, bool text
 // be written, over the old text in place, which is put back when that fails.
 DosChange dosRewriteFile(const char* name, bool textMode, const std::function<bool(std::string&)>& edit);
 
+// What writing a settings file (dosWriteSettingsFile) came to.
+enum DosSettingsWrite {
+    DOS_SETTINGS_WRITTEN,      // the new text is in place (and the damaged one kept, when asked)
+    DOS_SETTINGS_NOT_CREATED,  // missing, and no file could be made in its folder
+    DOS_SETTINGS_UNREADABLE,   // there but not readable, or no regular file: never written over
+    DOS_SETTINGS_READ_ONLY,    // there but may not be written
+    DOS_SETTINGS_BUSY,         // another program held its lock for DOS_LOCK_WAIT_MS
+    DOS_SETTINGS_NOT_WRITTEN,  // the write failed; the old text is kept
+    DOS_SETTINGS_NOT_KEPT,     // the old text's copy could not be made; the file is left as it is
+};
+// The copies of a damaged file: NAME.bad, else NAME.bad2 up to NAME.bad9.
+inline constexpr int DOS_BAD_COPIES = 9;
+
+// The one way a small file the user may also edit by hand (a settings
+// file) is written, as the library is changed: a file that is there but may
+// not be read or written is refused and left as it is; a symbolic link is
+// written through to the file it names and stays a link; the new text goes
+// to a new file renamed over the old one, keeping its mode (and owner where
+// allowed), or over the old text in place where the folder takes no new
+// file; a missing file is made. With keepOld, the old file's bytes are first
+// kept whole beside it, read under its lock: under the first copy name
+// (NAME.bad, NAME.bad2, ...) that is free or already holds those very bytes;
+// keptAs is that name (or the name tried, for DOS_SETTINGS_NOT_KEPT), empty
+// when nothing was kept.
+DosSettingsWrite dosWriteSettingsFile(const char* name, const std::string& contents, bool textMode, bool keepOld,
+                                      std::string& keptAs);
+
 // Removes the hidden copies that changes stopped half way (a kill between
 // the copy's naming and its rename) left in the folder of the named file;
 // copies a running change holds are kept. Without the file's lock: each

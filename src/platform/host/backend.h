@@ -38,6 +38,9 @@ struct HostBackend {
     // Answers the window system while the program is busy, keeping the input
     // for the next poll; null where nothing waits for answers.
     void (*keepAnswering)();
+    // The keys the screen shows, as the program waits for a key; null where
+    // the host shows no keys of its own.
+    void (*showKeys)(const ShownKey* keys, int count);
 };
 
 extern const HostBackend SDL_BACKEND;

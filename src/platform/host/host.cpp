@@ -104,6 +104,14 @@ void hostTextEntry(bool reading) {
     if (backend().textEntry) backend().textEntry(reading);
 }
 
+bool hostShowsKeys() {
+    return backend().showKeys != nullptr;
+}
+
+void hostShowKeys(const ShownKey* keys, int count) {
+    if (backend().showKeys) backend().showKeys(keys, count);
+}
+
 void setDisplayTitle(const char* title) {
     backend().setTitle(title ? title : "");
 }

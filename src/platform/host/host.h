@@ -61,6 +61,11 @@ struct HostFileChange {
 // The program reads a field's characters (console input) now, or keys: the
 // host may take pasted text only for a field.
 void hostTextEntry(bool reading);
+// Whether the host shows the screen's keys its own way (the web page's key
+// strip); then the program hands them over with hostShowKeys each time it
+// waits for a key.
+bool hostShowsKeys();
+void hostShowKeys(const ShownKey* keys, int count);
 // The title the host shows for the program (the window's).
 void setDisplayTitle(const char* title);
 // The host's print dialog; null where LPT1..LPT4 are the printer ports.

@@ -16,6 +16,13 @@ struct InputEvent {
     int x, y;  // INPUT_CLICK, INPUT_WHEEL: pixel of the 640x480 screen
 };
 
+// A key the screen shows as a place to press (a menu command, a panel's key
+// letter, an answer) and the words it stands by there.
+struct ShownKey {
+    uint16_t key;  // as the program reads it: its ASCII code, or 0x100 + its scan code
+    const char* label;
+};
+
 // pollDisplay's waitMs while the program reads a key and has none.
 inline constexpr int WAIT_FOR_INPUT = -1;
 

@@ -205,6 +205,14 @@ bool loadKeyScriptFile(const char* path, char* error, int errorSize) {
     return true;
 }
 
+bool keysShownByHost() {
+    return hostShowsKeys();
+}
+
+void showKeysToHost(const ShownKey* keys, int count) {
+    hostShowKeys(keys, count);
+}
+
 int keyScriptTokensLeft() {
     return static_cast<int>(kb.tokens.size() - kb.next);
 }

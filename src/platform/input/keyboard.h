@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "platform/host/host_types.h"
+
 // A left click at a pixel of the 640x480 screen, or a turn of the mouse
 // wheel there.
 struct ScreenClick {
@@ -37,6 +39,11 @@ bool useKeyScript(const char* text, char* error, int errorSize);
 // cannot be read or has a syntax error. The virtual clock starts again at 0
 // with each new script.
 bool loadKeyScriptFile(const char* path, char* error, int errorSize);
+// Whether the host shows the screen's keys its own way (the web page's key
+// strip), so they are worth gathering before a key is read; then they are
+// handed to it with showKeysToHost.
+bool keysShownByHost();
+void showKeysToHost(const ShownKey* keys, int count);
 // Keys and directives of the script not yet taken.
 int keyScriptTokensLeft();
 // Milliseconds since start: virtual in headless runs, real in sdl runs.

@@ -61,12 +61,8 @@ void drawOnGraphics(const char* text) {
     }
 }
 
-}  // namespace
-
-void consoleWrite(const char* text) {
-    if (text == nullptr) return;
-    std::fputs(text, stdout);
-    std::fflush(stdout);
+// Shows text on the screen in force.
+void show(const char* text) {
     if (mcgaActive()) {
         mcgaConsoleText(text);
     } else if (graphicsOpen()) {
@@ -77,10 +73,34 @@ void consoleWrite(const char* text) {
     presentScreen();
 }
 
+}  // namespace
+
+void consoleWrite(const char* text) {
+    if (text == nullptr) return;
+    std::fputs(text, stdout);
+    std::fflush(stdout);
+    show(text);
+}
+
 void consoleWriteLine(const char* text) {
     std::string line = text ? text : "";
     line += '\n';
     consoleWrite(line.c_str());
+}
+
+void consoleWriteLineAt(int atRow, const char* text) {
+    std::string line = std::string("\n") + (text ? text : "") + "\n";
+    std::fputs(line.c_str(), stdout);
+    std::fflush(stdout);
+    // The line end in front takes the cursor to the row; the screen shows
+    // what fits in it, so nothing wraps onto the next row or scrolls.
+    int keptColumn = column, keptRow = row;
+    column = 0;
+    row = atRow > 0 && atRow < ROWS - 1 ? atRow - 1 : 0;
+    if (line.size() > static_cast<size_t>(COLUMNS) + 2) line = line.substr(0, static_cast<size_t>(COLUMNS) + 1) + "\n";
+    show(line.c_str());
+    column = keptColumn;
+    row = keptRow;
 }
 
 void homeConsoleCursor() {

@@ -23,6 +23,11 @@ inline constexpr int CONSOLE_BACKGROUND = 0;
 void consoleWrite(const char* text);
 // The same with a line feed after it.
 void consoleWriteLine(const char* text);
+// text on a line of its own at the start of that row of the graphics
+// screen (the BIOS's cursor moved there for it), after a line end on
+// standard output and followed by one; the cursor then goes back where it
+// was, so later messages land where they would have.
+void consoleWriteLineAt(int row, const char* text);
 // Back to the top left, as setting a video mode does.
 void homeConsoleCursor();
 // Rows of the console font for a character, bit 7 the leftmost pixel.

@@ -86,11 +86,7 @@ BowCard makeBowCard(const ArrowSetup& arrow, const BowSetup& bow, double pointWe
 }
 
 std::string cardFigure(double value, int decimals, int width) {
-    if (!std::isfinite(value)) return "-";
-    std::string text = formatFigure(value, decimals);
-    if (text[0] == '-' && text.find_first_not_of("0.", 1) == std::string::npos) text.erase(0, 1);
-    if (static_cast<int>(text.size()) > width) return "-";
-    return text;
+    return figureOrDash(value, decimals, width);
 }
 
 double bowCardFieldValue(const BowCard& card, int n) {

@@ -57,14 +57,29 @@ void editCurrentField() {
     drawMenuBar(4, 635);
 }
 
-FieldAction mainFieldKey(uint16_t key, int choice) {
+namespace {
+
+FieldList mainFields() {
     FieldList fields;
     fields.rows = ARROW_FIELD_COUNT;
     fields.visibleRows = ARROW_FIELD_COUNT;
     fields.choices = MAIN_FIELD_CHOICES;
     fields.paint = drawFieldLabel;
     fields.marked = programFlags.currentField;
+    return fields;
+}
+
+}  // namespace
+
+FieldAction mainFieldKey(uint16_t key, int choice) {
+    FieldList fields = mainFields();
     const FieldAction action = fieldListKey(fields, key, choice);
     programFlags.currentField = static_cast<int16_t>(fields.marked);
     return action;
+}
+
+void markMainField(int n) {
+    FieldList fields = mainFields();
+    markField(fields, n);
+    programFlags.currentField = static_cast<int16_t>(fields.marked);
 }

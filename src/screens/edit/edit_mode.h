@@ -10,3 +10,5 @@ void editCurrentField();
 // click on a field of MAIN_FIELD_CHOICES, E and Enter): the marker is
 // programFlags.currentField.
 FieldAction mainFieldKey(uint16_t key, int choice);
+// Marks main-screen field n (1..6) as a click on it does.
+void markMainField(int n);

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calc/balance.h"
@@ -31,6 +32,8 @@ namespace {
 // the text with each word's first letter left out, the mask with only those.
 std::string menuText;
 std::string menuKeys;
+// The commands' keys that the menu bar has no word for, with their words.
+std::vector<std::pair<uint16_t, std::string>> keysOffTheBar;
 
 constexpr int FIELD_LABEL_X = 360;
 constexpr int FIELD_FIGURE_X = 355;
@@ -323,9 +326,14 @@ void drawFieldList(const SchematicColours& colours) {
 void setMainCommands(const MainCommand* commands, int count) {
     menuText.clear();
     menuKeys.clear();
+    keysOffTheBar.clear();
     for (int i = 0; i < count; ++i) {
         const char* word = commands[i].word;
-        if (!commands[i].onMenuBar || word[0] == '\0') continue;
+        if (word[0] == '\0') continue;
+        if (!commands[i].onMenuBar) {
+            keysOffTheBar.emplace_back(static_cast<uint16_t>(std::toupper(static_cast<unsigned char>(word[0]))), word);
+            continue;
+        }
         if (!menuText.empty()) {
             menuText.append(4, ' ');
             menuKeys.append(4, ' ');
@@ -345,12 +353,22 @@ bool runsCommand(const MainCommand& command, uint16_t key) {
     return false;
 }
 
+namespace {
+
+// The commands off the bar as key hints over it, after its words' places.
+void addKeysOffTheBar(int left, int right) {
+    for (const auto& [key, word] : keysOffTheBar) addKeyHint(left, 468, right, 478, key, word.c_str());
+}
+
+}  // namespace
+
 void drawMenuBar(int left, int right) {
     setviewport(0, 0, screenMaxX, screenMaxY, 1);
     setfillstyle(SOLID_FILL, COLOUR_LIGHT_GREY);
     bar(left, 468, right, 478);
     settextjustify(CENTER_TEXT, CENTER_TEXT);
     drawHotText(320, 474, menuText.c_str(), menuKeys.c_str(), COLOUR_DARK);
+    addKeysOffTheBar(left, right);
     setDrawingArea();
 }
 
@@ -375,14 +393,15 @@ namespace {
 // where the figures went, so the picture, the click map and the settings
 // left are the ones drawing every part gives. The layer is made again when
 // what it was drawn from changes: the settings in force as the screen is
-// begun, the screen's size and adapter, the menu bar hidden or shown, its
-// words.
+// begun, the screen's size and adapter, the menu bar hidden or shown, the
+// commands on it and off it.
 struct Layer {
     bool made = false;
     DrawingSettings entry{};
     int16_t maxX = 0, maxY = 0, driver = 0, mode = 0;
     bool menuBar = false;
     std::string menuText, menuKeys;
+    std::vector<std::pair<uint16_t, std::string>> keysOffTheBar;
     std::vector<uint8_t> picture;  // every part but the figures
     std::vector<uint8_t> over;     // what the parts over the figures wrote, NOT_WRITTEN elsewhere
     DrawingSettings figures{};     // in force as the figures are drawn
@@ -440,6 +459,7 @@ void addPlaces(bool menuBar, const std::vector<ScreenBox>& figures) {
         setviewport(0, 0, screenMaxX, screenMaxY, 1);
         settextjustify(CENTER_TEXT, CENTER_TEXT);
         addHotTextPlaces(320, 474, menuText.c_str(), menuKeys.c_str());
+        addKeysOffTheBar(0, 639);
     }
     setDrawingArea();
     for (int n = 1; n <= ARROW_FIELD_COUNT; ++n) addFieldPlace(n);
@@ -463,7 +483,7 @@ void drawOverFigures(bool menuBar) {
 bool layerFits(const DrawingSettings& entry, bool menuBar) {
     return layer.made && layer.entry == entry && layer.maxX == screenMaxX && layer.maxY == screenMaxY &&
            layer.driver == detectedDriver && layer.mode == detectedMode && layer.menuBar == menuBar &&
-           layer.menuText == menuText && layer.menuKeys == menuKeys;
+           layer.menuText == menuText && layer.menuKeys == menuKeys && layer.keysOffTheBar == keysOffTheBar;
 }
 
 // Draws the parts below the figures, and those over them on a screen of
@@ -481,6 +501,7 @@ void makeLayer(const DrawingSettings& entry, bool menuBar) {
     layer.menuBar = menuBar;
     layer.menuText = menuText;
     layer.menuKeys = menuKeys;
+    layer.keysOffTheBar = keysOffTheBar;
     layer.picture.resize(SCREEN_WIDTH * SCREEN_HEIGHT);
     layer.over.assign(SCREEN_WIDTH * SCREEN_HEIGHT, NOT_WRITTEN);
     drawUnderFigures();

@@ -12,6 +12,7 @@
 #include "screens/main/main_screen.h"
 #include "screens/print/print_copy.h"
 #include "settings/graphics_config.h"
+#include "settings/settings_file.h"
 #include "state/state.h"
 #include "ui/key_reader.h"
 #include "ui/screen_kit.h"
@@ -56,7 +57,7 @@ void drawDriverPanel() {
     textCursor.y = 140;
     for (const PrinterDriver& driver : PRINTER_DRIVERS) {
         const char label[] = {driver.key, '.', '\0'};
-        drawKeyTextLine(textCursor, label, static_cast<uint16_t>(driver.key));
+        drawKeyTextLine(textCursor, label, static_cast<uint16_t>(driver.key), driver.description);
     }
 }
 
@@ -64,6 +65,7 @@ void drawDriverPanel() {
 int chooseDriver() {
     printerTypeKey = 0;
     drawDriverPanel();
+    showSettingsMessage(graphicsConfigMessage());
     uint16_t key = readKeyAmong(
         "\x1b"
         "ABCDEFGHIJKLMNOP",

@@ -30,8 +30,8 @@ void drawPrintTypePanel() {
     drawTextLine(textCursor, " ");
     drawTextLine(textCursor, "2.  Graphic printout");
     setcolor(COLOUR_RED);
-    drawKeyText(235, 210, "1.               ", '1');
-    drawKeyText(235, 230, "2.                  ", '2');
+    drawKeyText(235, 210, "1.               ", '1', "Text printout");
+    drawKeyText(235, 230, "2.                  ", '2', "Graphic printout");
 }
 
 }  // namespace

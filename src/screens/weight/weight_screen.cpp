@@ -81,8 +81,8 @@ void askAndPlace() {
     const char question[] = "into the main screen? Y N";
     const int questionY = textCursor.y;
     drawTextLine(textCursor, "%s", question);
-    addTextKeyPlace(TEXT_X, questionY, question, 22, 1, 'Y');
-    addTextKeyPlace(TEXT_X, questionY, question, 24, 1, 'N');
+    addTextKeyPlace(TEXT_X, questionY, question, 22, 1, 'Y', "Yes");
+    addTextKeyPlace(TEXT_X, questionY, question, 24, 1, 'N', "No");
 
     const int answer = readConsoleKeystroke();
     if (answer == 'Y' || answer == 'y') {

@@ -17,5 +17,5 @@ void headlessTitle(const char*) {}
 
 const HostBackend HEADLESS_BACKEND = {
     "headless", false,         false,   headlessOpen, nothing, nullptr, headlessPoll, nothing,
-    nothing,    headlessTitle, nothing, nullptr,      nullptr, nullptr, nullptr,
+    nothing,    headlessTitle, nothing, nullptr,      nullptr, nullptr, nullptr,      nullptr,
 };

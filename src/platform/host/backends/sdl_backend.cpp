@@ -180,6 +180,10 @@ void keyDown(const SDL_KeyboardEvent& event) {
         paste(false);
         return;
     }
+    if (sym == SDLK_TAB && (mod & KMOD_SHIFT) && !(mod & (KMOD_ALT | KMOD_CTRL))) {
+        pushKey(BIOS_SHIFT_TAB);
+        return;
+    }
     if (specialKey(sym, key)) {
         pushKey(key);
         return;
@@ -274,6 +278,15 @@ bool sdlOpen() {
     QuietStandardError quiet;
     // Nearest pixel: the picture is scaled, never smoothed.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // A 16-colour picture scaled by whole factors is drawn by SDL's own
+    // software renderer straight into the window: the OpenGL stack (on most
+    // machines without a graphics card, Mesa with LLVM and a thread a core)
+    // would cost a window a few times the memory and the start-up time, and
+    // a loaded machine keeps such a window from appearing for seconds. The
+    // environment's SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION still
+    // choose otherwise.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     int factor = 1;
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
@@ -519,5 +532,5 @@ void sdlShutdown() {
 
 const HostBackend SDL_BACKEND = {
     "sdl",           true,        true,        sdlOpen, sdlClose, sdlPresent, sdlPoll,          sdlBeep,
-    sdlFilesChanged, sdlSetTitle, sdlShutdown, nullptr, nullptr,  nullptr,    sdlKeepAnswering,
+    sdlFilesChanged, sdlSetTitle, sdlShutdown, nullptr, nullptr,  nullptr,    sdlKeepAnswering, nullptr,
 };

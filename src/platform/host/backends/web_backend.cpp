@@ -36,6 +36,12 @@ EM_ASYNC_JS(void, webBeginFileChange, (), { await fwPage.beginFileChange(); });
 EM_JS(int, webEndFileChangeNow, (), { return fwPage.endFileChangeNow() ? 1 : 0; });
 EM_ASYNC_JS(void, webStoreFileChange, (), { await fwPage.endFileChange(); });
 EM_JS(void, webSetTitle, (const char* title), { document.title = UTF8ToString(title); });
+EM_JS(void, webShowKeys, (const uint32_t* keys, const char* const* labels, int count), {
+    var shown = [];
+    for (var i = 0; i < count; ++i)
+        shown.push({key : HEAPU32[(keys >> 2) + i], label : UTF8ToString(HEAPU32[(labels >> 2) + i])});
+    fwPage.showKeys(shown);
+});
 EM_JS(void, webShutdown, (), { fwPage.programEnded(); });
 EM_JS(void, webPrintText, (const char* bytes, size_t size), { fwPage.printText(HEAPU8.slice(bytes, bytes + size)); });
 EM_JS(void, webPrintImage, (const uint8_t* grey, int width, int height),
@@ -76,6 +82,8 @@ bool sameRow(const uint32_t* a, const uint32_t* b, int width) {
 uint16_t biosKeyOf(const char* name, int modifiers) {
     for (const WebKeyName& k : WEB_KEYS)
         if (std::strcmp(name, k.name) == 0) return k.key;
+    // No browser's name: the page's for Tab with Shift.
+    if (std::strcmp(name, "ShiftTab") == 0) return BIOS_SHIFT_TAB;
     if (name[0] == 'F' && name[1] >= '1' && name[1] <= '9') {
         int n = name[1] - '0';
         if (name[2] >= '0' && name[2] <= '9' && name[3] == '\0')
@@ -195,6 +203,19 @@ void webTextEntry(bool reading) {
     webSetTextEntry(reading ? 1 : 0);
 }
 
+// The screen's keys for the strip, as plain arrays.
+void webKeys(const ShownKey* keys, int count) {
+    constexpr int MOST = 64;
+    uint32_t codes[MOST];
+    const char* labels[MOST];
+    int n = count < MOST ? count : MOST;
+    for (int i = 0; i < n; ++i) {
+        codes[i] = keys[i].key;
+        labels[i] = keys[i].label;
+    }
+    webShowKeys(codes, labels, n);
+}
+
 void webTitle(const char* title) {
     webSetTitle(title);
 }
@@ -206,5 +227,5 @@ const SharedFolder WEB_FOLDER = {webRefresh, webBeginFileChange, webEndFileChang
 
 const HostBackend WEB_BACKEND = {
     "web",           true,     true,        webBackendOpen,    webBackendClose, webPresent,   webPoll, webBeep,
-    webFilesChanged, webTitle, webShutdown, &WEB_PRINT_DIALOG, &WEB_FOLDER,     webTextEntry, nullptr,
+    webFilesChanged, webTitle, webShutdown, &WEB_PRINT_DIALOG, &WEB_FOLDER,     webTextEntry, nullptr, webKeys,
 };

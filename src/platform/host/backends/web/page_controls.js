@@ -219,6 +219,8 @@ var fwPage = (function () {
     if (ended) return;
     ended = true;
     letSleep();
+    fwSession.forget();
+    fwStrip.showCommands([]);
     canvas.setAttribute('data-ended', '');
     fwInput.close();
     $('ended-title').textContent = title;
@@ -286,12 +288,13 @@ var fwPage = (function () {
   window.addEventListener('unhandledrejection', function (event) { failed(event.reason); });
   $('restart').addEventListener('click', function () { window.location.reload(); });
   buildControls();
-  fwScreen.roomChanged();
+  fwScreen.fit();
   backToCanvas();
   // Once the program waits for its first key, so the copy does not slow its start.
   var offlineKept = false;
   function setWaiting(waiting) {
     fwInput.setWaiting(waiting);
+    if (waiting && !ended) fwSession.programWaits();
     if (waiting && !offlineKept) {
       offlineKept = true;
       setTimeout(keepOffline, 0);
@@ -306,7 +309,11 @@ var fwPage = (function () {
     paint: fwScreen.paint,
     nextInput: fwInput.nextInput,
     setWaiting: setWaiting,
-    setTextEntry: fwInput.setTextEntry,
+    setTextEntry: function (on) {
+      fwInput.setTextEntry(on);
+      fwStrip.textEntry(on);
+    },
+    showKeys: fwStrip.showCommands,
     wait: fwInput.wait,
     beep: fwSound.beep,
     filesStale: fwStorage.filesStale,
@@ -330,7 +337,7 @@ var fwPage = (function () {
 })();
 
 Module['preRun'] = (Module['preRun'] || []).concat([fwStorage.mount]);
-Module['onRuntimeInitialized'] = fwPage.openLink;
+Module['onRuntimeInitialized'] = function () { fwSession.start(fwPage.openLink); };
 Module['print'] = function (text) { console.log(text); fwPage.remember(text); };
 Module['printErr'] = function (text) { console.warn(text); fwPage.remember(text); };
 Module['onAbort'] = function (what) { fwPage.failed(what); };

@@ -46,6 +46,8 @@ var fwInput = (function () {
     var altGraph = event.getModifierState && event.getModifierState('AltGraph');
     if (PROGRAM_NAMED.indexOf(name) >= 0) {
       if (event.ctrlKey || event.altKey) return null;
+      // Shift+Tab is a key of its own, as the BIOS gives it.
+      if (name === 'Tab' && event.shiftKey) return {name: 'ShiftTab', alt: false, ctrl: false};
       return {name: name, alt: false, ctrl: false};
     }
     if (typeof name !== 'string' || Array.from(name).length !== 1 || name < ' ') return null;

@@ -59,14 +59,8 @@ var fwScreen = (function () {
 
   // Browser zoom changes the device pixel ratio and fires resize; a line
   // shown under the canvas, or the strip folded away, changes the room.
-  // The room's first size and each change of it are fitted as the frame is
-  // laid out, not by a layout of their own.
   window.addEventListener('resize', fit);
-  var observed = typeof ResizeObserver === 'function';
-  if (observed) new ResizeObserver(function () { fit(); }).observe($('stage'));
-  function roomChanged() {
-    if (!observed) fit();
-  }
+  if (typeof ResizeObserver === 'function') new ResizeObserver(function () { fit(); }).observe($('stage'));
   document.addEventListener('fullscreenchange', function () {
     document.body.classList.toggle('full-screen', !!document.fullscreenElement);
     if (!document.fullscreenElement && navigator.keyboard && navigator.keyboard.unlock) navigator.keyboard.unlock();
@@ -76,7 +70,6 @@ var fwScreen = (function () {
 
   return {
     fit: fit,
-    roomChanged: roomChanged,
     fullScreen: fullScreen,
     leaveFullScreen: leaveFullScreen,
     backToCanvas: backToCanvas,

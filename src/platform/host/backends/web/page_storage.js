@@ -250,12 +250,14 @@ var fwStorage = (function () {
 
   // A file's bytes to store: the file system's own array where it holds
   // them and nothing more (the store copies them as it is called), else a
-  // copy, so a large library is not held twice over on the way.
+  // copy, so a large library is not held twice over on the way. Stored as
+  // bytes (Uint8Array) always: the file system may hold a file written from
+  // the program's memory in that memory's signed view.
   function bytesToStore(path) {
     var node = nodeOf(path), contents = node && node.contents;
     if (contents && contents.subarray && contents.length === node.usedBytes && contents.byteOffset === 0 &&
         contents.byteLength === contents.buffer.byteLength)
-      return contents;
+      return contents instanceof Uint8Array ? contents : new Uint8Array(contents.buffer);
     return FS.readFile(path);
   }
 

@@ -1,6 +1,9 @@
 // The key strip of touch screens: the keys a touch screen lacks, under the
 // canvas (beside it in landscape), and a key that opens the phone's own
-// keyboard, whose characters go to the program as typed keys.
+// keyboard, whose characters go to the program as typed keys. Above it the
+// commands of the screen that is up, as the program hands them over each
+// time it waits for a key: a button each, labelled with its words on
+// screen and its key.
 var fwStrip = (function () {
   var $ = fwBase.$;
   var strip = $('strip'), typeHere = $('type-here');
@@ -114,7 +117,74 @@ var fwStrip = (function () {
   function useTouch() {
     if (document.body.classList.contains('touch')) return;
     document.body.classList.add('touch');
-    fwScreen.roomChanged();
+    fwScreen.fit();
+  }
+
+  // --- The screen's commands. keyName: the browser's key for a program key
+  // code (its ASCII code, or 0x100 + its scan code); keyShown: how a button
+  // names that key.
+  var commands = $('commands');
+  var NAMED_CODES = {8: 'Backspace', 9: 'Tab', 13: 'Enter', 27: 'Escape', 32: ' '};
+  var NAMED_SCANS = {0x47: 'Home', 0x48: 'ArrowUp', 0x49: 'PageUp', 0x4B: 'ArrowLeft', 0x4D: 'ArrowRight',
+                     0x4F: 'End', 0x50: 'ArrowDown', 0x51: 'PageDown', 0x52: 'Insert', 0x53: 'Delete'};
+  var SHOWN_NAMES = {Escape: 'Esc', Enter: 'Enter', Backspace: '\u232b', Tab: 'Tab', ' ': '', PageUp: 'PgUp',
+                     PageDown: 'PgDn', ArrowUp: '\u2191', ArrowDown: '\u2193', ArrowLeft: '\u2190',
+                     ArrowRight: '\u2192', Home: 'Home', End: 'End', Insert: 'Ins', Delete: 'Del'};
+
+  function keyName(code) {
+    if (NAMED_CODES[code]) return NAMED_CODES[code];
+    if (code > 32 && code < 127) return String.fromCharCode(code);
+    var scan = code - 0x100;
+    if (NAMED_SCANS[scan]) return NAMED_SCANS[scan];
+    if (scan >= 0x3B && scan <= 0x44) return 'F' + (scan - 0x3A);
+    return null;
+  }
+
+  function keyShown(name) {
+    if (SHOWN_NAMES.hasOwnProperty(name)) return SHOWN_NAMES[name];
+    return name.length === 1 ? name.toUpperCase() : name;
+  }
+
+  // The buttons for [{key, label}], in the order the screen shows them. A
+  // label with its key's name among its words ("Esc Main screen", "Press
+  // Esc to quit") names it already.
+  function showCommands(keys) {
+    Array.prototype.slice.call(commands.querySelectorAll('.command')).forEach(function (b) { b.remove(); });
+    var leaveKey = $('leave-fullscreen');
+    keys.forEach(function (entry) {
+      var name = keyName(entry.key);
+      if (!name) return;
+      var label = entry.label || keyShown(name);
+      var shown = keyShown(name);
+      var button = document.createElement('button');
+      button.type = 'button';
+      button.tabIndex = -1;
+      button.className = 'command';
+      button.setAttribute('data-command', name);
+      var words = document.createElement('span');
+      words.textContent = label;
+      button.appendChild(words);
+      var named = shown === '' || (' ' + label.toUpperCase() + ' ').indexOf(' ' + shown.toUpperCase() + ' ') >= 0;
+      if (!named) {
+        var letter = document.createElement('span');
+        letter.className = 'key';
+        letter.textContent = shown;
+        button.appendChild(letter);
+      }
+      button.setAttribute('aria-label', named ? label : label + ' (' + shown + ')');
+      var press = function () {
+        fwSound.allow();
+        fwInput.push({name: name, alt: false, ctrl: false});
+      };
+      button.addEventListener('mousedown', function (event) { event.preventDefault(); });
+      button.addEventListener('pointerdown', function (event) {
+        if (event.button !== 0) return;
+        event.preventDefault();
+        press();
+      });
+      button.addEventListener('click', function (event) { if (event.detail === 0) press(); });
+      commands.insertBefore(button, leaveKey);
+    });
   }
 
   build();
@@ -150,5 +220,11 @@ var fwStrip = (function () {
   window.addEventListener('touchstart', touched, {capture: true, passive: true});
   window.addEventListener('pointerdown', function (event) { if (event.pointerType === 'touch') touched(); }, true);
 
-  return {useTouch: useTouch};
+  return {
+    useTouch: useTouch,
+    showCommands: showCommands,
+    // While a field is typed into its keys are the ones that count: the
+    // commands wait for the next read of a key.
+    textEntry: function (on) { document.body.classList.toggle('text-entry', on); },
+  };
 })();

@@ -1,0 +1,131 @@
+// The commands of the screen that is up, as buttons above a phone's key
+// strip: the program hands over the keys its screen shows (the menu bar's
+// commands, a panel's key letters, the answers of a question) each time it
+// waits for a key, so the buttons follow the program from screen to screen.
+// Each button is labelled with its words on screen and its key, is at least
+// 44x44 CSS pixels, and a tap on it is its key: the screen after it is the
+// headless build's after that key.
+'use strict';
+
+const {test} = require('node:test');
+const assert = require('node:assert/strict');
+const support = require('./support');
+
+const shared = support.sharedSiteAndBrowser();
+
+const MAIN = [['Help', 'H'], ['Edit', 'E'], ['Calculate', 'C'], ['Weight', 'W'], ['Make', 'M'], ['File', 'F'],
+              ['Print', 'P'], ['About', 'A'], ['Quit', 'Q'], ['Bow card', 'B'], ['Dozen', 'D']];
+
+// keys: from the title panel; buttons: [words, key shown] in order; tap: the
+// button tapped and the key it stands for.
+const SCREENS = [
+  {name: 'the title panel', keys: '', buttons: [['Press any key to begin', '']], tap: 'Press any key to begin', key: '<Space>'},
+  {name: 'the main screen', keys: '<Space>', buttons: MAIN, tap: 'Calculate', key: 'c'},
+  {name: 'Calculate\'s result', keys: '<Space> c', buttons: [['Press any key to continue', '']],
+   tap: 'Press any key to continue', key: '<Space>'},
+  {name: 'File', keys: '<Space> f', buttons: [['Save', 'S'], ['Open', 'O'], ['Delete', 'D'], ['Compare', 'C']],
+   tap: 'Save', key: 's'},
+  {name: 'Matching a dozen', keys: '<Space> D',
+   // The set's values (V) first: their panel, above the menu, is a place too.
+   buttons: [['Set values', 'V'], ['Edit', 'E'], ['Match', 'M'], ['Sort', 'S'], ['Print', 'P'], ['New set', 'N'],
+             ['Open set', 'O'], ['Delete set', 'D'], ['Esc', '']],
+   tap: 'Sort', key: 's'},
+  {name: 'Weight\'s question', keys: '<Space> w 300 <Enter> 11 <Enter> 10 <Enter> 0.5 <Enter>',
+   buttons: [['Yes', 'Y'], ['No', 'N']], tap: 'Yes', key: 'Y'},
+  {name: 'Make', keys: '<Space> m', buttons: [['Calculate', 'C'], ['Edit', 'E']], tap: 'Edit', key: 'e'},
+  {name: 'Make\'s result', keys: '<Space> m <Enter> 9 <Enter> <Down> <Enter> 29 <Enter> c',
+   buttons: [['Press P to place these numbers into the main screen.', ''], ['Press any other key to continue...', '']],
+   tap: 'Press P to place these numbers into the main screen.', key: 'P'},
+  {name: 'the bow card', keys: '<Space> b',
+   buttons: [['Edit', 'E'], ['Print', 'P'], ['PgDn Table and plot', ''], ['Esc Main screen', '']],
+   tap: 'PgDn Table and plot', key: '<PgDn>'},
+  {name: 'the bow card\'s table', keys: '<Space> b <PgDn>',
+   buttons: [['Print', 'P'], ['PgUp Figures', ''], ['Esc Main screen', '']], tap: 'Esc Main screen', key: '<Esc>'},
+  {name: 'the Quit panel', keys: '<Space> q', buttons: [['Press Esc to quit', ''], ['any other key to continue', '']],
+   tap: 'any other key to continue', key: '<Space>'},
+  {name: 'About', keys: '<Space> a', buttons: [['Press any key to continue...', '']],
+   tap: 'Press any key to continue...', key: '<Space>'},
+  {name: 'Print', keys: '<Space> P', buttons: [['Text printout', '1'], ['Graphic printout', '2']],
+   tap: 'Text printout', key: '1'},
+];
+
+// The commands shown: [words, key shown], each with its box.
+async function commands(page) {
+  return page.$$eval('#commands .command', (buttons) => buttons.map((b) => {
+    const r = b.getBoundingClientRect();
+    const parts = b.querySelectorAll('span');
+    return {words: parts[0].textContent, key: parts[1] ? parts[1].textContent : '', width: r.width, height: r.height,
+            top: r.top, bottom: r.bottom, shown: getComputedStyle(b).display !== 'none' && r.width > 0};
+  }));
+}
+
+test('each screen\'s commands are buttons of its words and keys, thumb-sized, and a tap is the key', async () => {
+  for (const screen of SCREENS) {
+    const headless = support.runHeadless(`${screen.keys} <shot before> ${screen.key} <shot after>`);
+    const {page, context} = await support.openPage(shared.chromium.browser, shared.site.url, undefined, support.PHONE);
+    try {
+      await support.typeScript(page, screen.keys);
+      const shown = await commands(page);
+      assert.deepEqual(shown.map((c) => [c.words, c.key]), screen.buttons, screen.name);
+      const room = await page.evaluate(() => innerHeight);
+      for (const c of shown) {
+        assert.ok(c.width >= 44 && c.height >= 44, `${screen.name}, ${c.words}: ${c.width}x${c.height}`);
+        assert.ok(c.shown, `${screen.name}, ${c.words} shown`);
+        if (shown.length <= 9) assert.ok(c.bottom <= room, `${screen.name}, ${c.words} on the page`);
+      }
+      support.assertSamePicture(await support.readCanvas(page), headless.shot('before'), `${screen.name} before`);
+      await page.tap(`#commands .command[aria-label^="${screen.tap.replace(/"/g, '\\"')}"]`);
+      await support.settled(page);
+      support.assertSamePicture(await support.readCanvas(page), headless.shot('after'), `${screen.name}: ${screen.tap}`);
+      assert.deepEqual(page.errors, []);
+    } finally {
+      await context.close();
+      headless.remove();
+    }
+  }
+});
+
+test('while a field is typed into no command shows, and they come back with the next key read', async () => {
+  const {page, context} = await support.openPage(shared.chromium.browser, shared.site.url, undefined, support.PHONE);
+  try {
+    await support.typeScript(page, '<Space> f');
+    const strip = await page.$eval('#strip', (s) => s.getBoundingClientRect().top);
+    await page.tap('#commands .command[aria-label^="Save"]');
+    await support.settled(page);
+    assert.deepEqual((await commands(page)).filter((c) => c.shown), [], 'the description is being typed');
+    assert.equal(await page.$eval('#strip', (s) => s.getBoundingClientRect().top), strip, 'the strip stays put');
+    await support.typeScript(page, 'Kept <Enter>');
+    assert.deepEqual((await commands(page)).map((c) => c.words), ['Save', 'Open', 'Delete', 'Compare']);
+    assert.deepEqual(support.descriptionsOf((await support.storedFiles(page))['SAVEFWS.DTA']), ['Kept']);
+    // The strip does not move from screen to screen either.
+    await support.typeScript(page, '<Esc>');
+    assert.equal((await commands(page)).length, MAIN.length);
+    assert.equal(await page.$eval('#strip', (s) => s.getBoundingClientRect().top), strip);
+  } finally {
+    await context.close();
+  }
+});
+
+test('in landscape the commands are one row beside the canvas; on a desktop there are none', async () => {
+  const {page, context} = await support.openPage(shared.chromium.browser, shared.site.url, undefined,
+                                                 {...support.PHONE, width: 844, height: 390});
+  try {
+    await support.typeScript(page, '<Space>');
+    const shown = await commands(page);
+    assert.equal(shown.length, MAIN.length);
+    assert.equal(new Set(shown.map((c) => c.top)).size, 1, 'one row');
+    for (const c of shown) assert.ok(c.width >= 44 && c.height >= 44, `${c.words}: ${c.width}x${c.height}`);
+    const canvas = await page.$eval('#screen', (c) => c.getBoundingClientRect().right);
+    const row = await page.$eval('#commands', (c) => c.getBoundingClientRect().left);
+    assert.ok(row >= canvas - 1, 'beside the canvas');
+  } finally {
+    await context.close();
+  }
+  const desktop = await support.openPage(shared.chromium.browser, shared.site.url);
+  try {
+    await support.typeScript(desktop.page, '<Space>');
+    assert.deepEqual((await commands(desktop.page)).filter((c) => c.shown), []);
+  } finally {
+    await desktop.context.close();
+  }
+});
