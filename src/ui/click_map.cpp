@@ -62,14 +62,14 @@ void makeRoom() {
     if (places.size() >= MAX_PLACES) places.erase(places.begin(), places.begin() + MAX_PLACES / 2);
 }
 
+// A place drawn again where it was replaces the old one of its kind, whatever it was.
+bool replaces(const Place& place, const Place& p) {
+    return p.wheel == place.wheel && p.hint == place.hint && p.left == place.left && p.top == place.top &&
+           p.right == place.right && p.bottom == place.bottom && (!place.hint || p.what.key == place.what.key);
+}
+
 void putPlace(const Place& place) {
-    // A place drawn again where it was replaces the old one of its kind, whatever it was.
-    places.erase(std::remove_if(places.begin(), places.end(),
-                                [&](const Place& p) {
-                                    return p.wheel == place.wheel && p.hint == place.hint && p.left == place.left &&
-                                           p.top == place.top && p.right == place.right && p.bottom == place.bottom &&
-                                           (!place.hint || p.what.key == place.what.key);
-                                }),
+    places.erase(std::remove_if(places.begin(), places.end(), [&](const Place& p) { return replaces(place, p); }),
                  places.end());
     makeRoom();
     places.push_back(place);
@@ -210,8 +210,17 @@ void keepPlacesIn(std::vector<KeptPlace>* kept) {
 }
 
 void addKeptPlaces(const std::vector<KeptPlace>& kept) {
-    for (KeptPlace place : kept) {
-        place.layer = layers;
-        putPlace(place);
+    // Those they replace go in one pass, then they follow in their order.
+    places.erase(std::remove_if(places.begin(), places.end(),
+                                [&](const Place& p) {
+                                    for (const KeptPlace& k : kept)
+                                        if (replaces(k, p)) return true;
+                                    return false;
+                                }),
+                 places.end());
+    for (const KeptPlace& k : kept) {
+        makeRoom();
+        places.push_back(k);
+        places.back().layer = layers;
     }
 }
