@@ -1,5 +1,6 @@
 // The bow card: its figures for one point, the stock point table, the whole
-// card's figures and texts as its printout has them, and each page drawn.
+// card's figures and texts as its printout has them, and each page drawn
+// (the flight's own figures are timed in bench_flight).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -9,6 +10,7 @@
 #include "platform/screen/graphics.h"
 #include "screens/bow/bow_screen.h"
 #include "screens/bow/card_text.h"
+#include "screens/bow/flight_screen.h"
 #include "state/state.h"
 
 namespace {
@@ -82,5 +84,28 @@ void BM_drawBowCardTable(benchmark::State& state) {
     runDrawPage(state, 2);
 }
 BENCHMARK(BM_drawBowCardTable);
+
+// Pages 3 and 4 for the default set-up shot from a bow rated 330 ft/s,
+// the flight's values their defaults: its figures worked out and drawn.
+void runDrawFlightPage(benchmark::State& state, int page) {
+    openHeadlessScreen();
+    const BowCard card = makeBowCard(ArrowSetup{}, ratedBow(), 125, 125.165);
+    for (auto _ : state) {
+        drawFlightPage(page, card);
+        benchmark::DoNotOptimize(screenPixel(320, 240));
+    }
+}
+
+// In flight: the table of distances, its aims and the path drawn.
+void BM_drawBowCardFlight(benchmark::State& state) {
+    runDrawFlightPage(state, 3);
+}
+BENCHMARK(BM_drawBowCardFlight)->Unit(benchmark::kMillisecond);
+
+// The sight tape: the aims of its nineteen marks, the scale and the list.
+void BM_drawBowCardTape(benchmark::State& state) {
+    runDrawFlightPage(state, 4);
+}
+BENCHMARK(BM_drawBowCardTape)->Unit(benchmark::kMillisecond);
 
 }  // namespace

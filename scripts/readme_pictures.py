@@ -34,6 +34,8 @@ SAMPLE_LIBRARY = [("Hunting 28.25in, 125gr", SAMPLE_VALUES),
                   ("Target 400 spine", ["8", "14.5625", "27.450001", "394", "0.875", "0.125"] + ["0"] * 15)]
 
 OPEN_FIRST = "<Space> f o 1 <Enter> <Space>"
+# The bow card on its third page, the arrow measured at 280 ft/s.
+IN_FLIGHT = OPEN_FIRST + " b <Down> <Down> <Down> <Down> <Down> E 280 <Enter> <PgDn> <PgDn>"
 # (file, what it shows, where, keys)
 PICTURES = [
     ("main.png", "The main screen: the arrow with its balance figures, the six values and the menu bar.",
@@ -42,6 +44,10 @@ PICTURES = [
      "headless", OPEN_FIRST + " b"),
     ("bow-card-points.png", "The bow card's second page (PgDn): stock points and the F.O.C. against point weight.",
      "headless", OPEN_FIRST + " b <PgDn>"),
+    ("bow-card-flight.png", "The bow card's third page: the arrow in flight, 10 to 100 yards, and its path.",
+     "headless", IN_FLIGHT),
+    ("bow-card-tape.png", "The bow card's fourth page: the sight tape fitted through two marks shot in.",
+     "headless", IN_FLIGHT + " <PgDn> <Down> E 20 <Enter> <Down> E 10 <Enter> <Down> E 60 <Enter> <Down> E 29 <Enter>"),
     ("file.png", "The File screen: the library's records, with Save, Open and Delete.",
      "headless", "<Space> f"),
     ("compare.png", "Compare (File, C): a record beside the set-up in use, what differs in yellow and red.",

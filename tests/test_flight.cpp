@@ -395,7 +395,8 @@ TEST(SightTape, BeyondReachAtFortyFiveDegreesIsNoAim) {
     EXPECT_EQ(card.rows[0].reach, ROW_REACHED);
     EXPECT_EQ(card.rows[9].reach, ROW_OUT_OF_REACH);
     EXPECT_TRUE(std::isnan(card.rows[9].speed) && std::isnan(card.rows[9].dropInches));
-    EXPECT_FALSE(card.tape.marks[TAPE_MARK_COUNT - 1].reached);
+    EXPECT_EQ(card.tape.marks[TAPE_MARK_COUNT - 1].reach, ROW_OUT_OF_REACH);
+    EXPECT_EQ(card.tape.marks[0].reach, ROW_REACHED);
 }
 
 TEST(SightTape, ShotInMarksComeBackExactlyAndTheScaleGivesTheEyeToSightDistance) {

@@ -19,6 +19,7 @@
 #include "platform/print/printer.h"
 #include "platform/print/tape_print.h"
 #include "png_read.h"
+#include "printer_decode.h"
 #include "private_cups.h"
 
 namespace {
@@ -39,108 +40,15 @@ TapePicture samplePicture() {
     return p;
 }
 
-// Centres of the runs of dark dots down one column, in dots.
-template <typename Dark>
-std::vector<double> runsDown(int height, int column, Dark dark, int fromRow = 0) {
-    std::vector<double> centres;
-    int start = -1;
-    for (int y = fromRow; y <= height; ++y) {
-        const bool d = y < height && dark(column, y);
-        if (d && start < 0) start = y;
-        if (!d && start >= 0) {
-            centres.push_back((start + y - 1) / 2.0);
-            start = -1;
-        }
-    }
-    return centres;
-}
-
 // Down the strip (below the heading, above the notes) of a picture length in long.
 std::vector<double> tickRowsOf(const TapeRaster& r, double columnInches, double length) {
     const int column = static_cast<int>(std::lround(columnInches * r.dpiAcross));
-    return runsDown(
-        tapeTickRow(length + 0.1, r.dpiDown), column,
-        [&](int x, int y) { return r.grey[static_cast<size_t>(y) * r.width + x] < 128; }, tapeTickRow(-0.1, r.dpiDown));
-}
-
-// A generic reader of the two languages: the ink dots and the PCL resolution.
-struct Decoded {
-    bool ok = false;
-    int width = 0, height = 0, dpi = 0;
-    std::vector<bool> ink;
-};
-
-Decoded decodeAnyPcl(const std::string& bytes) {
-    Decoded d;
-    int dpi = 0, used = 0;
-    if (std::sscanf(bytes.c_str(),
-                    "\x1b"
-                    "E\x1b*t%dR\x1b*r1A%n",
-                    &dpi, &used) != 1 ||
-        used == 0)
-        return d;
-    size_t at = static_cast<size_t>(used);
-    int rowBytes = -1;
-    std::vector<std::vector<bool>> rows;
-    while (bytes.compare(at, 3, "\x1b*b") == 0) {
-        int n = 0, length = 0;
-        if (std::sscanf(bytes.c_str() + at, "\x1b*b%dW%n", &n, &length) != 1) return d;
-        if (rowBytes >= 0 && n != rowBytes) return d;
-        rowBytes = n;
-        at += static_cast<size_t>(length);
-        if (at + n > bytes.size()) return d;
-        std::vector<bool> row(static_cast<size_t>(n) * 8);
-        for (int x = 0; x < n * 8; ++x)
-            row[x] = (static_cast<unsigned char>(bytes[at + x / 8]) & (0x80 >> (x % 8))) != 0;
-        rows.push_back(row);
-        at += static_cast<size_t>(n);
-    }
-    if (bytes.substr(at) != "\x1b*rB\x0c" || rows.empty()) return d;
-    d.ok = true;
-    d.dpi = dpi;
-    d.width = rowBytes * 8;
-    d.height = static_cast<int>(rows.size());
-    for (const auto& row : rows) d.ink.insert(d.ink.end(), row.begin(), row.end());
-    return d;
-}
-
-Decoded decodeAnyIbm(const std::string& bytes) {
-    Decoded d;
-    const std::string head = std::string(
-                                 "\x1b"
-                                 "3") +
-                             char(24),
-                      tail =
-                          "\x1b"
-                          "2\x0c";
-    if (bytes.compare(0, head.size(), head) != 0) return d;
-    size_t at = head.size();
-    int width = -1, bands = 0;
-    std::vector<std::vector<unsigned char>> columns;
-    while (bytes.compare(at, 2, "\x1bL") == 0 && at + 4 <= bytes.size()) {
-        const int n = static_cast<unsigned char>(bytes[at + 2]) | static_cast<unsigned char>(bytes[at + 3]) << 8;
-        if (width >= 0 && n != width) return d;
-        width = n;
-        at += 4;
-        if (at + n + 2 > bytes.size() || bytes.compare(at + n, 2, "\r\n") != 0) return d;
-        columns.emplace_back(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at + n));
-        at += static_cast<size_t>(n) + 2;
-        ++bands;
-    }
-    if (bytes.substr(at) != tail || bands == 0) return d;
-    d.ok = true;
-    d.width = width;
-    d.height = bands * 8;
-    d.ink.assign(static_cast<size_t>(d.width) * d.height, false);
-    for (int b = 0; b < bands; ++b)
-        for (int x = 0; x < width; ++x)
-            for (int bit = 0; bit < 8; ++bit)
-                d.ink[static_cast<size_t>(b * 8 + bit) * width + x] = (columns[b][x] & (0x80 >> bit)) != 0;
-    return d;
+    return inkRunsDown(tapeTickRow(-0.1, r.dpiDown), tapeTickRow(length + 0.1, r.dpiDown), column,
+                       [&](int x, int y) { return r.grey[static_cast<size_t>(y) * r.width + x] < 128; });
 }
 
 // The raster's ink is the decoded ink, dot for dot, and beyond it paper.
-::testing::AssertionResult sameInk(const TapeRaster& r, const Decoded& d) {
+::testing::AssertionResult sameInk(const TapeRaster& r, const PrinterPage& d) {
     if (!d.ok) return ::testing::AssertionFailure() << "not a page of the language";
     if (d.width < r.width || d.height < r.height || d.width - r.width >= 8 || d.height - r.height >= 8)
         return ::testing::AssertionFailure() << d.width << "x" << d.height << " for " << r.width << "x" << r.height;
@@ -241,10 +149,10 @@ TEST_F(TapePrint, FileAndCommandPortsGetTheDotsInThePrintersLanguage) {
     const TapePicture picture = samplePicture();
     const TapeRaster fine = renderTapePicture(picture, TAPE_DPI, TAPE_DPI);
     const TapeRaster ibm = renderTapePicture(picture, TAPE_IBM_DPI_ACROSS, TAPE_IBM_DPI_DOWN);
-    Decoded pcl = decodeAnyPcl(tapePcl(fine));
+    PrinterPage pcl = decodePclPage(tapePcl(fine));
     EXPECT_TRUE(sameInk(fine, pcl));
     EXPECT_EQ(pcl.dpi, TAPE_DPI);
-    EXPECT_TRUE(sameInk(ibm, decodeAnyIbm(tapeIbm(ibm))));
+    EXPECT_TRUE(sameInk(ibm, decodeIbmPage(tapeIbm(ibm))));
 
     struct Case {
         const char* what;
@@ -344,26 +252,23 @@ TEST_F(TapePrint, ThroughThePrintQueueToPdfTheLinesLieAsFarApartAsTheMarksSay) {
     const double dpi = 600;
     const GreyPage page = renderPdfPage(pdf, dpi);
     ASSERT_GT(page.width, 0);
-    int left = page.width;
-    for (int y = 0; y < page.height; ++y)
-        for (int x = 0; x < left; ++x)
-            if (page.dark(x, y)) left = x;
-    ASSERT_LT(left, page.width);
+    const int left = leftmostDark(page);
+    ASSERT_GE(left, 0);
     auto dark = [&](int x, int y) { return page.dark(x, y); };
     // The first mark shot in is the first line across the strip; the lines
     // down its left edge and the one-inch line's ends lie from there to the
     // strip's end (the notes under it left out).
-    std::vector<double> across = runsDown(page.height, left + static_cast<int>(0.68 * dpi), dark);
+    std::vector<double> across = inkRunsDown(0, page.height, left + static_cast<int>(0.68 * dpi), dark);
     ASSERT_FALSE(across.empty());
     const double first = across[0];
     const int from = static_cast<int>(first) - 10, to = static_cast<int>(first + (picture.length + 0.1) * dpi);
-    std::vector<double> ticks = runsDown(to, left + 6, dark, from);
+    std::vector<double> ticks = inkRunsDown(from, to, left + 6, dark);
     ASSERT_EQ(ticks.size(), 3u);
     EXPECT_NEAR(ticks[0], first, 0.5);
     EXPECT_NEAR((ticks[1] - first) / dpi, 16.9 / 25.4, 1.5 / TAPE_DPI);
     EXPECT_NEAR((ticks[2] - first) / dpi, 80.5 / 25.4, 1.5 / TAPE_DPI);
     const int rulerColumn = left + static_cast<int>(std::lround((0.7 + 0.3 + 0.05) * dpi));
-    std::vector<double> ruler = runsDown(to, rulerColumn, dark, from);
+    std::vector<double> ruler = inkRunsDown(from, to, rulerColumn, dark);
     ASSERT_EQ(ruler.size(), 2u);
     EXPECT_NEAR((ruler[1] - ruler[0]) / dpi, 1.0, 1.5 / TAPE_DPI);
     EXPECT_NEAR(ruler[0], first, 1.5);

@@ -155,6 +155,13 @@ struct Aim {
     Crossing at;
 };
 Aim aimAt(const FlightConditions& conditions, double distance, double eyeAbove);
+
+// Whether a distance of the table or the tape is reached.
+enum RowReach {
+    ROW_NO_FIGURES,  // the flight gives none, or no eye height to aim from
+    ROW_REACHED,
+    ROW_OUT_OF_REACH,  // no launch up to the steepest brings the arrow there
+};
 // aimAt for each of count distances (ft, ascending), with one level launch
 // to start them all from.
 void aimAtEach(const FlightConditions& conditions, const double* distances, int count, double eyeAbove, Aim* aims);

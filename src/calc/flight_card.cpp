@@ -70,7 +70,7 @@ void flightRows(const FlightConditions& conditions, bool flightGood, const Fligh
     }
 }
 
-FlightCard flightCard(const ArrowFigures& figures, const FlightSetup& flight) {
+FlightCard flightCard(const ArrowFigures& figures, const FlightSetup& flight, FlightParts parts) {
     FlightCard card;
     card.drag = dragFactor(figures, flight);
     card.airDensity = airDensity(flight.altitude);
@@ -78,7 +78,17 @@ FlightCard flightCard(const ArrowFigures& figures, const FlightSetup& flight) {
                                                                      flight.dragCoefficient > PLAUSIBLE_DRAG_HIGH);
     card.conditions = FlightConditions{};
     card.flightGood = flightConditions(card.drag, flight, card.conditions);
-    card.tape = sightTape(card.conditions, card.flightGood, flight);
-    flightRows(card.conditions, card.flightGood, flight, figures.totalWeight, card.tape.fit, card.rows);
+    if (parts & FLIGHT_TAPE) {
+        card.tape = sightTape(card.conditions, card.flightGood, flight);
+    } else {
+        card.tape.fit = fitSightTape(card.conditions, card.flightGood, flight);
+        for (int i = 0; i < TAPE_MARK_COUNT; ++i) {
+            card.tape.marks[i].distance = TAPE_FIRST + TAPE_STEP * i;
+            card.tape.marks[i].mark = NONE;
+        }
+    }
+    // Without the table, its rows have no flight to show.
+    flightRows(card.conditions, card.flightGood && (parts & FLIGHT_TABLE), flight, figures.totalWeight, card.tape.fit,
+               card.rows);
     return card;
 }

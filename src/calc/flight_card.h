@@ -13,11 +13,6 @@ inline constexpr double YARD_ROWS[FLIGHT_ROW_COUNT] = {10, 20, 30, 40, 50, 60, 7
 inline constexpr double METRE_ROWS[FLIGHT_ROW_COUNT] = {10, 18, 20, 25, 30, 40, 50, 60, 70, 90};
 const double* flightRowDistances(DistanceUnit unit);
 
-enum RowReach {
-    ROW_NO_FIGURES,  // the flight gives none
-    ROW_REACHED,
-    ROW_OUT_OF_REACH,  // no launch up to the steepest brings the arrow there
-};
 struct FlightRow {
     double distance = 0.0;  // unit
     RowReach reach = ROW_NO_FIGURES;
@@ -46,5 +41,14 @@ struct FlightCard {
 // fit (for the marks).
 void flightRows(const FlightConditions& conditions, bool flightGood, const FlightSetup& flight, double totalWeight,
                 const TapeFit& fit, FlightRow* rows);
-// Everything pages 3 and 4 show for the arrow with the card's figures.
-FlightCard flightCard(const ArrowFigures& figures, const FlightSetup& flight);
+// What to work out: the table (with the fit for its marks), the tape (with
+// its fit), or both.
+enum FlightParts {
+    FLIGHT_TABLE = 1,
+    FLIGHT_TAPE = 2,
+    FLIGHT_TABLE_AND_TAPE = 3,
+};
+// Everything pages 3 and 4 show for the arrow with the card's figures; the
+// parts left out are rows and marks of no figures.
+FlightCard flightCard(const ArrowFigures& figures, const FlightSetup& flight,
+                      FlightParts parts = FLIGHT_TABLE_AND_TAPE);

@@ -95,8 +95,8 @@ SightTape sightTape(const FlightConditions& conditions, bool flightGood, const F
     aimAtEach(conditions, distances, TAPE_MARK_COUNT, flight.eyeAboveArrow * INCH_FEET, aims);
     for (int i = 0; i < TAPE_MARK_COUNT; ++i) {
         TapeMark& m = tape.marks[i];
-        m.reached = aims[i].reached;
-        if (!m.reached) continue;
+        m.reach = aims[i].reached ? ROW_REACHED : ROW_OUT_OF_REACH;
+        if (!aims[i].reached) continue;
         m.mark = tapeMarkAt(tape.fit, m.distance, aims[i].angle, conditions.shotAngle);
         m.extrapolated = tapeExtrapolated(tape.fit, m.distance);
     }

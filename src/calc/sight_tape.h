@@ -45,8 +45,8 @@ bool tapeExtrapolated(const TapeFit& fit, double distance);
 // A mark of the tape.
 struct TapeMark {
     double distance = 0.0;  // unit
-    bool reached = false;   // false: beyond the arrow's reach
-    double mark = 0.0;      // NaN when not reached or the fit failed
+    RowReach reach = ROW_NO_FIGURES;
+    double mark = 0.0;  // NaN when not reached or the fit failed
     bool extrapolated = false;
 };
 // A mark every TAPE_STEP units from TAPE_FIRST to TAPE_LAST.

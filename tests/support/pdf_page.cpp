@@ -38,6 +38,14 @@ GreyPage renderPdfPage(const std::string& pdfPath, double dpi) {
     return page;
 }
 
+int leftmostDark(const GreyPage& page) {
+    int left = page.width;
+    for (int y = 0; y < page.height; ++y)
+        for (int x = 0; x < left; ++x)
+            if (page.dark(x, y)) left = x;
+    return left < page.width ? left : -1;
+}
+
 bool pdfPageSize(const std::string& pdfPath, double& width, double& height) {
     const std::string info = poppler("pdfinfo", {pdfPath}).out;
     const size_t at = info.find("Page size:");

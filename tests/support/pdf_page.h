@@ -16,6 +16,9 @@ struct GreyPage {
 
 // The first page of the PDF file at dpi (pdftoppm); empty when it fails.
 GreyPage renderPdfPage(const std::string& pdfPath, double dpi);
+// The leftmost column with a dark pixel: where a picture on the page
+// begins; -1 for a blank page.
+int leftmostDark(const GreyPage& page);
 // The page's size in points (pdfinfo); false when it cannot be read.
 bool pdfPageSize(const std::string& pdfPath, double& width, double& height);
 // What pdfimages -list says of each image of the PDF.

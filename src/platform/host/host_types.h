@@ -33,4 +33,7 @@ struct PrintDialog {
     // The print screen: width x height grey levels, row after row, 0 black
     // ink to 255 white paper.
     void (*printImage)(const uint8_t* grey, int width, int height);
+    // A picture at its own size, dotsPerInch dots an inch, upright and not
+    // fitted to the page (the sight tape); grey levels as printImage's.
+    void (*printSizedImage)(const uint8_t* grey, int width, int height, int dotsPerInch);
 };

@@ -118,22 +118,23 @@ TapeRaster renderTapePicture(const TapePicture& picture, int dpiAcross, int dpiD
     c.fill(right, stripTop, right, stripBottom, CUT_LINE);
 
     // Ticks in their order down the strip; a label that would touch the one
-    // before it is left out, its tick kept.
+    // before it in its column (the marks shot in have theirs beyond the
+    // strip) is left out, its tick kept.
     std::vector<const TapeTick*> ticks;
     for (const TapeTick& tick : picture.ticks) ticks.push_back(&tick);
     std::stable_sort(ticks.begin(), ticks.end(), [](const TapeTick* a, const TapeTick* b) { return a->at < b->at; });
     const int thin = std::max(1, c.down(TICK_THICKNESS));
-    int labelFree = 0;  // the first row a label may take
+    int labelFree[2] = {0, 0};  // the first row a label may take, in each column
     for (const TapeTick* tick : ticks) {
         const int row = tapeTickRow(tick->at, dpiDown);
         const bool shotIn = tick->kind == TAPE_TICK_SHOT_IN;
         const int end = shotIn ? right : c.across(MARGIN + TICK_LENGTH);
         drawTick(c, row, left, end, shotIn ? 2 * thin : thin, tick->kind == TAPE_TICK_EXTRAPOLATED);
         const int labelTop = row - lineHeight / 2;
-        if (labelTop < labelFree) continue;
+        if (labelTop < labelFree[shotIn]) continue;
         const int labelX = shotIn ? right + c.across(LABEL_GAP) : end + c.across(LABEL_GAP);
         drawText(c, labelX, labelTop, tick->label);
-        labelFree = labelTop + lineHeight + 1;
+        labelFree[shotIn] = labelTop + lineHeight + 1;
     }
 
     // One inch down from the scale's top.
@@ -170,9 +171,19 @@ std::string tapeIbm(const TapeRaster& raster) {
     return ibmBitImagePage(inkOf(raster), raster.width, raster.height);
 }
 
+bool tapePortTakesPictures(int port) {
+    return (port == 0 && hostPrintDialog() != nullptr) || printerPortTakesJobs(port);
+}
+
 bool printTapePicture(int port, const TapePicture& picture, PrinterLanguage language, const std::string& title) {
-    // The print dialog cannot keep the picture's size yet.
-    if (hostPrintDialog() != nullptr) return false;
+    // The display's print dialog stands in for LPT1.
+    const PrintDialog* dialog = port == 0 ? hostPrintDialog() : nullptr;
+    if (dialog != nullptr) {
+        const TapeRaster raster = renderTapePicture(picture, TAPE_DPI, TAPE_DPI);
+        if (raster.width == 0) return false;
+        dialog->printSizedImage(raster.grey.data(), raster.width, raster.height, TAPE_DPI);
+        return true;
+    }
     const bool job = printerPortTakesJobs(port);
     if (!job && language == LANGUAGE_NONE) return false;
     const bool ibm = !job && language == LANGUAGE_IBM;

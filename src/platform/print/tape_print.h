@@ -58,6 +58,9 @@ int tapeTickRow(double at, int dpiDown);
 std::string tapePcl(const TapeRaster& raster);
 std::string tapeIbm(const TapeRaster& raster);
 
+// True where port 0..3 takes the picture as it is (a print queue, the
+// display's print dialog), so no printer language is needed.
+bool tapePortTakesPictures(int port);
 // Prints the picture on port 0..3: as a job where the port takes jobs, on
 // the display's print dialog where it has one, else in the language. False
 // when it did not get through (printerProblem says more) or the picture

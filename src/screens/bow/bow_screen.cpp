@@ -1,7 +1,8 @@
 // The bow card's screen: page 1 the six inputs and the figures in both
-// units, page 2 the stock point table and the F.O.C. plot. The inputs are
+// units, page 2 the stock point table and the F.O.C. plot, pages 3 and 4
+// the arrow in flight and the sight tape (flight_screen.h). The inputs are
 // a field list edited as the Make screen's; the bow's values are kept in
-// bow.cfg, the point weight for the run.
+// bow.cfg (the flight's beside them), the point weight for the run.
 #include "screens/bow/bow_screen.h"
 
 #include <algorithm>
@@ -15,7 +16,9 @@
 #include "calc/bow_card.h"
 #include "platform/screen/graphics.h"
 #include "printout/text_printout.h"
+#include "screens/bow/card_page.h"
 #include "screens/bow/card_text.h"
+#include "screens/bow/flight_screen.h"
 #include "screens/main/main_screen.h"
 #include "settings/bow_config.h"
 #include "state/state.h"
@@ -40,12 +43,6 @@ BowSetup keptBow;
 bool bowRead = false;
 bool pointTyped = false;
 double chosenPoint = NONE;
-
-// Both pages: one raised window over the drawing area.
-constexpr int PANEL_LEFT = 8, PANEL_TOP = 4, PANEL_RIGHT = 629, PANEL_BOTTOM = 446;
-constexpr int CENTRE_X = 319;
-constexpr int HEADING_Y = 16, TITLE_Y = 28;
-constexpr int MENU_Y = 432;
 
 // Page 1: the field list.
 constexpr int FIELD_TOP = 68, FIELD_STEP = 16;
@@ -72,12 +69,6 @@ constexpr int LEGEND_LEFT = 464, LEGEND_TOP = 226, LEGEND_RIGHT = 622, LEGEND_BO
 constexpr char PAGE1_STATUS[] = "Up & Down arrow keys     PgDn     Esc to abort...";
 constexpr char PAGE2_STATUS[] = "PgUp     Esc to abort...";
 
-// A menu line in the panel: the text, its red key letters, and the keys
-// its words press.
-struct MenuKey {
-    int from, count;
-    uint16_t key;
-};
 constexpr char PAGE1_MENU[] = "Edit     Print     PgDn Table and plot     Esc Main screen";
 constexpr char PAGE1_MASK[] = "E        P         PgDn                    Esc            ";
 constexpr MenuKey PAGE1_KEYS[] = {{0, 4, 'E'}, {9, 5, 'P'}, {19, 19, KEY_PGDN}, {43, 15, KEY_ESC}};
@@ -94,35 +85,6 @@ BowCard currentCard() {
     const double ideal = balanceResults.idealPointWeight;
     if (!pointTyped) chosenPoint = std::isfinite(ideal) ? std::nearbyint(ideal) : NONE;
     return makeBowCard(arrowSetup, shownBow, chosenPoint, ideal);
-}
-
-void writeText(int x, int y, int colour, int justify, const std::string& text) {
-    setcolor(colour);
-    settextjustify(justify, CENTER_TEXT);
-    outtextxy(x, y, text.c_str());
-}
-
-void drawMenu(const char* text, const char* mask, const MenuKey* keys, int count) {
-    settextjustify(CENTER_TEXT, CENTER_TEXT);
-    setcolor(COLOUR_DARK);
-    outtextxy(CENTRE_X, MENU_Y, text);
-    setcolor(COLOUR_RED);
-    outtextxy(CENTRE_X, MENU_Y, mask);
-    for (int i = 0; i < count; ++i) addTextKeyPlace(CENTRE_X, MENU_Y, text, keys[i].from, keys[i].count, keys[i].key);
-}
-
-// The frame of a page: the program's title bar and frame, the status bar,
-// the window, its heading and the set-up's description.
-void drawPageFrame(const char* status, const char* heading) {
-    setviewport(0, 0, screenMaxX, screenMaxY, 1);
-    drawWindowFrame("FLETCHWISE PLUS");
-    setbkcolor(COLOUR_BACKGROUND_BLUE);
-    setpalette(COLOUR_DARK, 0);
-    setlinestyle(SOLID_LINE, 0, 1);
-    drawStatusBar(status);
-    drawPanel(PANEL_LEFT, PANEL_TOP, PANEL_RIGHT, PANEL_BOTTOM, RAISED_WINDOW, "LTBR");
-    writeText(CENTRE_X, HEADING_Y, COLOUR_YELLOW, CENTER_TEXT, heading);
-    writeText(CENTRE_X, TITLE_Y, COLOUR_DARK, CENTER_TEXT, setupTitle());
 }
 
 // --- Page 1 ---
@@ -204,24 +166,9 @@ void drawFiguresPage() {
 void editField() {
     const int n = bowFields.marked;
     const BowCardField& field = BOW_CARD_FIELDS[n - 1];
-    setfillstyle(SOLID_FILL, COLOUR_LIGHT_GREY);
-    bar(PANEL_LEFT + 2, ENTRY_AREA_TOP, PANEL_RIGHT - 2, PANEL_BOTTOM - 2);
-    drawStatusBar("Esc to abort...");
-    const std::string prompt = std::string(field.label) + ", " + field.unit;
-    textCursor.x = CENTRE_X + 1;
-    textCursor.y = ENTRY_PROMPT_Y;
-    drawCentredLines(COLOUR_YELLOW, {"Enter", prompt.c_str()});
-    drawPanel(273, textCursor.y, 367, textCursor.y + 16, ENTRY_BOX_2, "BRLT");
-    setcolor(COLOUR_WHITE);
-    textCursor.x = 290;
-    entryText[0] = '\0';
-    enterNumber();
-    const double value = entryTextValue();
-    entryText[0] = '\0';
-
+    double value = 0.0;
     bool keep = false;
-    if (entryStatus == ENTRY_CONFIRMED) {
-        entryStatus = 0;
+    if (enterCardValue(ENTRY_AREA_TOP, ENTRY_PROMPT_Y, std::string(field.label) + ", " + field.unit, value)) {
         if (n == 1) {
             chosenPoint = value;
             pointTyped = true;
@@ -235,7 +182,7 @@ void editField() {
     }
     drawFiguresPage();
     // After the drawing, so a message of the file shows over the page.
-    if (keep) saveBowConfig(keptBow);
+    if (keep) saveBowConfig(keptBow, keptFlightValues());
 }
 
 // --- Page 2 ---
@@ -328,14 +275,6 @@ int plotY(const PlotScale& scale, double foc) {
 
 bool onPlot(double pointWeight) {
     return std::isfinite(pointWeight) && pointWeight >= 0.0 && pointWeight <= PLOT_LAST_POINT;
-}
-
-void dottedLine(int x1, int y1, int x2, int y2, int colour) {
-    if (x1 == x2) {
-        for (int y = std::min(y1, y2); y <= std::max(y1, y2); y += 3) putpixel(x1, y, colour);
-    } else {
-        for (int x = std::min(x1, x2); x <= std::max(x1, x2); x += 3) putpixel(x, y1, colour);
-    }
 }
 
 // A small diamond round (x, y).
@@ -440,8 +379,10 @@ void printCard(int page) {
 void drawBowCardPage(int page) {
     if (page == 1)
         drawFiguresPage();
-    else
+    else if (page == 2)
         drawTablePage();
+    else
+        drawFlightPage(page, currentCard());
 }
 
 std::string bowCardPrintout() {
@@ -451,17 +392,27 @@ std::string bowCardPrintout() {
 void runBowCard() {
     BowConfigRead read = BOW_CONFIG_READ;
     if (!bowRead) {
-        read = loadBowConfig(keptBow);
+        FlightSetup flight;
+        read = loadBowConfig(keptBow, flight);
         shownBow = keptBow;
+        setFlightValues(flight);
         bowRead = true;
     }
     bowFields.marked = 1;
+    resetFlightPages();
     int page = 1;
     drawPage(page);
     showBowConfigMessage(read);
     for (;;) {
         int choice = 0;
-        const uint16_t key = readKeyOrChoice(page == 1 ? bowFields.choices : 0, &choice);
+        const int choices = page == 1 ? bowFields.choices : page >= 3 ? flightPageChoices(page) : 0;
+        const uint16_t key = readKeyOrChoice(choices, &choice);
+        if (page >= 3) {
+            if (key == KEY_ESC) break;
+            page = flightPageKey(page, key, choice, currentCard(), keptBow);
+            if (page < 3) drawPage(page);
+            continue;
+        }
         const FieldAction action = page == 1 ? fieldListKey(bowFields, key, choice) : FIELD_NOT_MINE;
         if (action == FIELD_EDIT) {
             editField();
@@ -476,6 +427,9 @@ void runBowCard() {
             drawPage(page);
         } else if (key == KEY_PGUP && page == 2) {
             page = 1;
+            drawPage(page);
+        } else if (key == KEY_PGDN && page == 2) {
+            page = 3;
             drawPage(page);
         }
     }

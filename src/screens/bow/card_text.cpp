@@ -8,26 +8,6 @@
 
 namespace {
 
-std::string padRight(std::string text, size_t width) {
-    if (text.size() < width) text.append(width - text.size(), ' ');
-    return text;
-}
-
-std::string padLeft(const std::string& text, size_t width) {
-    return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
-}
-
-std::string trimRight(std::string text) {
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
-}
-
-// The range a bow value must lie in, in words.
-std::string rangeWords(const ValueRange& range, const char* unit) {
-    std::string low = cardFigure(range.low, 0, 8), high = cardFigure(range.high, 0, 8);
-    return (range.lowIncluded ? low + " to " : "above " + low + " to ") + high + " " + unit;
-}
-
 const char* speedLabel(SpeedSource source) {
     switch (source) {
         case SPEED_MEASURED:
@@ -59,6 +39,25 @@ bool tooLight(double grainsPerPound) {
 }
 
 }  // namespace
+
+std::string padRight(std::string text, size_t width) {
+    if (text.size() < width) text.append(width - text.size(), ' ');
+    return text;
+}
+
+std::string padLeft(const std::string& text, size_t width) {
+    return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
+}
+
+std::string trimRight(std::string text) {
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+std::string rangeWords(const ValueRange& range, const char* unit) {
+    std::string low = cardFigure(range.low, 0, 8), high = cardFigure(range.high, 0, 8);
+    return (range.lowIncluded ? low + " to " : "above " + low + " to ") + high + " " + unit;
+}
 
 const BowCardField BOW_CARD_FIELDS[BOW_CARD_FIELD_COUNT] = {
     {"Point weight", "gr", 1, nullptr},

@@ -25,6 +25,15 @@ BowCard makeBowCard(const ArrowSetup& arrow, const BowSetup& bow, double pointWe
 // carries a minus sign.
 std::string cardFigure(double value, int decimals, int width);
 
+// Text padded with blanks to width on the right or the left, and without
+// its trailing blanks.
+std::string padRight(std::string text, size_t width);
+std::string padLeft(const std::string& text, size_t width);
+std::string trimRight(std::string text);
+
+// A value's range in words: "0 to 500 ft/s", "above 0 to 40 in".
+std::string rangeWords(const ValueRange& range, const char* unit);
+
 // The six inputs: field 1 the point weight, 2..6 the bow's values.
 inline constexpr int BOW_CARD_FIELD_COUNT = 6;
 struct BowCardField {

@@ -129,9 +129,12 @@ double cardPoint(const SetupFigures& figures) {
     return std::isfinite(ideal) ? std::nearbyint(ideal) : NONE;
 }
 
-// The flight's values the bow card flies its arrow with.
+// The flight's values the bow card flies its arrow with, from bow.cfg.
 FlightSetup comparedFlight() {
-    return FlightSetup{};
+    BowSetup bow;
+    FlightSetup flight;
+    loadBowConfig(bow, flight);
+    return flight;
 }
 
 // The flight model's figures at 40 yd for an arrow of these card figures.
@@ -140,7 +143,7 @@ static_assert(YARD_ROWS[ROW_40_YD] == 40.0, "the table's fourth distance is 40 y
 FlightRow at40Yards(const ArrowFigures& figures) {
     FlightSetup flight = comparedFlight();
     flight.unit = UNIT_YARDS;
-    return flightCard(figures, flight).rows[ROW_40_YD];
+    return flightCard(figures, flight, FLIGHT_TABLE).rows[ROW_40_YD];
 }
 
 std::vector<CompareRow> figureRows(const SharedSetup& inUse, const SharedSetup& record, const BowSetup& bow) {

@@ -46,6 +46,8 @@ EM_JS(void, webShutdown, (), { fwPage.programEnded(); });
 EM_JS(void, webPrintText, (const char* bytes, size_t size), { fwPage.printText(HEAPU8.slice(bytes, bytes + size)); });
 EM_JS(void, webPrintImage, (const uint8_t* grey, int width, int height),
       { fwPage.printImage(HEAPU8.slice(grey, grey + width * height), width, height); });
+EM_JS(void, webPrintSizedImage, (const uint8_t* grey, int width, int height, int dotsPerInch),
+      { fwPage.printSizedImage(HEAPU8.slice(grey, grey + width * height), width, height, dotsPerInch); });
 
 namespace {
 
@@ -220,7 +222,7 @@ void webTitle(const char* title) {
     webSetTitle(title);
 }
 
-const PrintDialog WEB_PRINT_DIALOG = {webPrintText, webPrintImage};
+const PrintDialog WEB_PRINT_DIALOG = {webPrintText, webPrintImage, webPrintSizedImage};
 const SharedFolder WEB_FOLDER = {webRefresh, webBeginFileChange, webEndFileChange};
 
 }  // namespace

@@ -325,6 +325,7 @@ var fwPage = (function () {
     filesChanged: fwStorage.filesChanged,
     printText: fwPrint.printText,
     printImage: fwPrint.printImage,
+    printSizedImage: fwPrint.printSizedImage,
     programEnded: function () {
       showEnd('FLETCHWISE PLUS has ended.', lastLines.join('\n'));
     },

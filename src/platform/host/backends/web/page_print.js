@@ -4,18 +4,22 @@ var fwPrint = (function () {
   var note = fwBase.note, describe = fwBase.describe;
   var printed = [];  // the last pages sent to the print dialog: {sheets} or {image}
 
+  // The pages' styles: a text printout, the print screen fitted to a
+  // landscape sheet, a picture at its own size.
+  var TEXT_STYLE = '@page{margin:15mm}body{margin:0}pre{font:10pt/1.2 monospace;white-space:pre;margin:0}';
+  var FITTED_STYLE = '@page{size:landscape;margin:10mm}html,body{margin:0;height:100%}' +
+                     'img{display:block;width:100%;height:100%;object-fit:contain;image-rendering:pixelated}';
+  var SIZED_STYLE = '@page{size:portrait;margin:10mm}body{margin:0}img{display:block;image-rendering:pixelated}';
+
   // record: what the page holds, kept among the last few printed.
-  function printPage(body, landscape, record) {
+  function printPage(body, style, record) {
     var frame = document.createElement('iframe');
     frame.className = 'print-frame';
     frame.setAttribute('aria-hidden', 'true');
     document.body.appendChild(frame);
     var doc = frame.contentDocument;
     doc.open();
-    doc.write('<!doctype html><html><head><meta charset="utf-8"><title>FLETCHWISE PLUS</title><style>' +
-              (landscape ? '@page{size:landscape;margin:10mm}html,body{margin:0;height:100%}' +
-                           'img{display:block;width:100%;height:100%;object-fit:contain;image-rendering:pixelated}'
-                         : '@page{margin:15mm}body{margin:0}pre{font:10pt/1.2 monospace;white-space:pre;margin:0}') +
+    doc.write('<!doctype html><html><head><meta charset="utf-8"><title>FLETCHWISE PLUS</title><style>' + style +
               '</style></head><body></body></html>');
     doc.close();
     doc.body.appendChild(body(doc));
@@ -73,11 +77,11 @@ var fwPrint = (function () {
         box.appendChild(pre);
       });
       return box;
-    }, false, {sheets: sheets});
+    }, TEXT_STYLE, {sheets: sheets});
   }
 
-  // grey: 640x480 grey levels, 0 black ink to 255 white paper.
-  function printImage(grey, width, height) {
+  // grey: width x height grey levels, 0 black ink to 255 white paper.
+  function pictureUrl(grey, width, height) {
     var shot = document.createElement('canvas');
     shot.width = width;
     shot.height = height;
@@ -89,14 +93,36 @@ var fwPrint = (function () {
       image.data[i * 4 + 3] = 255;
     }
     c.putImageData(image, 0, 0);
-    var url = shot.toDataURL('image/png');
-    printPage(function (doc) {
-      var img = doc.createElement('img');
-      img.alt = 'FLETCHWISE PLUS screen';
-      img.src = url;
-      return img;
-    }, true, {image: url});
+    return shot.toDataURL('image/png');
   }
 
-  return {printText: printText, printImage: printImage, printed: function () { return printed.slice(); }};
+  function printPicture(url, alt, style, size, record) {
+    printPage(function (doc) {
+      var img = doc.createElement('img');
+      img.alt = alt;
+      img.src = url;
+      if (size) {
+        img.style.width = size.width;
+        img.style.height = size.height;
+      }
+      return img;
+    }, style, record);
+  }
+
+  // The print screen, fitted to a landscape sheet.
+  function printImage(grey, width, height) {
+    var url = pictureUrl(grey, width, height);
+    printPicture(url, 'FLETCHWISE PLUS screen', FITTED_STYLE, null, {image: url});
+  }
+
+  // A picture at its own size: dotsPerInch of its pixels an inch.
+  function printSizedImage(grey, width, height, dotsPerInch) {
+    var url = pictureUrl(grey, width, height);
+    var size = {width: (width / dotsPerInch) + 'in', height: (height / dotsPerInch) + 'in'};
+    printPicture(url, 'FLETCHWISE PLUS sight tape', SIZED_STYLE, size,
+                 {image: url, width: size.width, height: size.height});
+  }
+
+  return {printText: printText, printImage: printImage, printSizedImage: printSizedImage,
+          printed: function () { return printed.slice(); }};
 })();
