@@ -56,6 +56,48 @@ void BM_drawMainScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_drawMainScreen);
 
+// The main screen over another command's screen (a clear stands for it):
+// the whole kept layer goes back. x_floor counts the clear too.
+void BM_drawMainScreenOverAnotherScreen(benchmark::State& state) {
+    openHeadlessScreen();
+    floorbench::runAgainstFloor(
+        state,
+        [] {
+            setviewport(0, 0, 639, 479, 1);
+            cleardevice();
+            drawMainScreen();
+            benchmark::DoNotOptimize(screenPixel(320, 240));
+        },
+        [] {
+            setviewport(0, 0, 639, 479, 1);
+            cleardevice();
+            benchmark::DoNotOptimize(screenPixel(320, 240));
+        });
+}
+BENCHMARK(BM_drawMainScreenOverAnotherScreen);
+
+// The main screen after an edit of the point's length: the figures that
+// depend on it change, each draw.
+void BM_drawMainScreenNewValue(benchmark::State& state) {
+    openHeadlessScreen();
+    const float original = arrowSetup.pointLength;
+    int draws = 0;
+    floorbench::runAgainstFloor(
+        state,
+        [&draws] {
+            arrowSetup.pointLength = ++draws % 2 == 0 ? 0.875f : 1.0f;
+            drawMainScreen();
+            benchmark::DoNotOptimize(screenPixel(320, 240));
+        },
+        [] {
+            setviewport(0, 0, 639, 479, 1);
+            cleardevice();
+            benchmark::DoNotOptimize(screenPixel(320, 240));
+        });
+    arrowSetup.pointLength = original;
+}
+BENCHMARK(BM_drawMainScreenNewValue);
+
 void BM_drawTitlePanel(benchmark::State& state) {
     openHeadlessScreen();
     setviewport(0, 0, 639, 479, 1);

@@ -9,6 +9,11 @@
 # are on everywhere.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# Bulk memory operations: every clear, fill and copy of the framebuffer is
+# one memory.fill or memory.copy instead of a loop of stores (browsers have
+# had them since 2020).
+add_compile_options(-mbulk-memory)
+add_link_options(-mbulk-memory)
 
 set(FLETCHWISE_DATADIR /usr/share/fletchwise CACHE STRING "Data directory inside the page's file system")
 set(FLETCHWISE_GOTHIC_FONT /usr/share/hershey-fonts/gothiceng.jhf

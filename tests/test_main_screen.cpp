@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "e2e.h"
 #include "headless_screen.h"
@@ -16,7 +18,9 @@
 #include "screen_checks.h"
 #include "screens/main/main_screen.h"
 #include "state/state.h"
+#include "ui/click_map.h"
 #include "ui/figures.h"
+#include "ui/screen_kit.h"
 
 namespace {
 
@@ -277,6 +281,182 @@ TEST(MainScreenState, DrawLeavesTheDrawingAreaAndItsStyles) {
         for (int col = 0; col < 8; ++col)
             if (((glyph[row] & (0x80 >> col)) != 0) != (getpixel(20 + col, 441 + row) == 11)) ++misses;
     EXPECT_EQ(misses, 0);
+    closegraph();
+}
+
+// The main screen drawn part by part, as every draw once did: the frame,
+// the schematic with its figures, the menu bar, the field list.
+void drawMainScreenPartByPart() {
+    programFlags.currentField = 1;
+    setviewport(0, 0, screenMaxX, screenMaxY, 1);
+    drawWindowFrame("FLETCHWISE PLUS");
+    drawSchematic(MAIN_COLOURS);
+    if (programFlags.hideMenuBar == 0) drawMenuBar(0, 639);
+    drawFieldList(MAIN_COLOURS);
+}
+
+// What a draw leaves: the picture, the settings, and what a click does at
+// every fourth point of the screen.
+struct DrawnScreen {
+    std::vector<uint8_t> pixels = std::vector<uint8_t>(SCREEN_WIDTH * SCREEN_HEIGHT);
+    DrawingSettings settings{};
+    std::vector<int> clicks;
+    std::vector<std::string> keys;  // the keys the screen shows, as a host lists them
+};
+
+DrawnScreen drawnScreen() {
+    DrawnScreen drawn;
+    copyScreenOut(drawn.pixels.data());
+    drawn.settings = drawingSettings();
+    for (int y = 0; y < SCREEN_HEIGHT; y += 4) {
+        for (int x = 0; x < SCREEN_WIDTH; x += 4) {
+            ClickPlace place{};
+            drawn.clicks.push_back(clickPlaceAt(x, y, &place) ? place.key * 1000 + place.list * 100 + place.index : -1);
+        }
+    }
+    std::vector<KeyPlace> keys;
+    shownKeyPlaces(keys);
+    for (const KeyPlace& k : keys) drawn.keys.push_back(std::to_string(k.key) + " " + k.label);
+    return drawn;
+}
+
+struct Random {
+    uint64_t state;
+    int below(int n) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<int>((state >> 33) % static_cast<uint64_t>(n));
+    }
+};
+
+void noCommand() {}
+const MainCommand COMMANDS[] = {{"Help", true, {0, 0}, noCommand, false},
+                                {"Edit", true, {0, 0}, noCommand, false},
+                                {"Calculate", true, {0, 0}, noCommand, false},
+                                {"Zoom", false, {0, 0}, noCommand, false},
+                                {"Quit", true, {0, 0}, noCommand, false}};
+
+// Each draw of the main screen gives what drawing it part by part gives,
+// pixel for pixel, settings, click map and keys shown, whatever came
+// before: values of
+// every size (figures that run into the lines, dashes), the menu bar hidden
+// and shown and its words changed, the settings left by other drawing, and
+// panels, lines, text and the console drawn over the last draw.
+TEST(MainScreenState, EachDrawIsTheDrawOfEveryPart) {
+    ASSERT_TRUE(openHeadlessScreen());
+    const float VALUES[] = {0.0f,
+                            8.0f,
+                            14.5625f,
+                            27.45f,
+                            -3.25f,
+                            123456.7f,
+                            -9.87654e7f,
+                            1e30f,
+                            -1e-6f,
+                            394.0f,
+                            std::numeric_limits<float>::infinity(),
+                            std::numeric_limits<float>::quiet_NaN()};
+    const int VALUE_COUNT = sizeof VALUES / sizeof VALUES[0];
+    Random random{12345};
+    setMainCommands(COMMANDS, 5);
+    drawMainScreen();
+    int differences = 0;
+    // First a long figure that lies over its neighbours, and then not (the
+    // arrow 1e29 inches long, then as it was); then chance.
+    const std::pair<int, float> SCRIPTED[] = {{3, 1e29f}, {3, 27.45f}, {3, -4e28f}, {6, 2.5f}, {3, 27.45f}};
+    const int SCRIPTED_STEPS = sizeof SCRIPTED / sizeof SCRIPTED[0];
+    for (int step = 0; step < 400 && differences < 5; ++step) {
+        std::string what;
+        if (step < SCRIPTED_STEPS) {
+            arrowField(arrowSetup, SCRIPTED[step].first) = SCRIPTED[step].second;
+            what = " value " + std::to_string(SCRIPTED[step].first);
+        }
+        // What happens between two draws, one thing or a few.
+        for (int change = step < SCRIPTED_STEPS ? 0 : random.below(3) + 1; change > 0; --change) {
+            switch (random.below(9)) {
+                case 0:
+                case 1: {
+                    int n = random.below(ARROW_FIELD_COUNT) + 1;
+                    arrowField(arrowSetup, n) = VALUES[random.below(VALUE_COUNT)];
+                    what += " value " + std::to_string(n);
+                    break;
+                }
+                case 2:
+                    programFlags.hideMenuBar = static_cast<int16_t>(random.below(2));
+                    what += " menu bar " + std::to_string(programFlags.hideMenuBar);
+                    break;
+                case 3:
+                    setMainCommands(COMMANDS, random.below(5) + 1);
+                    what += " commands";
+                    break;
+                case 4: {
+                    // A panel: its places a layer over the screen's.
+                    startClickLayer();
+                    setviewport(0, 0, 639, 479, 1);
+                    int left = random.below(600), top = random.below(440);
+                    setfillstyle(SOLID_FILL, random.below(16));
+                    bar(left, top, left + random.below(300), top + random.below(200));
+                    addKeyPlace(left, top, left + 20, top + 10, 'Y', "Yes");
+                    what += " panel";
+                    break;
+                }
+                case 5:
+                    setcolor(random.below(16));
+                    line(random.below(640), random.below(480), random.below(640), random.below(480));
+                    what += " line";
+                    break;
+                case 6:
+                    settextjustify(random.below(3), random.below(3));
+                    setcolor(random.below(16));
+                    outtextxy(random.below(640), random.below(480), "over the figures");
+                    what += " text";
+                    break;
+                case 7:
+                    drawFieldLabel(random.below(ARROW_FIELD_COUNT) + 1, random.below(2) == 0);
+                    drawFieldFigure(random.below(ARROW_FIELD_COUNT) + 1, random.below(16));
+                    what += " field";
+                    break;
+                default:
+                    // Settings other drawing leaves in force.
+                    setTextStyleChecked(random.below(2) == 0 ? DEFAULT_FONT : GOTHIC_FONT, HORIZ_DIR, 1);
+                    setpalette(random.below(16), random.below(16));
+                    setlinestyle(SOLID_LINE, 0, 1);
+                    setviewport(random.below(100), random.below(100), 639 - random.below(100), 479, 1);
+                    what += " settings";
+                    break;
+            }
+        }
+        // The part-by-part draw from here, then the screen put back as it
+        // was (the same pixels written, so a draw from the kept layer
+        // knows what was drawn over it).
+        std::vector<uint8_t> before(SCREEN_WIDTH * SCREEN_HEIGHT);
+        copyScreenOut(before.data());
+        const DrawingSettings settings = drawingSettings();
+        const ScreenBox written = takeWrittenBox();
+        const int16_t field = programFlags.currentField;
+        // Each draw from the same click map (the panels' places are drawn
+        // over by either).
+        forgetClickPlaces();
+        drawMainScreenPartByPart();
+        const DrawnScreen expected = drawnScreen();
+        copyScreenIn(before.data());
+        takeWrittenBox();
+        copyScreenBoxIn(before.data(), written.left, written.top, written.right, written.bottom);
+        setDrawingSettings(settings);
+        programFlags.currentField = field;
+        forgetClickPlaces();
+
+        drawMainScreen();
+        const DrawnScreen drawn = drawnScreen();
+        size_t wrong = 0;
+        for (size_t i = 0; i < drawn.pixels.size(); ++i) wrong += drawn.pixels[i] != expected.pixels[i];
+        EXPECT_EQ(wrong, 0u) << "step " << step << ":" << what;
+        EXPECT_TRUE(drawn.settings == expected.settings) << "step " << step << ":" << what;
+        EXPECT_TRUE(drawn.clicks == expected.clicks) << "step " << step << ":" << what;
+        EXPECT_EQ(drawn.keys, expected.keys) << "step " << step << ":" << what;
+        differences += wrong != 0 || !(drawn.settings == expected.settings) || drawn.clicks != expected.clicks ||
+                       drawn.keys != expected.keys;
+    }
+    setMainCommands(nullptr, 0);
     closegraph();
 }
 

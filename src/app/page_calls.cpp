@@ -56,11 +56,18 @@ const char* fletchwiseExportProblems() {
 }
 
 const char* fletchwiseSession() {
-    std::string state = sessionState();
-    if (sessionScreen() == SESSION_QUIT_PANEL)
-        sessionText = "-";
-    else
-        sessionText = state.empty() ? state : (sessionUnsaved() ? "1." : "0.") + state;
+    // Built by appends: GCC 12 at -O3 sees an overlap in assigning a literal
+    // to a string kept across calls.
+    sessionText.clear();
+    if (sessionScreen() == SESSION_QUIT_PANEL) {
+        sessionText.push_back('-');
+        return sessionText.c_str();
+    }
+    const std::string state = sessionState();
+    if (!state.empty()) {
+        sessionText.append(sessionUnsaved() ? "1." : "0.");
+        sessionText.append(state);
+    }
     return sessionText.c_str();
 }
 

@@ -15,17 +15,10 @@ namespace {
 // no longer shown go first, then the oldest.
 constexpr size_t MAX_PLACES = 512;
 
-struct Place {
-    int left, top, right, bottom;  // screen coordinates, corners included
-    ClickPlace what;
-    bool wheel;  // a wheel place: what is unused
-    uint64_t fingerprint;
-    std::string label;  // a key's
-    bool hint = false;  // a key hint: no click presses it
-    unsigned layer = 0;
-};
+using Place = KeptPlace;
 
 std::vector<Place> places;
+std::vector<Place>* keptPlaces = nullptr;
 // Panels drawn so far: each starts a layer of places over those before it.
 unsigned layers = 0;
 
@@ -69,6 +62,19 @@ void makeRoom() {
     if (places.size() >= MAX_PLACES) places.erase(places.begin(), places.begin() + MAX_PLACES / 2);
 }
 
+// A place drawn again where it was replaces the old one of its kind, whatever it was.
+bool replaces(const Place& place, const Place& p) {
+    return p.wheel == place.wheel && p.hint == place.hint && p.left == place.left && p.top == place.top &&
+           p.right == place.right && p.bottom == place.bottom && (!place.hint || p.what.key == place.what.key);
+}
+
+void putPlace(const Place& place) {
+    places.erase(std::remove_if(places.begin(), places.end(), [&](const Place& p) { return replaces(place, p); }),
+                 places.end());
+    makeRoom();
+    places.push_back(place);
+}
+
 void addPlace(int left, int top, int right, int bottom, const ClickPlace& what, bool wheel = false,
               std::string label = {}, bool hint = false) {
     ViewPort view;
@@ -88,16 +94,9 @@ void addPlace(int left, int top, int right, int bottom, const ClickPlace& what, 
     right = std::min(right, SCREEN_WIDTH - 1);
     bottom = std::min(bottom, SCREEN_HEIGHT - 1);
     if (left > right || top > bottom) return;
-    // A place drawn again where it was replaces the old one of its kind, whatever it was.
-    places.erase(std::remove_if(places.begin(), places.end(),
-                                [&](const Place& p) {
-                                    return p.wheel == wheel && p.hint == hint && p.left == left && p.top == top &&
-                                           p.right == right && p.bottom == bottom && (!hint || p.what.key == what.key);
-                                }),
-                 places.end());
-    makeRoom();
-    places.push_back(Place{left, top, right, bottom, what, wheel, fingerprintOf(left, top, right, bottom),
-                           std::move(label), hint, layers});
+    putPlace(Place{left, top, right, bottom, what, wheel, fingerprintOf(left, top, right, bottom), std::move(label),
+                   hint, layers});
+    if (keptPlaces != nullptr) keptPlaces->push_back(places.back());
 }
 
 // The latest place of that kind under the point that is still shown.
@@ -204,4 +203,24 @@ void shownKeyPlaces(std::vector<KeyPlace>& keys) {
 
 void forgetClickPlaces() {
     places.clear();
+}
+
+void keepPlacesIn(std::vector<KeptPlace>* kept) {
+    keptPlaces = kept;
+}
+
+void addKeptPlaces(const std::vector<KeptPlace>& kept) {
+    // Those they replace go in one pass, then they follow in their order.
+    places.erase(std::remove_if(places.begin(), places.end(),
+                                [&](const Place& p) {
+                                    for (const KeptPlace& k : kept)
+                                        if (replaces(k, p)) return true;
+                                    return false;
+                                }),
+                 places.end());
+    for (const KeptPlace& k : kept) {
+        makeRoom();
+        places.push_back(k);
+        places.back().layer = layers;
+    }
 }

@@ -53,3 +53,22 @@ struct KeyPlace {
 void shownKeyPlaces(std::vector<KeyPlace>& keys);
 // Forgets every place.
 void forgetClickPlaces();
+
+// A place as the map keeps it (screen coordinates, corners included), with
+// the fingerprint of the pixels it covered when it was added.
+struct KeptPlace {
+    int left, top, right, bottom;
+    ClickPlace what;
+    bool wheel;  // a wheel place: what is unused
+    uint64_t fingerprint;
+    std::string label;  // a key's
+    bool hint = false;  // a key hint: no click presses it
+    unsigned layer = 0;
+};
+// While a list is given (null: none), every place added (but by
+// addKeptPlaces) is put in it too.
+void keepPlacesIn(std::vector<KeptPlace>* kept);
+// Adds such places again as they were, in their order, in the layer of
+// places in force, without looking at the screen: for a screen put back
+// pixel for pixel where they lie.
+void addKeptPlaces(const std::vector<KeptPlace>& kept);

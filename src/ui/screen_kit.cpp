@@ -161,6 +161,10 @@ void drawHotText(int x, int y, const char* text, const char* mask, int bodyColou
     outtextxy(x, y, text);
     setcolor(COLOUR_RED);
     outtextxy(x, y, mask);
+    addHotTextPlaces(x, y, text, mask);
+}
+
+void addHotTextPlaces(int x, int y, const char* text, const char* mask) {
     // Each run of key letters names a key; its place runs on over the word
     // that the letters start.
     int length = static_cast<int>(std::strlen(mask)), textLength = static_cast<int>(std::strlen(text));

@@ -89,6 +89,8 @@ void drawResultBox();
 // mask (blanks except the key letters) in red. Each key letter with the word
 // it starts is a place that presses that letter's key.
 void drawHotText(int x, int y, const char* text, const char* mask, int bodyColour);
+// Those places alone, for hot text the screen shows already.
+void addHotTextPlaces(int x, int y, const char* text, const char* mask);
 
 // Clears the screen and draws the title bar and frame; the drawing area is
 // the viewport afterwards.

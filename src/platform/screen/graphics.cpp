@@ -55,6 +55,20 @@ struct ClipBox {
     int left, top, right, bottom;
 };
 
+// The box round every pixel written since takeWrittenBox last asked.
+ClipBox written{SCREEN_WIDTH, SCREEN_HEIGHT, -1, -1};
+
+// Box (screen coordinates, inside the screen) written to.
+inline void markWritten(int64_t left, int64_t top, int64_t right, int64_t bottom) {
+    if (left < written.left) written.left = static_cast<int>(left);
+    if (top < written.top) written.top = static_cast<int>(top);
+    if (right > written.right) written.right = static_cast<int>(right);
+    if (bottom > written.bottom) written.bottom = static_cast<int>(bottom);
+}
+inline void markScreenWritten() {
+    written = ClipBox{0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1};
+}
+
 ClipBox clipBox() {
     ClipBox box{0, 0, gr.maxX, gr.maxY};
     if (gr.view.clip) {
@@ -70,6 +84,7 @@ ClipBox clipBox() {
 inline void plot(int64_t x, int64_t y, int colour) {
     ClipBox box = clipBox();
     if (x < box.left || x > box.right || y < box.top || y > box.bottom) return;
+    markWritten(x, y, x, y);
     frame[y * SCREEN_WIDTH + x] = static_cast<uint8_t>(colour);
 }
 
@@ -80,6 +95,7 @@ void fillScreenBox(const ClipBox& box, int64_t left, int64_t top, int64_t right,
     if (right > box.right) right = box.right;
     if (bottom > box.bottom) bottom = box.bottom;
     if (left > right || top > bottom) return;
+    markWritten(left, top, right, bottom);
     uint8_t* at = frame + top * SCREEN_WIDTH + left;
     if (left == right) {
         for (int64_t y = top; y <= bottom; ++y, at += SCREEN_WIDTH) *at = static_cast<uint8_t>(colour);
@@ -168,6 +184,9 @@ void screenLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int colour) {
 
     // Walk from the first step inside to the last, straight in the framebuffer.
     int64_t a = a1 + sa * first, b = b1 + sb * m;
+    // The walk stays inside the box and within the ends' box.
+    markWritten(std::max<int64_t>(std::min(x1, x2), box.left), std::max<int64_t>(std::min(y1, y2), box.top),
+                std::min<int64_t>(std::max(x1, x2), box.right), std::min<int64_t>(std::max(y1, y2), box.bottom));
     uint8_t* at = frame + (xMajor ? b : a) * SCREEN_WIDTH + (xMajor ? a : b);
     uint8_t value = static_cast<uint8_t>(colour);
     ptrdiff_t majorStep = xMajor ? sa : sa * SCREEN_WIDTH;
@@ -264,6 +283,10 @@ void drawBitmapText(int64_t left, int64_t top, const char* text) {
     int64_t lastChar = left > box.right ? -1 : (box.right - left) / cell;
     if (lastChar > count - 1) lastChar = count - 1;
     uint8_t colour = static_cast<uint8_t>(gr.colour);
+    if (firstChar > lastChar) return;
+    markWritten(std::max<int64_t>(left + cell * firstChar, box.left), std::max<int64_t>(top, box.top),
+                std::min<int64_t>(left + cell * (lastChar + 1) - 1, box.right),
+                std::min<int64_t>(top + cell - 1, box.bottom));
     if (size == 1) {
         int firstRow = top < box.top ? static_cast<int>(box.top - top) : 0;
         int lastRow = top + 7 > box.bottom ? static_cast<int>(box.bottom - top) : 7;
@@ -379,6 +402,7 @@ void initgraph(int* driver, int* mode, const char*) {
     gr.result = GR_OK;
     resetState();
     std::memset(frame, 0, sizeof frame);
+    markScreenWritten();
     if (output.cleared) output.cleared();
 }
 
@@ -433,6 +457,7 @@ void closegraph() {
 
 void cleardevice() {
     std::memset(frame, 0, sizeof frame);
+    markScreenWritten();
     gr.penX = gr.penY = 0;
 }
 
@@ -616,5 +641,83 @@ const uint8_t* graphicsFramebuffer() {
 }
 
 uint8_t* writableGraphicsFramebuffer() {
+    markScreenWritten();
     return frame;
+}
+
+DrawingSettings drawingSettings() {
+    DrawingSettings settings{
+        gr.view,          gr.penX,       gr.penY,     gr.colour, gr.fillPattern, gr.fillColour, gr.lineStyle,
+        gr.lineThickness, gr.horizontal, gr.vertical, gr.font,   gr.direction,   gr.size,       {}};
+    std::memcpy(settings.palette, gr.palette, sizeof settings.palette);
+    return settings;
+}
+
+void setDrawingSettings(const DrawingSettings& settings) {
+    gr.view = settings.view;
+    gr.penX = settings.penX;
+    gr.penY = settings.penY;
+    gr.colour = settings.colour;
+    gr.fillPattern = settings.fillPattern;
+    gr.fillColour = settings.fillColour;
+    gr.lineStyle = settings.lineStyle;
+    gr.lineThickness = settings.lineThickness;
+    gr.horizontal = settings.horizontal;
+    gr.vertical = settings.vertical;
+    gr.font = settings.font;
+    gr.direction = settings.direction;
+    gr.size = settings.size;
+    std::memcpy(gr.palette, settings.palette, sizeof gr.palette);
+}
+
+void copyScreenOut(uint8_t* pixels) {
+    std::memcpy(pixels, frame, sizeof frame);
+}
+
+void copyScreenIn(const uint8_t* pixels) {
+    std::memcpy(frame, pixels, sizeof frame);
+    markScreenWritten();
+}
+
+namespace {
+
+// A box clipped to the screen; false when nothing of it is on it.
+bool onScreen(int& left, int& top, int& right, int& bottom) {
+    if (left < 0) left = 0;
+    if (top < 0) top = 0;
+    if (right > SCREEN_WIDTH - 1) right = SCREEN_WIDTH - 1;
+    if (bottom > SCREEN_HEIGHT - 1) bottom = SCREEN_HEIGHT - 1;
+    return left <= right && top <= bottom;
+}
+
+}  // namespace
+
+void copyScreenBoxIn(const uint8_t* pixels, int left, int top, int right, int bottom) {
+    if (!onScreen(left, top, right, bottom)) return;
+    markWritten(left, top, right, bottom);
+    // Whole rows are one stretch of the framebuffer.
+    if (left == 0 && right == SCREEN_WIDTH - 1) {
+        std::memcpy(frame + top * SCREEN_WIDTH, pixels + top * SCREEN_WIDTH,
+                    static_cast<size_t>(bottom - top + 1) * SCREEN_WIDTH);
+        return;
+    }
+    for (int y = top; y <= bottom; ++y)
+        std::memcpy(frame + y * SCREEN_WIDTH + left, pixels + y * SCREEN_WIDTH + left,
+                    static_cast<size_t>(right - left + 1));
+}
+
+void overlayScreenBox(const uint8_t* pixels, int left, int top, int right, int bottom, uint8_t skip) {
+    if (!onScreen(left, top, right, bottom)) return;
+    markWritten(left, top, right, bottom);
+    for (int y = top; y <= bottom; ++y) {
+        const uint8_t* from = pixels + y * SCREEN_WIDTH;
+        uint8_t* to = frame + y * SCREEN_WIDTH;
+        for (int x = left; x <= right; ++x) to[x] = from[x] != skip ? from[x] : to[x];
+    }
+}
+
+ScreenBox takeWrittenBox() {
+    ScreenBox box{written.left, written.top, written.right, written.bottom};
+    written = ClipBox{SCREEN_WIDTH, SCREEN_HEIGHT, -1, -1};
+    return box;
 }

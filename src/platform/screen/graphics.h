@@ -56,6 +56,7 @@ struct ViewPort {
     int right;
     int bottom;
     int clip;
+    bool operator==(const ViewPort&) const = default;
 };
 
 // Where graphics are shown, set once at start-up: initgraph opens it (no
@@ -127,3 +128,40 @@ bool graphicsOpen();
 const uint8_t* graphicsFramebuffer();
 // The same to draw into, for the console messages.
 uint8_t* writableGraphicsFramebuffer();
+
+// --- Kept pictures, for a screen that draws the same parts every time ---
+
+// Every setting drawing takes and leaves: the viewport, the pen, the
+// colours, fill, line and text style, and the palette.
+struct DrawingSettings {
+    ViewPort view;
+    int penX, penY;
+    int colour;
+    int fillPattern, fillColour;
+    int lineStyle, lineThickness;
+    int horizontal, vertical;
+    int font, direction, size;
+    uint8_t palette[16];
+    bool operator==(const DrawingSettings&) const = default;
+};
+DrawingSettings drawingSettings();
+// Puts settings as drawingSettings gave them back in force.
+void setDrawingSettings(const DrawingSettings& settings);
+// The screen's SCREEN_WIDTH * SCREEN_HEIGHT colour numbers, row after row,
+// copied out; and copied over the screen (any byte values: a screen put
+// there to see what a drawing writes may hold numbers no colour has).
+void copyScreenOut(uint8_t* pixels);
+void copyScreenIn(const uint8_t* pixels);
+// A box of the screen, corners included.
+struct ScreenBox {
+    int left, top, right, bottom;
+};
+// The box round every pixel written since the last call, whatever wrote it
+// (drawing, clearing, copies, the console), and a fresh start; left above
+// right when none was. For the one screen that is drawn from a kept
+// picture, to put back only what was drawn over it.
+ScreenBox takeWrittenBox();
+// Of such a copy, the pixels inside a box (screen coordinates, clipped to
+// the screen) over the screen; or those of them that are not `skip`.
+void copyScreenBoxIn(const uint8_t* pixels, int left, int top, int right, int bottom);
+void overlayScreenBox(const uint8_t* pixels, int left, int top, int right, int bottom, uint8_t skip);

@@ -3,6 +3,7 @@
 // schematic and field list take their colours, so the print screen shares them.
 #include "screens/main/main_screen.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -148,35 +149,91 @@ void drawArrowhead(const Arrowhead& a) {
 // The drawing area's width: a figure that would run past its edges is cut.
 constexpr int AREA_WIDTH = 638;
 
+// The box outtextxy(x, y, text) writes in, a pixel wider all round.
+ScreenBox textBox(int x, int y, const char* text) {
+    ViewPort view;
+    getviewsettings(&view);
+    TextSettings style;
+    gettextsettings(&style);
+    int width = textwidth(text), height = textheight(text);
+    int left = x + view.left, top = y + view.top;
+    if (style.horizontal == CENTER_TEXT)
+        left -= width / 2;
+    else if (style.horizontal == RIGHT_TEXT)
+        left -= width;
+    if (style.vertical == CENTER_TEXT)
+        top -= height / 2;
+    else if (style.vertical == BOTTOM_TEXT)
+        top -= height;
+    return {left - 1, top - 1, left + width, top + height};
+}
+
+// A figure as it is written: its text at (x, y), justified so, and the box
+// it is written in.
+struct PlacedFigure {
+    int x, y, justify;
+    std::string text;
+    ScreenBox box;
+};
+
+bool sameFigure(const PlacedFigure& a, const PlacedFigure& b) {
+    return a.x == b.x && a.y == b.y && a.justify == b.justify && a.text == b.text;
+}
+
 // A figure in its place; one that is not a number, or too long for the
 // place (a value no arrow has, read from a record), shows a dash there.
-void writeFigure(int x, int y, int justify, float value, int decimals = 3, const char* suffix = "") {
+// Leaves the figure's justification in force.
+PlacedFigure placeFigure(int x, int y, int justify, float value, int decimals = 3, const char* suffix = "") {
     settextjustify(justify, CENTER_TEXT);
     std::string figure = placedFigure(value, decimals, suffix);
     int width = textwidth(figure.c_str());
     int left = justify == RIGHT_TEXT ? x - width : justify == CENTER_TEXT ? x - width / 2 : x;
     bool fits = left >= 0 && left + width <= AREA_WIDTH;
-    TextCursor cursor{static_cast<int16_t>(x), static_cast<int16_t>(y)};
-    drawTextLine(cursor, "%s", fits ? figure.c_str() : "-");
+    PlacedFigure placed{x, y, justify, fits ? std::move(figure) : std::string("-"), {}};
+    placed.box = textBox(x, y, placed.text.c_str());
+    return placed;
+}
+
+void writePlaced(const PlacedFigure& figure) {
+    settextjustify(figure.justify, CENTER_TEXT);
+    TextCursor cursor{static_cast<int16_t>(figure.x), static_cast<int16_t>(figure.y)};
+    drawTextLine(cursor, "%s", figure.text.c_str());
+}
+
+void writeFigure(int x, int y, int justify, float value, int decimals = 3, const char* suffix = "") {
+    writePlaced(placeFigure(x, y, justify, value, decimals, suffix));
+}
+
+PlacedFigure placeFieldFigure(int n) {
+    const MainField& field = MAIN_FIELDS[n - 1];
+    return placeFigure(FIELD_FIGURE_X, field.y, RIGHT_TEXT, arrowField(arrowSetup, n), field.decimals, field.suffix);
+}
+
+// The schematic's figures and then the field figures, in the order they
+// are written.
+std::vector<PlacedFigure> schematicFigures(const SchematicColours& colours) {
+    const BalanceResults& r = balanceResults;
+    const ArrowSetup& a = arrowSetup;
+    std::vector<PlacedFigure> figures;
+    figures.reserve(11 + ARROW_FIELD_COUNT);
+    figures.push_back(placeFigure(316, 30, CENTER_TEXT, r.totalLength));
+    figures.push_back(placeFigure(330, 63, CENTER_TEXT, a.lengthWithoutPoint));
+    figures.push_back(placeFigure(203, 113, CENTER_TEXT, a.balanceWithoutPoint));
+    figures.push_back(placeFigure(172, 143, CENTER_TEXT, r.focBalancePosition));
+    figures.push_back(placeFigure(170, 213, CENTER_TEXT, r.pointLeverArm));
+    figures.push_back(placeFigure(colours.pointBalanceFigureX, 143, RIGHT_TEXT, a.pointBalance));
+    figures.push_back(placeFigure(81, 89, LEFT_TEXT, a.pointLength));
+    figures.push_back(placeFigure(178, 250, CENTER_TEXT, r.halfLength));
+    figures.push_back(placeFigure(456, 250, CENTER_TEXT, r.halfLength));
+    figures.push_back(placeFigure(332, 143, LEFT_TEXT, r.focDistance));
+    figures.push_back(placeFigure(354, 213, LEFT_TEXT, r.centreToBalance));
+    for (int n = 1; n <= ARROW_FIELD_COUNT; ++n) figures.push_back(placeFieldFigure(n));
+    return figures;
 }
 
 void drawFigures(const SchematicColours& colours) {
-    const BalanceResults& r = balanceResults;
-    const ArrowSetup& a = arrowSetup;
     setcolor(colours.figures);
-    writeFigure(316, 30, CENTER_TEXT, r.totalLength);
-    writeFigure(330, 63, CENTER_TEXT, a.lengthWithoutPoint);
-    writeFigure(203, 113, CENTER_TEXT, a.balanceWithoutPoint);
-    writeFigure(172, 143, CENTER_TEXT, r.focBalancePosition);
-    writeFigure(170, 213, CENTER_TEXT, r.pointLeverArm);
-    writeFigure(colours.pointBalanceFigureX, 143, RIGHT_TEXT, a.pointBalance);
-    writeFigure(81, 89, LEFT_TEXT, a.pointLength);
-    writeFigure(178, 250, CENTER_TEXT, r.halfLength);
-    writeFigure(456, 250, CENTER_TEXT, r.halfLength);
-    writeFigure(332, 143, LEFT_TEXT, r.focDistance);
-    writeFigure(354, 213, LEFT_TEXT, r.centreToBalance);
-
-    for (int n = 1; n <= 6; ++n) drawFieldFigure(n, colours.figures);
+    for (const PlacedFigure& figure : schematicFigures(colours)) writePlaced(figure);
 }
 
 void drawArrow(const SchematicColours& colours) {
@@ -204,15 +261,36 @@ void markerBar(int n, int colour) {
     bar(MARKER_LEFT, y - 5, MARKER_RIGHT, y + 4);
 }
 
+// Field n's row on the click map: up to its neighbours' (14 to 16 pixels
+// apart), bar and label.
+void addFieldPlace(int n) {
+    const MainField& field = MAIN_FIELDS[n - 1];
+    int right = FIELD_LABEL_X + textwidth(field.label) - 1;
+    addChoicePlace(MAIN_FIELD_CHOICES, n, MARKER_LEFT, field.y - 7, right > MARKER_RIGHT ? right : MARKER_RIGHT,
+                   field.y + 6);
+}
+
 void writeLabel(int n, int colour) {
     const MainField& field = MAIN_FIELDS[n - 1];
     setcolor(colour);
     settextjustify(LEFT_TEXT, CENTER_TEXT);
     outtextxy(FIELD_LABEL_X, field.y, field.label);
-    // The row up to its neighbours' (14 to 16 pixels apart), bar and label.
-    int right = FIELD_LABEL_X + textwidth(field.label) - 1;
-    addChoicePlace(MAIN_FIELD_CHOICES, n, MARKER_LEFT, field.y - 7, right > MARKER_RIGHT ? right : MARKER_RIGHT,
-                   field.y + 6);
+    addFieldPlace(n);
+}
+
+// The schematic's settings, before its figures.
+void beginSchematic(const SchematicColours& colours) {
+    computeBalance();
+    setlinestyle(SOLID_LINE, 0, 1);
+    setbkcolor(colours.background);
+    setpalette(COLOUR_DARK, 0);
+}
+
+// The schematic's arrow, markers and dimension lines, drawn over its figures.
+void drawSchematicLines(const SchematicColours& colours) {
+    drawArrow(colours);
+    for (const Marker& m : MARKERS) drawMarkerGlyph(m.x, m.y, colours.*m.colour);
+    drawDimensions(colours);
 }
 
 }  // namespace
@@ -231,15 +309,9 @@ const SchematicColours MAIN_COLOURS = {
 };
 
 void drawSchematic(const SchematicColours& colours) {
-    computeBalance();
-    setlinestyle(SOLID_LINE, 0, 1);
-    setbkcolor(colours.background);
-    setpalette(COLOUR_DARK, 0);
-
+    beginSchematic(colours);
     drawFigures(colours);
-    drawArrow(colours);
-    for (const Marker& m : MARKERS) drawMarkerGlyph(m.x, m.y, colours.*m.colour);
-    drawDimensions(colours);
+    drawSchematicLines(colours);
 }
 
 void drawFieldList(const SchematicColours& colours) {
@@ -281,14 +353,22 @@ bool runsCommand(const MainCommand& command, uint16_t key) {
     return false;
 }
 
+namespace {
+
+// The commands off the bar as key hints over it, after its words' places.
+void addKeysOffTheBar(int left, int right) {
+    for (const auto& [key, word] : keysOffTheBar) addKeyHint(left, 468, right, 478, key, word.c_str());
+}
+
+}  // namespace
+
 void drawMenuBar(int left, int right) {
     setviewport(0, 0, screenMaxX, screenMaxY, 1);
     setfillstyle(SOLID_FILL, COLOUR_LIGHT_GREY);
     bar(left, 468, right, 478);
     settextjustify(CENTER_TEXT, CENTER_TEXT);
     drawHotText(320, 474, menuText.c_str(), menuKeys.c_str(), COLOUR_DARK);
-    // The bar stands for them too, after its words.
-    for (const auto& [key, word] : keysOffTheBar) addKeyHint(left, 468, right, 478, key, word.c_str());
+    addKeysOffTheBar(left, right);
     setDrawingArea();
 }
 
@@ -303,11 +383,198 @@ void drawFieldLabel(int n, bool marked) {
     writeLabel(n, COLOUR_LIGHT_CYAN);
 }
 
+namespace {
+
+// The main screen but its figures is the same every time it is drawn from
+// the same settings: the frame and title bar below the figures; the arrow,
+// markers and dimension lines, the menu bar and the field list over them.
+// Those parts are drawn once into a layer kept here, and each draw copies
+// it, writes the figures, and puts back what the parts over them wrote
+// where the figures went, so the picture, the click map and the settings
+// left are the ones drawing every part gives. The layer is made again when
+// what it was drawn from changes: the settings in force as the screen is
+// begun, the screen's size and adapter, the menu bar hidden or shown, the
+// commands on it and off it.
+struct Layer {
+    bool made = false;
+    DrawingSettings entry{};
+    int16_t maxX = 0, maxY = 0, driver = 0, mode = 0;
+    bool menuBar = false;
+    std::string menuText, menuKeys;
+    std::vector<std::pair<uint16_t, std::string>> keysOffTheBar;
+    std::vector<uint8_t> picture;  // every part but the figures
+    std::vector<uint8_t> over;     // what the parts over the figures wrote, NOT_WRITTEN elsewhere
+    DrawingSettings figures{};     // in force as the figures are drawn
+    DrawingSettings after{};       // in force once every part is drawn
+    // Of each row, the groups of 8 pixels (bit g: pixels 8g to 8g + 7) that
+    // hold a pixel of over: where a figure may have been drawn over.
+    std::vector<uint64_t> overGroups;  // SCREEN_HEIGHT * GROUP_WORDS
+    // The screen shows the layer and these figures on it, but for what was
+    // written since the last draw.
+    bool shown = false;
+    std::vector<PlacedFigure> shownFigures;
+    // The click map's places as the last draw added them, and whether no
+    // figure lay on them (so they may be added again as they were).
+    std::vector<KeptPlace> places;
+    bool placesClear = false;
+};
+Layer layer;
+
+// No colour number: a screen of them shows what the parts over the figures write.
+constexpr uint8_t NOT_WRITTEN = 0xFF;
+constexpr int GROUP_WORDS = (SCREEN_WIDTH / 8 + 63) / 64;
+
+// What the parts over the figures wrote inside the box, over the screen.
+void overlayOver(const ScreenBox& box) {
+    const int firstGroup = std::max(box.left, 0) / 8, lastGroup = std::min(box.right, SCREEN_WIDTH - 1) / 8;
+    for (int y = std::max(box.top, 0); y <= std::min(box.bottom, SCREEN_HEIGHT - 1); ++y) {
+        const uint64_t* groups = &layer.overGroups[static_cast<size_t>(y) * GROUP_WORDS];
+        bool any = false;
+        for (int g = firstGroup; g <= lastGroup && !any; ++g) any = (groups[g / 64] >> (g % 64)) & 1;
+        if (any) overlayScreenBox(layer.over.data(), box.left, y, box.right, y, NOT_WRITTEN);
+    }
+}
+
+bool meets(const ScreenBox& a, const ScreenBox& b) {
+    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+bool overlaps(const ScreenBox& a, const KeptPlace& b) {
+    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+// The click map's places, as the menu bar and the field labels add them;
+// as the last draw added them where it drew no figure on them, nor this one.
+void addPlaces(bool menuBar, const std::vector<ScreenBox>& figures) {
+    bool clear = layer.placesClear;
+    for (const ScreenBox& box : figures)
+        for (const KeptPlace& place : layer.places) clear = clear && !overlaps(box, place);
+    if (clear) {
+        addKeptPlaces(layer.places);
+        return;
+    }
+    layer.places.clear();
+    keepPlacesIn(&layer.places);
+    if (menuBar) {
+        setviewport(0, 0, screenMaxX, screenMaxY, 1);
+        settextjustify(CENTER_TEXT, CENTER_TEXT);
+        addHotTextPlaces(320, 474, menuText.c_str(), menuKeys.c_str());
+        addKeysOffTheBar(0, 639);
+    }
+    setDrawingArea();
+    for (int n = 1; n <= ARROW_FIELD_COUNT; ++n) addFieldPlace(n);
+    keepPlacesIn(nullptr);
+    layer.placesClear = true;
+    for (const ScreenBox& box : figures)
+        for (const KeptPlace& place : layer.places) layer.placesClear = layer.placesClear && !overlaps(box, place);
+}
+
+void drawUnderFigures() {
+    drawWindowFrame("FLETCHWISE PLUS");
+    beginSchematic(MAIN_COLOURS);
+}
+
+void drawOverFigures(bool menuBar) {
+    drawSchematicLines(MAIN_COLOURS);
+    if (menuBar) drawMenuBar(0, 639);
+    drawFieldList(MAIN_COLOURS);
+}
+
+bool layerFits(const DrawingSettings& entry, bool menuBar) {
+    return layer.made && layer.entry == entry && layer.maxX == screenMaxX && layer.maxY == screenMaxY &&
+           layer.driver == detectedDriver && layer.mode == detectedMode && layer.menuBar == menuBar &&
+           layer.menuText == menuText && layer.menuKeys == menuKeys && layer.keysOffTheBar == keysOffTheBar;
+}
+
+// Draws the parts below the figures, and those over them on a screen of
+// NOT_WRITTEN, and keeps both; the settings as they were afterwards. The
+// click map's places the second drawing adds are replaced by the draw.
+void makeLayer(const DrawingSettings& entry, bool menuBar) {
+    layer.made = true;
+    layer.shown = false;
+    layer.placesClear = false;
+    layer.entry = entry;
+    layer.maxX = screenMaxX;
+    layer.maxY = screenMaxY;
+    layer.driver = detectedDriver;
+    layer.mode = detectedMode;
+    layer.menuBar = menuBar;
+    layer.menuText = menuText;
+    layer.menuKeys = menuKeys;
+    layer.keysOffTheBar = keysOffTheBar;
+    layer.picture.resize(SCREEN_WIDTH * SCREEN_HEIGHT);
+    layer.over.assign(SCREEN_WIDTH * SCREEN_HEIGHT, NOT_WRITTEN);
+    drawUnderFigures();
+    layer.figures = drawingSettings();
+    copyScreenOut(layer.picture.data());
+    copyScreenIn(layer.over.data());
+    drawOverFigures(menuBar);
+    layer.after = drawingSettings();
+    copyScreenOut(layer.over.data());
+    layer.overGroups.assign(static_cast<size_t>(SCREEN_HEIGHT) * GROUP_WORDS, 0);
+    for (size_t i = 0; i < layer.picture.size(); ++i) {
+        if (layer.over[i] == NOT_WRITTEN) continue;
+        layer.picture[i] = layer.over[i];
+        const size_t group = i % SCREEN_WIDTH / 8;
+        layer.overGroups[i / SCREEN_WIDTH * GROUP_WORDS + group / 64] |= uint64_t{1} << (group % 64);
+    }
+    setDrawingSettings(entry);
+}
+
+}  // namespace
+
 void drawMainScreen() {
     programFlags.currentField = 1;
     setviewport(0, 0, screenMaxX, screenMaxY, 1);
-    drawWindowFrame("FLETCHWISE PLUS");
-    drawSchematic(MAIN_COLOURS);
-    if (programFlags.hideMenuBar == 0) drawMenuBar(0, 639);
-    drawFieldList(MAIN_COLOURS);
+    const DrawingSettings entry = drawingSettings();
+    const bool menuBar = programFlags.hideMenuBar == 0;
+    if (!layerFits(entry, menuBar)) makeLayer(entry, menuBar);
+
+    // The layer back on the screen where it was drawn on since the last
+    // draw from it, or all of it; then the figures that are not on it as
+    // they were: those changed, those where the screen was drawn on, and
+    // those a figure written anew lies on (or lay on), which are put back
+    // first, then written in their order and the parts over them put back
+    // where they lie.
+    const ScreenBox since = takeWrittenBox();
+    if (layer.shown)
+        copyScreenBoxIn(layer.picture.data(), since.left, since.top, since.right, since.bottom);
+    else
+        copyScreenIn(layer.picture.data());
+    setDrawingSettings(layer.figures);
+    computeBalance();
+    std::vector<PlacedFigure> figures = schematicFigures(MAIN_COLOURS);
+    const std::vector<PlacedFigure>& before = layer.shownFigures;
+    const bool kept = layer.shown && before.size() == figures.size();
+    std::vector<bool> anew(figures.size(), !kept);
+    for (size_t i = 0; kept && i < figures.size(); ++i)
+        anew[i] = !sameFigure(figures[i], before[i]) || meets(before[i].box, since);
+    for (bool spread = kept; spread;) {
+        spread = false;
+        for (size_t i = 0; i < figures.size(); ++i) {
+            for (size_t j = 0; !anew[i] && j < figures.size(); ++j) {
+                if (anew[j] && (meets(figures[i].box, figures[j].box) || meets(figures[i].box, before[j].box)))
+                    anew[i] = spread = true;
+            }
+        }
+    }
+    for (size_t i = 0; kept && i < figures.size(); ++i) {
+        const ScreenBox& b = before[i].box;
+        const bool putBack =
+            b.left >= since.left && b.right <= since.right && b.top >= since.top && b.bottom <= since.bottom;
+        if (anew[i] && !putBack) copyScreenBoxIn(layer.picture.data(), b.left, b.top, b.right, b.bottom);
+    }
+    setcolor(MAIN_COLOURS.figures);
+    for (size_t i = 0; i < figures.size(); ++i)
+        if (anew[i]) writePlaced(figures[i]);
+    std::vector<ScreenBox> boxes;
+    for (size_t i = 0; i < figures.size(); ++i) {
+        if (anew[i]) overlayOver(figures[i].box);
+        boxes.push_back(figures[i].box);
+    }
+    addPlaces(menuBar, boxes);
+    setDrawingSettings(layer.after);
+    layer.shownFigures = std::move(figures);
+    layer.shown = true;
+    takeWrittenBox();
 }
