@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "app/session.h"
 #include "library/exchange.h"
 #include "library/library_file.h"
 #include "platform/base/files.h"
 #include "platform/dos/dos.h"
 #include "platform/print/printer.h"
 #include "state/state.h"
-#include "ui/screen_kit.h"
 
 const char* const USAGE_TEXT =
     "Usage: fletchwise [LINK]\n"
@@ -171,12 +171,7 @@ int openLink(const char* link) {
         sayError(error);
         return BAD_COMMAND_LINE;
     }
-    arrowSetup = setup.arrow;
-    makeSetup = setup.make;
-    if (setup.description.empty())
-        untitleSetup();
-    else
-        nameSetup(setup.description);
+    useSharedSetup(setup);
     return RUN_PROGRAM;
 }
 
