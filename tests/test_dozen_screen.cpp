@@ -25,7 +25,7 @@ constexpr int STATS_X = 16, STATS_TOP = 254;
 constexpr int TOLERANCE_Y = 318, NOTES_X = 16, NOTES_TOP = 342;
 constexpr int MENU_Y = 432;
 const char STATUS[] = "Arrow keys     Tab     PgUp     PgDn     Esc to abort...";
-const char MENU_MASK[] = "E     M      S     P      V           N        O         D           Esc";
+const char MENU_MASK[] = "E     M      S     P          v       N        O         D           Esc";
 
 // The set's cells: grid row, cell, x of their first character, width, y.
 struct SetCellPlace {

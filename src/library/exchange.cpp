@@ -139,10 +139,12 @@ std::string inQuotes(const std::string& utf8) {
 
 // --- CSV
 
-// A spreadsheet takes a cell beginning with one of these as a formula.
+// A spreadsheet takes a cell beginning with one of these as a formula (a
+// tab or a carriage return first can hide one that follows).
 bool startsFormula(const std::string& text) {
     if (text.empty()) return false;
-    if (text[0] == '=' || text[0] == '+' || text[0] == '-' || text[0] == '@') return true;
+    const char first = text[0];
+    if (first == '=' || first == '+' || first == '-' || first == '@' || first == '\t' || first == '\r') return true;
     return text[0] == '\'' && startsFormula(text.substr(1));
 }
 

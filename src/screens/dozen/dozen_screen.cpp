@@ -58,7 +58,7 @@ constexpr int MENU_Y = 432;
 
 constexpr char STATUS[] = "Arrow keys     Tab     PgUp     PgDn     Esc to abort...";
 constexpr char MENU[] = "Edit  Match  Sort  Print  Set values  New set  Open set  Delete set  Esc";
-constexpr char MENU_MASK[] = "E     M      S     P      V           N        O         D           Esc";
+constexpr char MENU_MASK[] = "E     M      S     P          v       N        O         D           Esc";
 static_assert(sizeof MENU == sizeof MENU_MASK, "overlay must match the menu text");
 struct MenuKey {
     int from, count;
