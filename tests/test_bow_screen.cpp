@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "e2e.h"
+#include "print_queue_run.h"
 #include "private_cups.h"
 #include "program_run.h"
 #include "screen_checks.h"
@@ -114,22 +115,13 @@ int columnCount(const Image& image, int x, int top, int bottom, int colour) {
 }
 
 // Runs that end with Quit; a file of the folder, "(none)" when missing.
-struct BowRun : ProgramRun {
-    RunResult runCard(const std::string& script, const EnvList& env = {}) {
-        RunResult r = run(script, env);
-        EXPECT_EQ(r.status, 1) << r.err;
-        return r;
-    }
-    std::string fileOrNone(const std::string& name) {
-        return fileExists(dir + "/" + name) ? file(name) : std::string("(none)");
-    }
-};
+using BowRun = ProgramRun;
 
 // --- The pages ---
 
 TEST_F(BowRun, BothPagesShowTheWorkedExample) {
-    RunResult r = runCard("<Space> <shot main> b <shot card> " + typeInto(4, "330") +
-                          "<shot rated> <PgDn> <shot table> <PgUp> <shot again> <Esc> <shot back> <Esc> <Esc>");
+    RunResult r = runQuitting("<Space> <shot main> b <shot card> " + typeInto(4, "330") +
+                              "<shot rated> <PgDn> <shot table> <PgUp> <shot again> <Esc> <shot back> <Esc> <Esc>");
     EXPECT_EQ(r.out.find('\a'), std::string::npos) << "B opens the card; no bell";
 
     Image card = shot("card");
@@ -218,7 +210,7 @@ TEST_F(BowRun, FieldKeysAndClicksMoveTheMarker) {
         "<click " + std::to_string(areaX(250)) + " " + std::to_string(areaY(fieldY(5))) + ">";
     const std::string clickPgDn = "<click " + std::to_string(areaX(250)) + " " + std::to_string(areaY(MENU_Y)) + ">";
     const std::string clickEsc = "<click " + std::to_string(areaX(470)) + " " + std::to_string(areaY(MENU_Y)) + ">";
-    runCard(
+    runQuitting(
         "<Space> B <Tab> <shot tab> <Space> <shot space> <Down> <shot down> <Up> <shot up> <Up> <Up> <Up> "
         "<shot wrapped> " +
         clickField5 + " <shot clicked> <PgDn> <shot page2> " + clickField5 + " <PgUp> <shot page1> " + clickPgDn +
@@ -246,7 +238,7 @@ TEST_F(BowRun, FieldKeysAndClicksMoveTheMarker) {
 }
 
 TEST_F(BowRun, EditShowsItsEntryAndEscKeepsTheValue) {
-    runCard("<Space> b <Down> E <shot ask> 62 <shot typed> <Esc> <shot kept> <Esc> <Esc> <Esc>");
+    runQuitting("<Space> b <Down> E <shot ask> 62 <shot typed> <Esc> <shot kept> <Esc> <Esc> <Esc>");
     Image ask = shot("ask");
     ASSERT_TRUE(ask.valid());
     EXPECT_EQ(textAt(ask, "Enter", 320, 356, H_CENTRE, 14), 0);
@@ -265,14 +257,14 @@ TEST_F(BowRun, EditShowsItsEntryAndEscKeepsTheValue) {
 
 TEST_F(BowRun, BowValuesAreKeptBetweenRunsAndThePointIsNot) {
     RunResult first =
-        runCard("<Space> b " + typeInto(1, "100") + typeInto(2, "60") + typeInto(3, "29.5") + typeInto(4, "300") +
-                typeInto(5, "8.5") + typeInto(6, "285") + "<Esc> b <Esc> <Esc> <Esc>");
+        runQuitting("<Space> b " + typeInto(1, "100") + typeInto(2, "60") + typeInto(3, "29.5") + typeInto(4, "300") +
+                    typeInto(5, "8.5") + typeInto(6, "285") + "<Esc> b <Esc> <Esc> <Esc>");
     EXPECT_EQ(fileOrNone("bow.cfg"),
               "draw_weight_lb 60\r\ndraw_length_in 29.5\r\nspeed_rating_fps 300\r\nstring_weight_gr 8.5\r\n"
               "measured_speed_fps 285\r\n");
     EXPECT_EQ(first.out.find("bow.cfg"), std::string::npos) << "a missing file says nothing: " << first.out;
 
-    RunResult second = runCard("<Space> b <shot card> <Esc> <Esc> <Esc>");
+    RunResult second = runQuitting("<Space> b <shot card> <Esc> <Esc> <Esc>");
     EXPECT_EQ(second.out.find("bow.cfg"), std::string::npos) << second.out;
     Image card = shot("card");
     ASSERT_TRUE(card.valid());
@@ -286,17 +278,17 @@ TEST_F(BowRun, BowValuesAreKeptBetweenRunsAndThePointIsNot) {
 // is not there yet (the card as with a bow.cfg of the defaults, pixel for
 // pixel); the file appears with the first value typed.
 TEST_F(BowRun, MissingBowCfgGivesTheDefaultsAndNoMessage) {
-    RunResult r = runCard("<Space> b <shot card> <Tab> <shot moved> <Esc> <Esc> <Esc>");
+    RunResult r = runQuitting("<Space> b <shot card> <Tab> <shot moved> <Esc> <Esc> <Esc>");
     EXPECT_EQ(r.out, "");
     Image card = shot("card");
     ASSERT_TRUE(card.valid());
     EXPECT_EQ(fieldMismatches(card, 2, "50.0") + fieldMismatches(card, 3, "28.00"), 0);
     EXPECT_EQ(fileOrNone("bow.cfg"), "(none)") << "no file made without a value typed";
     writeFile(dir + "/bow.cfg", DEFAULT_BOW_CFG);
-    runCard("<Space> b <shot withFile> <Esc> <Esc> <Esc>");
+    runQuitting("<Space> b <shot withFile> <Esc> <Esc> <Esc>");
     EXPECT_EQ(countDifferent(card, shot("withFile")), 0);
     std::remove((dir + "/bow.cfg").c_str());
-    runCard("<Space> b " + typeInto(3, "27") + "<Esc> <Esc> <Esc>");
+    runQuitting("<Space> b " + typeInto(3, "27") + "<Esc> <Esc> <Esc>");
     EXPECT_EQ(fileOrNone("bow.cfg"),
               "draw_weight_lb 50\r\ndraw_length_in 27\r\nspeed_rating_fps 0\r\nstring_weight_gr 0\r\n"
               "measured_speed_fps 0\r\n");
@@ -350,7 +342,7 @@ TEST_F(BowRun, DamagedBowCfgNamesTheBadLineAndStaysUntilAValueIsTyped) {
     for (const Damaged& d : damaged) {
         SCOPED_TRACE(index++);
         writeFile(dir + "/bow.cfg", d.contents);
-        RunResult r = runCard("<Space> b <shot card> <Esc> <Esc> <Esc>");
+        RunResult r = runQuitting("<Space> b <shot card> <Esc> <Esc> <Esc>");
         Image card = shot("card");
         ASSERT_TRUE(card.valid());
         if (d.message) {
@@ -365,7 +357,7 @@ TEST_F(BowRun, DamagedBowCfgNamesTheBadLineAndStaysUntilAValueIsTyped) {
     }
     // A value typed writes a whole file: the good values and the typed one,
     // once the damaged file is kept beside.
-    RunResult typed = runCard("<Space> b " + typeInto(3, "27") + "<Esc> <Esc> <Esc>");
+    RunResult typed = runQuitting("<Space> b " + typeInto(3, "27") + "<Esc> <Esc> <Esc>");
     EXPECT_NE(typed.out.find("\n*** The damaged bow.cfg is kept as bow.cfg.bad"), std::string::npos) << typed.out;
     EXPECT_EQ(fileOrNone("bow.cfg.bad"), std::string(5000, '7'));
     EXPECT_EQ(fileOrNone("bow.cfg"),
@@ -375,7 +367,7 @@ TEST_F(BowRun, DamagedBowCfgNamesTheBadLineAndStaysUntilAValueIsTyped) {
     writeFile(dir + "/bow.cfg",
               "\n  measured_speed_fps 0\nspeed_rating_fps 320.5  \ndraw_length_in 30\n"
               "string_weight_gr 0\ndraw_weight_lb 70\n\n");
-    RunResult r = runCard("<Space> b <shot card> <Esc> <Esc> <Esc>");
+    RunResult r = runQuitting("<Space> b <shot card> <Esc> <Esc> <Esc>");
     EXPECT_EQ(r.out.find("bow.cfg"), std::string::npos) << r.out;
     EXPECT_EQ(fieldMismatches(shot("card"), 4, "320.5"), 0);
 }
@@ -385,7 +377,7 @@ TEST_F(BowRun, DamagedBowCfgNamesTheBadLineAndStaysUntilAValueIsTyped) {
 // where the console's messages always do.
 TEST_F(BowRun, ABowCfgThatCannotBeReadIsSaidAndNeverWrittenOver) {
     ::mkdir((dir + "/bow.cfg").c_str(), 0755);  // a folder of that name
-    RunResult r = runCard("<Space> b <shot opened> " + typeInto(2, "60") + "<shot card> <Esc> <Esc> <Esc>");
+    RunResult r = runQuitting("<Space> b <shot opened> " + typeInto(2, "60") + "<shot card> <Esc> <Esc> <Esc>");
     EXPECT_EQ(r.out, std::string("\n") + UNREADABLE_MESSAGE + "\n\n*** Cannot read bow.cfg: the change is not kept")
         << r.out;
     Image card = shot("card");
@@ -454,7 +446,7 @@ TEST_F(BowRun, EveryBadValueShowsADashAndIsNotKept) {
     };
     for (const BadValue& c : cases) {
         SCOPED_TRACE(c.what);
-        RunResult r = runCard("<Space> " + c.keys + " <shot card> <PgDn> <shot table> P P <Esc> <Esc> <Esc>");
+        RunResult r = runQuitting("<Space> " + c.keys + " <shot card> <PgDn> <shot table> P P <Esc> <Esc> <Esc>");
         Image card = shot("card");
         ASSERT_TRUE(card.valid());
         const bool pointCase = c.fieldNumber == 1;
@@ -485,7 +477,7 @@ TEST_F(BowRun, EveryBadValueShowsADashAndIsNotKept) {
 }
 
 TEST_F(BowRun, ALeverArmOfZeroLeavesNoPlotPointButATypedPointHasFigures) {
-    runCard(
+    runQuitting(
         "<Space> E50<Enter><Down>E14<Enter><Down>E28<Enter><Down><Down>E0<Enter><Down>E0<Enter> b E100<Enter> "
         "<shot card> <PgDn> <shot table> <Esc> <Esc> <Esc>");
     Image card = shot("card");
@@ -500,7 +492,7 @@ TEST_F(BowRun, ALeverArmOfZeroLeavesNoPlotPointButATypedPointHasFigures) {
 }
 
 TEST_F(BowRun, ASetUpWithoutFiguresHasNoTableFiguresAndNoPlot) {
-    runCard("<Space> <Down><Down><Down>E0<Enter> b <PgDn> <shot table> <Esc> <Esc> <Esc>");
+    runQuitting("<Space> <Down><Down><Down>E0<Enter> b <PgDn> <shot table> <Esc> <Esc> <Esc>");
     Image table = shot("table");
     ASSERT_TRUE(table.valid());
     EXPECT_EQ(textAt(table, "   75      -      -      -     -     -     -      -      -         -", TABLE_X,
@@ -512,12 +504,14 @@ TEST_F(BowRun, ASetUpWithoutFiguresHasNoTableFiguresAndNoPlot) {
 }
 
 TEST_F(BowRun, BelowFiveGrainsPerPoundIsRed) {
-    runCard("<Space> b " + typeInto(1, "75") + typeInto(2, "90") + "<shot card> <PgDn> <shot table> <Esc> <Esc> <Esc>");
+    runQuitting("<Space> b " + typeInto(1, "75") + typeInto(2, "90") +
+                "<shot card> <PgDn> <shot table> <Esc> <Esc> <Esc>");
     Image card = shot("card");
     ASSERT_TRUE(card.valid());
     // 469 gr / 90 lb.
     EXPECT_EQ(figureMismatches(card, PER_POUND, "5.2"), 0);
-    runCard("<Space> b " + typeInto(1, "75") + typeInto(2, "95") + "<shot card> <PgDn> <shot table> <Esc> <Esc> <Esc>");
+    runQuitting("<Space> b " + typeInto(1, "75") + typeInto(2, "95") +
+                "<shot card> <PgDn> <shot table> <Esc> <Esc> <Esc>");
     card = shot("card");
     EXPECT_EQ(figureMismatches(card, PER_POUND, "4.9", "", 4), 0);
     EXPECT_GE(noteLine(card, "Below 5 grains per pound: lighter than most bow makers allow."), 0);
@@ -571,9 +565,9 @@ const char WORKED_PRINTOUT[] =
 
 TEST_F(BowRun, PrintoutIsTheCardsTextToTheFilePortFromEitherPage) {
     const std::string rated = "<Space> b " + typeInto(4, "330");
-    runCard(rated +
-            "<shot before> P <shot confirm> P <shot after> <PgDn> <shot page2> P P <shot after2> "
-            "<Esc> <Esc> <Esc>");
+    runQuitting(rated +
+                "<shot before> P <shot confirm> P <shot after> <PgDn> <shot page2> P P <shot after2> "
+                "<Esc> <Esc> <Esc>");
     EXPECT_EQ(fileOrNone("lpt1.out"), withCrLf(WORKED_PRINTOUT) + withCrLf(WORKED_PRINTOUT));
     Image confirm = shot("confirm");
     ASSERT_TRUE(confirm.valid());
@@ -585,8 +579,8 @@ TEST_F(BowRun, PrintoutIsTheCardsTextToTheFilePortFromEitherPage) {
 }
 
 TEST_F(BowRun, PrintoutNamesTheSetUpAndMarksALightArrow) {
-    runCard("<Space> F S Hunting<Space>set<Space>%s <Enter> <Esc> b " + typeInto(1, "75") + typeInto(2, "95") +
-            typeInto(6, "280") + "P P <Esc> <Esc> <Esc>");
+    runQuitting("<Space> F S Hunting<Space>set<Space>%s <Enter> <Esc> b " + typeInto(1, "75") + typeInto(2, "95") +
+                typeInto(6, "280") + "P P <Esc> <Esc> <Esc>");
     std::string printed = fileOrNone("lpt1.out");
     EXPECT_EQ(printed.rfind("FLETCHWISE PLUS bow card\r\nHunting set %s\r\n\r\n", 0), 0u) << printed;
     // 469 gr on 95 lb; red on the screen, "below 5" on paper.
@@ -603,7 +597,7 @@ TEST_F(BowRun, PrintoutNamesTheSetUpAndMarksALightArrow) {
 TEST_F(BowRun, PrintoutGoesThroughThePortPanelsAndTheirErrors) {
     EnvList env;
     for (int n = 1; n <= 4; ++n) env.push_back({"FLETCHWISE_LPT" + std::to_string(n) + "_STATUS", "0x08"});
-    runCard(
+    runQuitting(
         "<Space> b P <shot confirm> P <shot error> <Space> <shot again> S <shot ports> 3 <shot port3> <Esc> "
         "<shot card> <Esc> <Esc> <Esc>",
         env);
@@ -619,30 +613,16 @@ TEST_F(BowRun, PrintoutGoesThroughThePortPanelsAndTheirErrors) {
     EXPECT_EQ(textAt(card, "BOW CARD", 319, HEADING_Y, H_CENTRE, 14), 0) << "Esc: the card again";
 
     // LPT3 ready now: the card goes there.
-    runCard("<Space> b P P <Esc> <Esc> <Esc>", {{"FLETCHWISE_LPT3_STATUS", "0x90"}});
+    runQuitting("<Space> b P P <Esc> <Esc> <Esc>", {{"FLETCHWISE_LPT3_STATUS", "0x90"}});
     EXPECT_EQ(fileOrNone("lpt3.out").rfind("FLETCHWISE PLUS bow card\r\n", 0), 0u);
     EXPECT_EQ(fileOrNone("lpt1.out"), "(none)");
 }
 
-struct BowPrintQueue : ProgramRun {
-    PrivateCups server;
-    void SetUp() override {
-        ProgramRun::SetUp();
-        std::string error;
-        ASSERT_TRUE(startPrivateCups(server, error)) << error;
-    }
-    void TearDown() override {
-        stopPrivateCups(server);
-        ProgramRun::TearDown();
-    }
-};
+using BowPrintQueue = PrintQueueFixture<ProgramRun>;
 
 TEST_F(BowPrintQueue, PrintoutIsOneTextJobOfTheFilePortsBytes) {
-    std::string error;
-    ASSERT_TRUE(addPrivateQueue(server, "raw", QUEUE_RAW, error)) << error;
-    ASSERT_TRUE(setPrivateDefault(server, "raw", error)) << error;
-    EnvList env = privateCupsEnv(server);
-    env.push_back({"FLETCHWISE_LPT1", "cups:"});
+    EnvList env;
+    ASSERT_NO_FATAL_FAILURE(printToDefaultQueue("raw", QUEUE_RAW, env));
     RunResult r = run("<Space> b " + typeInto(4, "330") + "P P <Esc> <Esc> <Esc>", env);
     EXPECT_EQ(r.status, 1) << r.err;
     std::vector<CapturedJob> jobs = waitForJobs(server, "raw", 1, 20000);

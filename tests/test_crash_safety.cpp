@@ -30,6 +30,20 @@ const std::string DELETE_SECOND = "<Space> f d 2 <Enter>";
 // The next change: a Save, which appends under the library's lock.
 const std::string SAVE_NEXT = "<Space> f s next <Enter>";
 
+// Another program holding path's lock, as a change being written holds it:
+// flock running sleep, once it has the lock (stopped by the caller).
+BackgroundChild holdLock(const std::string& path) {
+    BackgroundChild holder =
+        startChild(ChildRun{"/usr/bin/flock", {path, "sleep", "30"}, "", {}, false, false, 0}, "", "");
+    if (holder.pid <= 0) return holder;
+    // The lock is taken once flock runs its command.
+    for (int waited = 0; waited < 5000; waited += 20) {
+        if (runChild(ChildRun{"/usr/bin/flock", {"-n", path, "true"}, "", {}}).status != 0) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return holder;
+}
+
 // Files the program's replacing leaves beside the library.
 std::vector<std::string> strays(const std::string& dir) {
     std::vector<std::string> found;
@@ -116,15 +130,8 @@ TEST_F(ProgramRun, TheNextChangeRemovesOnlyWhatNoChangeHolds) {
     put(".fletchwise-Busy01", "being written");
     put(".fletchwise-longer-name", "not the program's pattern");
     put("fletchwise-Other1", "not hidden: not the program's");
-    BackgroundChild holder = startChild(
-        ChildRun{"/usr/bin/flock", {dir + "/.fletchwise-Busy01", "sleep", "30"}, "", {}, false, false, 0}, "", "");
+    BackgroundChild holder = holdLock(dir + "/.fletchwise-Busy01");
     ASSERT_GT(holder.pid, 0);
-    // The lock is taken once flock runs its command.
-    for (int waited = 0; waited < 5000; waited += 20) {
-        if (runChild(ChildRun{"/usr/bin/flock", {"-n", dir + "/.fletchwise-Busy01", "true"}, "", {}}).status != 0)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
     run("<Space> f d 1 <Enter>");
     stopChild(holder, 100);
     EXPECT_EQ(result.status, 2) << result.err;
@@ -153,14 +160,8 @@ TEST_F(ProgramRun, ReadingTheLibraryRemovesWhatNoChangeHolds) {
         put("SAVEFWS.DTA", library);
         put(".fletchwise-Stale1", library);
         put(".fletchwise-Busy01", "being written");
-        BackgroundChild holder = startChild(
-            ChildRun{"/usr/bin/flock", {dir + "/.fletchwise-Busy01", "sleep", "30"}, "", {}, false, false, 0}, "", "");
+        BackgroundChild holder = holdLock(dir + "/.fletchwise-Busy01");
         ASSERT_GT(holder.pid, 0);
-        for (int waited = 0; waited < 5000; waited += 20) {
-            if (runChild(ChildRun{"/usr/bin/flock", {"-n", dir + "/.fletchwise-Busy01", "true"}, "", {}}).status != 0)
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
         run(c.script);
         stopChild(holder, 100);
         EXPECT_EQ(result.status, 2) << result.err;

@@ -11,6 +11,7 @@
 
 #include "e2e.h"
 #include "library/dozen_file.h"
+#include "print_queue_run.h"
 #include "private_cups.h"
 #include "program_run.h"
 #include "screen_checks.h"
@@ -141,14 +142,6 @@ const std::string WORKED = arrowCount("4") + column({"400.2", "401.0", "399.5", 
                            column({"100.4", "99.6", "100.1", "99.9"});
 
 struct DozenRun : ProgramRun {
-    RunResult runDozen(const std::string& script, const EnvList& env = {}) {
-        RunResult r = run(script, env);
-        EXPECT_EQ(r.status, 1) << r.err;
-        return r;
-    }
-    std::string fileOrNone(const std::string& name) {
-        return fileExists(dir + "/" + name) ? file(name) : std::string("(none)");
-    }
     void measuredBow(int speed) {
         put("bow.cfg",
             "draw_weight_lb 50\ndraw_length_in 28\nspeed_rating_fps 0\nstring_weight_gr 0\n"
@@ -169,7 +162,7 @@ struct DozenRun : ProgramRun {
 // --- The screen and its worked examples ---
 
 TEST_F(DozenRun, DOpensTheScreenAndEscReturnsToTheMainScreenAsItWas) {
-    RunResult r = runDozen("<Space> <shot main> d <shot empty> <Esc> <shot back> D <shot again> <Esc> <Esc> <Esc>");
+    RunResult r = runQuitting("<Space> <shot main> d <shot empty> <Esc> <shot back> D <shot again> <Esc> <Esc> <Esc>");
     EXPECT_EQ(r.out.find('\a'), std::string::npos) << "D opens the screen; no bell";
     Image empty = shot("empty");
     ASSERT_TRUE(empty.valid());
@@ -192,7 +185,8 @@ TEST_F(DozenRun, DOpensTheScreenAndEscReturnsToTheMainScreenAsItWas) {
 }
 
 TEST_F(DozenRun, PairingTheWorkedExampleNarrowsTheSpreadAndMovesThePoints) {
-    runDozen("<Space> d " + WORKED + "<shot typed> M <shot match> N <shot kept> M Y <shot paired> <Esc> <Esc> <Esc>");
+    runQuitting("<Space> d " + WORKED +
+                "<shot typed> M <shot match> N <shot kept> M Y <shot paired> <Esc> <Esc> <Esc>");
     Image typed = shot("typed");
     ASSERT_TRUE(typed.valid());
     EXPECT_EQ(setCellText(typed, 1, "4"), 0);
@@ -236,10 +230,10 @@ TEST_F(DozenRun, PairingTheWorkedExampleNarrowsTheSpreadAndMovesThePoints) {
 TEST_F(DozenRun, SpineFormsFocAndTheToleranceAtTheirPlaces) {
     measuredBow(280);
     // Four arrows of 500 gr, one 501; the first spined and balanced.
-    runDozen("<Space> d " + arrowCount("5") + column({"400", "400", "400", "400", "401"}) + "<Up><Up><Up><Up><Tab>" +
-             column({"100", "100", "100", "100", "100"}) + "<Up><Up><Up><Up><Tab><Enter>0.500<Enter>" +
-             "<Up><Tab><Enter>11.022<Enter> <shot worked> " + OTHER_TEST + "<shot amo>" + setValue(4, "0.8") +
-             "<shot typed> <Esc> <Esc> <Esc>");
+    runQuitting("<Space> d " + arrowCount("5") + column({"400", "400", "400", "400", "401"}) + "<Up><Up><Up><Up><Tab>" +
+                column({"100", "100", "100", "100", "100"}) + "<Up><Up><Up><Up><Tab><Enter>0.500<Enter>" +
+                "<Up><Tab><Enter>11.022<Enter> <shot worked> " + OTHER_TEST + "<shot amo>" + setValue(4, "0.8") +
+                "<shot typed> <Esc> <Esc> <Esc>");
     Image worked = shot("worked");
     ASSERT_TRUE(worked.valid());
     EXPECT_EQ(rowMismatches(worked, 0, {"400", "100", "0.500", "11.022", "500.0", "8.0", "0.500", "0.413", "63.0"}), 0);
@@ -297,7 +291,7 @@ TEST_F(DozenRun, MarkerKeysAndClicksMoveThroughTheTableAndItsRows) {
     for (const Step& step : steps) script += std::string(step.keys) + " <shot step" + std::to_string(n++) + "> ";
     script += click(TABLE_X + 8 * COLUMN_FROM[BALANCE] + 4, rowY(5)) + " <shot clicked> " +
               click(TABLE_X + 8 * COLUMN_FROM[POINT] + 4, rowY(0)) + " <shot clickedFirst> <Esc> <Esc> <Esc>";
-    runDozen(script);
+    runQuitting(script);
     n = 0;
     for (const Step& step : steps) {
         const std::string name = "step" + std::to_string(n++);
@@ -314,9 +308,9 @@ TEST_F(DozenRun, MarkerKeysAndClicksMoveThroughTheTableAndItsRows) {
 }
 
 TEST_F(DozenRun, TheSetsValuesAreAListOfTheirOwn) {
-    runDozen("<Space> d " + click(300, 44) + " <shot values> <Down> <shot arrows> " + click(100, 144) +
-             " <shot clicked> <Enter> <shot ask> 1.5 <Enter> <shot typed> <Up> <Enter> <shot test> <Del> "
-             "<shot kept> <Down> <Del> <shot cleared> <Esc> <shot back> <Esc> <Esc> <Esc>");
+    runQuitting("<Space> d " + click(300, 44) + " <shot values> <Down> <shot arrows> " + click(100, 144) +
+                " <shot clicked> <Enter> <shot ask> 1.5 <Enter> <shot typed> <Up> <Enter> <shot test> <Del> "
+                "<shot kept> <Down> <Del> <shot cleared> <Esc> <shot back> <Esc> <Esc> <Esc>");
     Image values = shot("values");
     ASSERT_TRUE(values.valid());
     EXPECT_EQ(textMismatches(values, "The set's values", areaX(319), areaY(72), H_CENTRE, V_CENTRE, vga(14)), 0);
@@ -357,7 +351,7 @@ TEST_F(DozenRun, TheSetsValuesAreAListOfTheirOwn) {
 }
 
 TEST_F(DozenRun, EscInAnEntryKeepsTheValueAndDelEmptiesIt) {
-    runDozen(
+    runQuitting(
         "<Space> d <Enter>400<Enter> <Up> E <shot ask> 12 <shot typing> <Esc> <shot kept> <Del> <shot cleared> "
         "<Esc> <Esc> <Esc>");
     Image ask = shot("ask");
@@ -379,10 +373,10 @@ TEST_F(DozenRun, EscInAnEntryKeepsTheValueAndDelEmptiesIt) {
 // --- Sorting and the sets ---
 
 TEST_F(DozenRun, SortMovesWholeRowsAndNumberOrderUndoesIt) {
-    runDozen("<Space> d " + arrowCount("4") + "<Enter>401<Enter><Enter>399<Enter><Down><Enter>400<Enter>" +
-             "<Up><Up><Up><Tab><Tab>" + column({"0.52", "0.48", "0.50", "0.47"}) +
-             " S <shot panel> T <shot total> S S <shot spine> S N "
-             "<shot number> S <Esc> <shot escaped> <Esc> <Esc> <Esc>");
+    runQuitting("<Space> d " + arrowCount("4") + "<Enter>401<Enter><Enter>399<Enter><Down><Enter>400<Enter>" +
+                "<Up><Up><Up><Tab><Tab>" + column({"0.52", "0.48", "0.50", "0.47"}) +
+                " S <shot panel> T <shot total> S S <shot spine> S N "
+                "<shot number> S <Esc> <shot escaped> <Esc> <Esc> <Esc>");
     Image panel = shot("panel");
     ASSERT_TRUE(panel.valid());
     EXPECT_EQ(textMismatches(panel, "Sort the rows by", areaX(319), areaY(162), H_CENTRE, V_CENTRE, vga(14)), 0);
@@ -403,9 +397,9 @@ TEST_F(DozenRun, SortMovesWholeRowsAndNumberOrderUndoesIt) {
 }
 
 TEST_F(DozenRun, NewOpenAndDeleteSetsEachKeptInTheFile) {
-    runDozen("<Space> F S Hunting <Enter> <Esc> d <Enter>400<Enter> N <shot new> <Enter>500<Enter> " +
-             setValue(1, "Target<Space>set") + "O <shot open> <Up> <Enter> <shot opened> " +
-             "D <shot ask> Y <shot deleted> <Esc> <Esc> <Esc>");
+    runQuitting("<Space> F S Hunting <Enter> <Esc> d <Enter>400<Enter> N <shot new> <Enter>500<Enter> " +
+                setValue(1, "Target<Space>set") + "O <shot open> <Up> <Enter> <shot opened> " +
+                "D <shot ask> Y <shot deleted> <Esc> <Esc> <Esc>");
     Image created = shot("new");
     ASSERT_TRUE(created.valid());
     EXPECT_EQ(setCellText(created, 0, "Hunting"), 0) << "named as the set-up";
@@ -433,10 +427,10 @@ TEST_F(DozenRun, NewOpenAndDeleteSetsEachKeptInTheFile) {
 // --- DOZENS.DTA ---
 
 TEST_F(DozenRun, SetsAreKeptBetweenRunsExactlyAsTyped) {
-    runDozen("<Space> d " + WORKED + "<Up><Up><Up><Tab><Tab><Enter>.5000<Enter> <Esc> <Esc> <Esc>");
+    runQuitting("<Space> d " + WORKED + "<Up><Up><Up><Tab><Tab><Enter>.5000<Enter> <Esc> <Esc> <Esc>");
     const std::string kept = file("DOZENS.DTA");
     EXPECT_NE(kept.find("arrow 1,400.2,100.4,,.5000\r\n"), std::string::npos) << kept;
-    RunResult second = runDozen("<Space> d <shot again> <Esc> <Esc> <Esc>");
+    RunResult second = runQuitting("<Space> d <shot again> <Esc> <Esc> <Esc>");
     EXPECT_EQ(second.out.find("DOZENS"), std::string::npos) << second.out;
     Image again = shot("again");
     ASSERT_TRUE(again.valid());
@@ -448,7 +442,7 @@ TEST_F(DozenRun, SetsAreKeptBetweenRunsExactlyAsTyped) {
 TEST_F(DozenRun, ADamagedFileIsSaidShownEmptyAndKeptWholeBesideAtTheFirstChange) {
     const std::string damaged = "FLETCHWISE PLUS sets of arrows 1\r\nset Mine\r\narrows 12\r\narrow 1,400 gr,,,\r\n";
     put("DOZENS.DTA", damaged);
-    RunResult looked = runDozen("<Space> d <shot damaged> <Esc> <Esc> <Esc>");
+    RunResult looked = runQuitting("<Space> d <shot damaged> <Esc> <Esc> <Esc>");
     EXPECT_NE(looked.out.find("\n*** DOZENS.DTA line 4: a value is up to 8 digits, points and minus signs"),
               std::string::npos)
         << looked.out;
@@ -464,7 +458,7 @@ TEST_F(DozenRun, ADamagedFileIsSaidShownEmptyAndKeptWholeBesideAtTheFirstChange)
     EXPECT_EQ(file("DOZENS.DTA"), damaged) << "left untouched while nothing changes";
     EXPECT_EQ(fileOrNone("DOZENS.DTA.bad"), "(none)");
 
-    RunResult changed = runDozen("<Space> d <Enter>400<Enter> <Esc> <Esc> <Esc>");
+    RunResult changed = runQuitting("<Space> d <Enter>400<Enter> <Esc> <Esc> <Esc>");
     EXPECT_NE(changed.out.find("\n*** The damaged DOZENS.DTA is kept as DOZENS.DTA.bad"), std::string::npos)
         << changed.out;
     EXPECT_EQ(file("DOZENS.DTA.bad"), damaged) << "kept whole";
@@ -475,7 +469,7 @@ TEST_F(DozenRun, ADamagedFileIsSaidShownEmptyAndKeptWholeBesideAtTheFirstChange)
 
 TEST_F(DozenRun, AnUnreadableFileIsNeverWrittenOver) {
     ASSERT_EQ(::mkdir((dir + "/DOZENS.DTA").c_str(), 0755), 0);  // a folder of that name
-    RunResult r = runDozen("<Space> d <Enter>400<Enter> <shot typed> <Esc> <Esc> <Esc>");
+    RunResult r = runQuitting("<Space> d <Enter>400<Enter> <shot typed> <Esc> <Esc> <Esc>");
     EXPECT_NE(r.out.find("\n*** Cannot read DOZENS.DTA: the sets are shown empty and not kept"), std::string::npos);
     EXPECT_NE(r.out.find("\n*** Cannot read DOZENS.DTA: the change is not kept"), std::string::npos) << r.out;
     EXPECT_EQ(tableText(shot("typed"), 0, SHAFT, "400", 15), 0) << "shown for the run all the same";
@@ -563,7 +557,7 @@ TEST_F(DozenRun, EveryBadValueIsRedWithADashAndTheFileStaysReadable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         // Opened again, the marker moved off the first arrow's cells.
-        runDozen("<Space> d " + c.keys + "<Esc> d <Down> <shot card> P P <Esc> <Esc> <Esc>");
+        runQuitting("<Space> d " + c.keys + "<Esc> d <Down> <shot card> P P <Esc> <Esc> <Esc>");
         Image image = shot("card");
         ASSERT_TRUE(image.valid());
         if (c.column >= 0)
@@ -619,8 +613,8 @@ const char WORKED_PRINTOUT[] =
     "\n\n\n";
 
 TEST_F(DozenRun, PrintoutIsTheSetsTextToTheFilePort) {
-    runDozen("<Space> d " + WORKED + "<Up><Up><Up><Tab><Enter>.500<Enter><Up><Tab><Enter>11.022<Enter>" +
-             setValue(4, ".5") + "<shot before> P <shot confirm> P <shot after> <Esc> <Esc> <Esc>");
+    runQuitting("<Space> d " + WORKED + "<Up><Up><Up><Tab><Enter>.500<Enter><Up><Tab><Enter>11.022<Enter>" +
+                setValue(4, ".5") + "<shot before> P <shot confirm> P <shot after> <Esc> <Esc> <Esc>");
     EXPECT_EQ(fileOrNone("lpt1.out"), withCrLf(WORKED_PRINTOUT));
     Image confirm = shot("confirm");
     ASSERT_TRUE(confirm.valid());
@@ -632,7 +626,7 @@ TEST_F(DozenRun, PrintoutIsTheSetsTextToTheFilePort) {
 TEST_F(DozenRun, PrintoutGoesThroughThePortPanelsAndTheirErrors) {
     EnvList env;
     for (int n = 1; n <= 4; ++n) env.push_back({"FLETCHWISE_LPT" + std::to_string(n) + "_STATUS", "0x08"});
-    runDozen("<Space> d P P <shot error> <Space> S 3 <Esc> <shot screen> <Esc> <Esc> <Esc>", env);
+    runQuitting("<Space> d P P <shot error> <Space> S 3 <Esc> <shot screen> <Esc> <Esc> <Esc>", env);
     EXPECT_EQ(fileOrNone("lpt1.out") + fileOrNone("lpt3.out"), "(none)(none)");
     EXPECT_EQ(textMismatches(shot("error"), "I/O error on your printer port", areaX(320), areaY(194), H_CENTRE,
                              V_CENTRE, vga(4)),
@@ -643,29 +637,15 @@ TEST_F(DozenRun, PrintoutGoesThroughThePortPanelsAndTheirErrors) {
         0);
 }
 
-struct DozenPrintQueue : DozenRun {
-    PrivateCups server;
-    void SetUp() override {
-        DozenRun::SetUp();
-        std::string error;
-        ASSERT_TRUE(startPrivateCups(server, error)) << error;
-    }
-    void TearDown() override {
-        stopPrivateCups(server);
-        DozenRun::TearDown();
-    }
-};
+using DozenPrintQueue = PrintQueueFixture<DozenRun>;
 
 TEST_F(DozenPrintQueue, PrintoutIsOneTextJobOfTheFilePortsBytes) {
-    std::string error;
-    ASSERT_TRUE(addPrivateQueue(server, "raw", QUEUE_RAW, error)) << error;
-    ASSERT_TRUE(setPrivateDefault(server, "raw", error)) << error;
-    EnvList env = privateCupsEnv(server);
-    env.push_back({"FLETCHWISE_LPT1", "cups:"});
+    EnvList env;
+    ASSERT_NO_FATAL_FAILURE(printToDefaultQueue("raw", QUEUE_RAW, env));
     const std::string keys = "<Space> d " + WORKED +
                              "<Up><Up><Up><Tab><Enter>.500<Enter><Up><Tab><Enter>11.022<Enter>" + setValue(4, ".5") +
                              "P P <Esc> <Esc> <Esc>";
-    runDozen(keys, env);
+    runQuitting(keys, env);
     std::vector<CapturedJob> jobs = waitForJobs(server, "raw", 1, 20000);
     ASSERT_EQ(jobs.size(), 1u) << privateCupsLog(server);
     EXPECT_EQ(jobs[0].document, withCrLf(WORKED_PRINTOUT));

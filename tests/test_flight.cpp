@@ -5,6 +5,7 @@
 // whose eye-to-sight distance is known.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -397,6 +398,57 @@ TEST(SightTape, BeyondReachAtFortyFiveDegreesIsNoAim) {
     EXPECT_TRUE(std::isnan(card.rows[9].speed) && std::isnan(card.rows[9].dropInches));
     EXPECT_EQ(card.tape.marks[TAPE_MARK_COUNT - 1].reach, ROW_OUT_OF_REACH);
     EXPECT_EQ(card.tape.marks[0].reach, ROW_REACHED);
+}
+
+// The edge of reach lies where no launch gets farther: just short of it the
+// aim brings the arrow to the eye's line, just past it no launch on a grid of
+// a tenth of a degree up to 45 degrees gets there, and aiming at all the
+// distances at once says the same as aiming at each alone.
+TEST(SightTape, TheEdgeOfReachIsWhereNoLaunchGetsFarther) {
+    struct Case {
+        const char* what;
+        FlightConditions c;
+        double eye;  // ft
+    };
+    const Case cases[] = {
+        {"slow and draggy: farthest below 45 degrees", conditionsOf(90, 0.0023, 32.174, 0, 14.7), 3.5 / 12},
+        {"no drag: farthest at 45 degrees", conditionsOf(60, 0.0), 0.0},
+        {"down a slope", conditionsOf(120, 0.0015, 32.174, -30, 0), 3.5 / 12},
+        {"up a slope, with wind", conditionsOf(150, 0.001, 32.174, 25, 29.3), 4.0 / 12},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        // The model's edge, to a thousandth of a foot.
+        double lo = 1.0, hi = 1.0;
+        while (aimAt(k.c, hi, k.eye).reached) hi *= 2.0;
+        while (hi - lo > 1e-3) {
+            const double mid = (lo + hi) / 2.0;
+            (aimAt(k.c, mid, k.eye).reached ? lo : hi) = mid;
+        }
+        const Aim inside = aimAt(k.c, lo, k.eye);
+        ASSERT_TRUE(inside.reached);
+        EXPECT_NEAR(inside.at.height, 0.0, 1e-6);
+        EXPECT_LE(inside.angle, 45 * DEG + 1e-12);
+        const double past = hi + 0.05;
+        double highest = -1e9;
+        for (int i = 0; i <= 450; ++i) {
+            const Crossing at = crossingAt(k.c, i / 10.0 * DEG, -k.eye, past);
+            if (at.reached) highest = std::max(highest, at.height);
+        }
+        EXPECT_LT(highest, 0.0) << "a launch gets past the edge at " << hi << " ft";
+        const double distances[] = {lo / 2, lo - 0.01, lo, past, past + 10};
+        Aim aims[5];
+        aimAtEach(k.c, distances, 5, k.eye, aims);
+        for (int i = 0; i < 5; ++i) {
+            const Aim alone = aimAt(k.c, distances[i], k.eye);
+            EXPECT_EQ(aims[i].reached, alone.reached) << distances[i];
+            if (alone.reached) {
+                EXPECT_NEAR(aims[i].angle, alone.angle, 1e-7) << distances[i];
+            }
+        }
+        EXPECT_TRUE(aims[2].reached);
+        EXPECT_FALSE(aims[3].reached);
+    }
 }
 
 TEST(SightTape, ShotInMarksComeBackExactlyAndTheScaleGivesTheEyeToSightDistance) {

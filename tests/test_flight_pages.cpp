@@ -15,6 +15,7 @@
 #include "calc/flight.h"
 #include "e2e.h"
 #include "pdf_page.h"
+#include "print_queue_run.h"
 #include "printer_decode.h"
 #include "private_cups.h"
 #include "program_run.h"
@@ -200,23 +201,14 @@ const std::string MARKED =
 // The marks shot in lie (29.15 - 10) / 25.4 in apart on the printed tape.
 constexpr double SHOT_IN_APART = (29.15 - 10.0) / 25.4;
 
-struct FlightRun : ProgramRun {
-    RunResult runPages(const std::string& script, const EnvList& env = {}) {
-        RunResult r = run(script, env);
-        EXPECT_EQ(r.status, 1) << r.err;
-        return r;
-    }
-    std::string fileOrNone(const std::string& name) {
-        return fileExists(dir + "/" + name) ? file(name) : std::string("(none)");
-    }
-};
+using FlightRun = ProgramRun;
 
 }  // namespace
 
 // --- The pages ---
 
 TEST_F(FlightRun, InFlightShowsTheChronographCase) {
-    runPages(CHRONOGRAPH + "<shot flight> <Esc> <Esc> <Esc>");
+    runQuitting(CHRONOGRAPH + "<shot flight> <Esc> <Esc> <Esc>");
     Image page = shot("flight");
     ASSERT_TRUE(page.valid());
     EXPECT_EQ(textAt(page, "BOW CARD: IN FLIGHT", 319, HEADING_Y, H_CENTRE, 14), 0);
@@ -246,8 +238,8 @@ TEST_F(FlightRun, InFlightShowsTheChronographCase) {
 TEST_F(FlightRun, SightTapeShowsTheMarksShotInAndTheDistanceTheyImply) {
     std::string first;
     const std::string second = marksFor(32.0, first);
-    runPages(CHRONOGRAPH + "<PgDn> " + typeInto(2, "20") + typeInto(3, first) + typeInto(4, "60") +
-             typeInto(5, second) + "<shot tape> <PgUp> <shot flight> <Esc> <Esc> <Esc>");
+    runQuitting(CHRONOGRAPH + "<PgDn> " + typeInto(2, "20") + typeInto(3, first) + typeInto(4, "60") +
+                typeInto(5, second) + "<shot tape> <PgUp> <shot flight> <Esc> <Esc> <Esc>");
     Image tape = shot("tape");
     ASSERT_TRUE(tape.valid());
     EXPECT_EQ(textAt(tape, "BOW CARD: SIGHT TAPE", 319, HEADING_Y, H_CENTRE, 14), 0);
@@ -303,7 +295,7 @@ TEST_F(FlightRun, EveryBadValueIsRedWithItsFiguresADashOrAWord) {
         SCOPED_TRACE(c.what);
         // Each case from the defaults, not the values the last one kept.
         std::remove((dir + "/bow.cfg").c_str());
-        runPages(CHRONOGRAPH + c.keys + "<shot page> <Esc> <Esc> <Esc>");
+        runQuitting(CHRONOGRAPH + c.keys + "<shot page> <Esc> <Esc> <Esc>");
         Image page = shot("page");
         ASSERT_TRUE(page.valid());
         if (c.field != 0) {
@@ -324,7 +316,7 @@ TEST_F(FlightRun, EveryBadValueIsRedWithItsFiguresADashOrAWord) {
 TEST_F(FlightRun, DistancesBeyondReachSayItInWords) {
     // 90 ft/s measured at the bow: the far rows lie beyond any launch up to
     // 45 degrees.
-    runPages("<Space> b " + typeInto(6, "90") + "<PgDn> <PgDn> <shot flight> <PgDn> <shot tape> <Esc> <Esc> <Esc>");
+    runQuitting("<Space> b " + typeInto(6, "90") + "<PgDn> <PgDn> <shot flight> <PgDn> <shot tape> <Esc> <Esc> <Esc>");
     Image flight = shot("flight");
     ASSERT_TRUE(flight.valid());
     EXPECT_EQ(textAt(flight, " 100  out of reach", TABLE_X, rowY(9), H_LEFT, 0), 0);
@@ -336,12 +328,13 @@ TEST_F(FlightRun, DistancesBeyondReachSayItInWords) {
 }
 
 TEST_F(FlightRun, MetresGiveTheTargetDistancesAndKeysAndClicksMoveTheMarker) {
-    runPages("<Space> b " + typeInto(6, "277") +
-             "<PgDn> <shot table> <PgDn> <shot flight> E <shot metres> <Down> <Tab> "
-             "<shot third> <click 250 " +
-             std::to_string(areaY(fieldY(8))) +
-             "> <shot clicked> <Up> <shot seventh> "
-             "<PgUp> <shot back> <PgDn> <PgDn> <shot tape> <PgUp> <Up> <shot wrapped> <Esc> <shot main> <Esc> <Esc>");
+    runQuitting(
+        "<Space> b " + typeInto(6, "277") +
+        "<PgDn> <shot table> <PgDn> <shot flight> E <shot metres> <Down> <Tab> "
+        "<shot third> <click 250 " +
+        std::to_string(areaY(fieldY(8))) +
+        "> <shot clicked> <Up> <shot seventh> "
+        "<PgUp> <shot back> <PgDn> <PgDn> <shot tape> <PgUp> <Up> <shot wrapped> <Esc> <shot main> <Esc> <Esc>");
     Image metres = shot("metres");
     ASSERT_TRUE(metres.valid());
     EXPECT_EQ(textAt(metres, "m", FIELD_VALUE_RIGHT, fieldY(1), H_RIGHT, 15), 0);
@@ -370,15 +363,16 @@ const char BOW_LINES[] =
     "draw_weight_lb 50\r\ndraw_length_in 28\r\nspeed_rating_fps 0\r\nstring_weight_gr 0\r\nmeasured_speed_fps 0\r\n";
 
 TEST_F(FlightRun, FlightValuesAreKeptInBowCfgBetweenRuns) {
-    runPages("<Space> b <PgDn> <PgDn> E " + typeInto(8, "15") + typeInto(9, "-20") + "<PgDn> " + typeInto(1, "4.25") +
-             typeInto(2, "18") + typeInto(3, "12.5") + typeInto(4, "50") + typeInto(5, "40") + "<Esc> <Esc> <Esc>");
+    runQuitting("<Space> b <PgDn> <PgDn> E " + typeInto(8, "15") + typeInto(9, "-20") + "<PgDn> " +
+                typeInto(1, "4.25") + typeInto(2, "18") + typeInto(3, "12.5") + typeInto(4, "50") + typeInto(5, "40") +
+                "<Esc> <Esc> <Esc>");
     // The bow's five lines as ever, then the flight's values that are not
     // their defaults, in the file's order.
     EXPECT_EQ(fileOrNone("bow.cfg"), std::string(BOW_LINES) +
                                          "distance_unit m\r\ncrosswind_mph 15\r\neye_above_arrow_in 4.25\r\n"
                                          "mark1_distance 18\r\nmark1 12.5\r\nmark2_distance 50\r\nmark2 40\r\n"
                                          "shot_angle_deg -20\r\n");
-    RunResult second = runPages("<Space> b <PgDn> <PgDn> <shot flight> <PgDn> <shot tape> <Esc> <Esc> <Esc>");
+    RunResult second = runQuitting("<Space> b <PgDn> <PgDn> <shot flight> <PgDn> <shot tape> <Esc> <Esc> <Esc>");
     EXPECT_EQ(second.out.find("bow.cfg"), std::string::npos) << second.out;
     Image flight = shot("flight");
     ASSERT_TRUE(flight.valid());
@@ -390,7 +384,7 @@ TEST_F(FlightRun, FlightValuesAreKeptInBowCfgBetweenRuns) {
     EXPECT_EQ(textAt(tape, "40.00", FIELD_VALUE_RIGHT, fieldY(5), H_RIGHT, 15), 0);
 
     // Back to a default: its line goes; a value out of range is not kept.
-    runPages("<Space> b <PgDn> <PgDn> E " + typeInto(8, "10") + typeInto(9, "75") + "<Esc> <Esc> <Esc>");
+    runQuitting("<Space> b <PgDn> <PgDn> E " + typeInto(8, "10") + typeInto(9, "75") + "<Esc> <Esc> <Esc>");
     EXPECT_EQ(fileOrNone("bow.cfg"), std::string(BOW_LINES) +
                                          "eye_above_arrow_in 4.25\r\nmark1_distance 18\r\nmark1 12.5\r\n"
                                          "mark2_distance 50\r\nmark2 40\r\nshot_angle_deg -20\r\n");
@@ -417,7 +411,7 @@ TEST_F(FlightRun, BowCfgWithSomeOrBadFlightLinesKeepsTheGoodOnes) {
         SCOPED_TRACE(c.what);
         put("bow.cfg", c.contents);
         std::remove((dir + "/bow.cfg.bad").c_str());
-        RunResult r = runPages("<Space> b <PgDn> <PgDn> <shot flight> <Esc> <Esc> <Esc>");
+        RunResult r = runQuitting("<Space> b <PgDn> <PgDn> <shot flight> <Esc> <Esc> <Esc>");
         if (c.message != nullptr) {
             EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
         } else {
@@ -432,14 +426,14 @@ TEST_F(FlightRun, BowCfgWithSomeOrBadFlightLinesKeepsTheGoodOnes) {
     // The first change keeps the damaged file beside and writes the good
     // values with the typed one.
     put("bow.cfg", std::string(BOW_LINES) + "crosswind_mph 99\r\nshot_angle_deg 5\r\n");
-    runPages("<Space> b <PgDn> <PgDn> " + typeInto(7, "1200") + "<Esc> <Esc> <Esc>");
+    runQuitting("<Space> b <PgDn> <PgDn> " + typeInto(7, "1200") + "<Esc> <Esc> <Esc>");
     EXPECT_EQ(fileOrNone("bow.cfg.bad"), std::string(BOW_LINES) + "crosswind_mph 99\r\nshot_angle_deg 5\r\n");
     EXPECT_EQ(fileOrNone("bow.cfg"), std::string(BOW_LINES) + "altitude_ft 1200\r\nshot_angle_deg 5\r\n");
 }
 
 TEST_F(FlightRun, ValuesStayForTheRun) {
-    runPages("<Space> b <PgDn> <PgDn> " + typeInto(8, "15") + "<PgDn> " + typeInto(1, "4.25") +
-             "<Esc> b <PgDn> <PgDn> <shot flight> <PgDn> <shot tape> <Esc> <Esc> <Esc>");
+    runQuitting("<Space> b <PgDn> <PgDn> " + typeInto(8, "15") + "<PgDn> " + typeInto(1, "4.25") +
+                "<Esc> b <PgDn> <PgDn> <shot flight> <PgDn> <shot tape> <Esc> <Esc> <Esc>");
     EXPECT_EQ(textAt(shot("flight"), "15.0", FIELD_VALUE_RIGHT, fieldY(8), H_RIGHT, 15), 0);
     EXPECT_EQ(textAt(shot("tape"), "4.25", FIELD_VALUE_RIGHT, fieldY(1), H_RIGHT, 15), 0);
 }
@@ -447,9 +441,9 @@ TEST_F(FlightRun, ValuesStayForTheRun) {
 // --- Printing ---
 
 TEST_F(FlightRun, PrintoutsAreThePagesTablesToTheFilePort) {
-    runPages(MARKED +
-             "<shot tape> P <shot confirm> P <shot after> <PgUp> <shot flight> P P <shot after3> "
-             "<Esc> <Esc> <Esc>");
+    runQuitting(MARKED +
+                "<shot tape> P <shot confirm> P <shot after> <PgUp> <shot flight> P P <shot after3> "
+                "<Esc> <Esc> <Esc>");
     EXPECT_EQ(fileOrNone("lpt1.out"), withCrLf(TAPE_PRINTOUT) + withCrLf(FLIGHT_PRINTOUT));
     Image confirm = shot("confirm");
     ASSERT_TRUE(confirm.valid());
@@ -469,7 +463,7 @@ TEST_F(FlightRun, TapePictureGoesToAFilePortInThePrintersLanguage) {
         put("fws.cfg", c.type);
         std::remove((dir + "/lpt1.out").c_str());
         std::remove((dir + "/bow.cfg").c_str());
-        runPages(MARKED + "<shot tape> T <shot after> <Esc> <Esc> <Esc>");
+        runQuitting(MARKED + "<shot tape> T <shot after> <Esc> <Esc> <Esc>");
         EXPECT_EQ(countDifferent(shot("after"), shot("tape")), 0) << "printed without a word";
         const std::string bytes = fileOrNone("lpt1.out");
         const PrinterPage page = c.pcl ? decodePclPage(bytes) : decodeIbmPage(bytes);
@@ -488,37 +482,23 @@ TEST_F(FlightRun, TapePictureGoesToAFilePortInThePrintersLanguage) {
     // No printer type chosen: the page says so, nothing is printed.
     std::remove((dir + "/fws.cfg").c_str());
     std::remove((dir + "/lpt1.out").c_str());
-    runPages(MARKED + "T <shot refused> <Space> <shot after> <Esc> <Esc> <Esc>");
+    runQuitting(MARKED + "T <shot refused> <Space> <shot after> <Esc> <Esc> <Esc>");
     EXPECT_FALSE(fileExists(dir + "/lpt1.out"));
     EXPECT_EQ(textAt(shot("refused"), "No printer type chosen", 320, 174, H_CENTRE, 4), 0);
     EXPECT_EQ(textAt(shot("after"), "BOW CARD: SIGHT TAPE", 319, HEADING_Y, H_CENTRE, 14), 0);
     // Without marks there is no tape.
     put("fws.cfg", "graphics laserjet /r");
     std::remove((dir + "/bow.cfg").c_str());
-    runPages(CHRONOGRAPH + "<PgDn> T <shot none> <Space> <Esc> <Esc> <Esc>");
+    runQuitting(CHRONOGRAPH + "<PgDn> T <shot none> <Space> <Esc> <Esc> <Esc>");
     EXPECT_FALSE(fileExists(dir + "/lpt1.out"));
     EXPECT_EQ(textAt(shot("none"), "No tape: it takes two marks shot in", 320, 174, H_CENTRE, 4), 0);
 }
 
-struct FlightPrintQueue : FlightRun {
-    PrivateCups server;
-    void SetUp() override {
-        FlightRun::SetUp();
-        std::string error;
-        ASSERT_TRUE(startPrivateCups(server, error)) << error;
-    }
-    void TearDown() override {
-        stopPrivateCups(server);
-        FlightRun::TearDown();
-    }
-};
+using FlightPrintQueue = PrintQueueFixture<FlightRun>;
 
 TEST_F(FlightPrintQueue, TapePictureKeepsItsTrueSizeThroughThePrintQueueToPdf) {
-    std::string error;
-    ASSERT_TRUE(addPrivateQueue(server, "pdf", QUEUE_PDF, error)) << error;
-    ASSERT_TRUE(setPrivateDefault(server, "pdf", error)) << error;
-    EnvList env = privateCupsEnv(server);
-    env.push_back({"FLETCHWISE_LPT1", "cups:"});
+    EnvList env;
+    ASSERT_NO_FATAL_FAILURE(printToDefaultQueue("pdf", QUEUE_PDF, env));
     // No printer type is needed for the print queue.
     RunResult r = run(MARKED + "T <Esc> <Esc> <Esc>", env);
     EXPECT_EQ(r.status, 1) << r.err;

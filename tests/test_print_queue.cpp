@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "e2e.h"
+#include "print_queue_run.h"
 #include "printer_decode.h"
 #include "private_cups.h"
 #include "program_run.h"
@@ -151,15 +152,7 @@ int inkDifferences(const InkBitmap& a, const InkBitmap& b) {
     return ::testing::AssertionSuccess();
 }
 
-struct PrintQueueRun : ProgramRun {
-    PrivateCups server;
-
-    void SetUp() override {
-        ProgramRun::SetUp();
-        std::string error;
-        ASSERT_TRUE(startPrivateCups(server, error)) << error;
-    }
-    void TearDown() override { stopPrivateCups(server); }
+struct PrintQueueRun : PrintQueueFixture<ProgramRun> {
     void addQueue(const std::string& name, QueueKind kind, bool isDefault) {
         std::string output;
         ASSERT_TRUE(addPrivateQueue(server, name, kind, output)) << output;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/session.h"
 #include "library/exchange.h"
 #include "library/library_file.h"
 #include "platform/base/files.h"
@@ -15,7 +16,6 @@
 #include "platform/dos/dos_change.h"
 #include "platform/print/printer.h"
 #include "state/state.h"
-#include "ui/screen_kit.h"
 
 const char* const USAGE_TEXT =
     "Usage: fletchwise [LINK]\n"
@@ -174,12 +174,7 @@ int openLink(const char* link) {
         sayError(error);
         return BAD_COMMAND_LINE;
     }
-    arrowSetup = setup.arrow;
-    makeSetup = setup.make;
-    if (setup.description.empty())
-        untitleSetup();
-    else
-        nameSetup(setup.description);
+    useSharedSetup(setup);
     return RUN_PROGRAM;
 }
 

@@ -66,11 +66,15 @@ bool resumeSession(const std::string& state) {
 int applyResumedSession() {
     if (!resumed) return 0;
     resumed = false;
-    arrowSetup = resumedSetup.arrow;
-    makeSetup = resumedSetup.make;
-    if (resumedSetup.description.empty())
+    useSharedSetup(resumedSetup);
+    return resumedField;
+}
+
+void useSharedSetup(const SharedSetup& setup) {
+    arrowSetup = setup.arrow;
+    makeSetup = setup.make;
+    if (setup.description.empty())
         untitleSetup();
     else
-        nameSetup(resumedSetup.description);
-    return resumedField;
+        nameSetup(setup.description);
 }

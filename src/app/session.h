@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "library/exchange.h"
+
 // What is up: the main screen waiting for a key, another screen, or the
 // Quit panel (whose Esc ends the program).
 enum SessionScreen { SESSION_MAIN, SESSION_OTHER, SESSION_QUIT_PANEL };
@@ -23,3 +25,6 @@ bool resumeSession(const std::string& state);
 // At start-up, once the platform runs: the kept set-up put in use (named as
 // it was). The field to mark once the main screen shows, or 0.
 int applyResumedSession();
+// A shared set-up put in use: its values, named by its description, or
+// untitled without one.
+void useSharedSetup(const SharedSetup& setup);

@@ -23,7 +23,6 @@ constexpr double FARTHEST_BALANCE = 1000;  // in, either way from the front end
 constexpr double RATED_DRAW_LENGTH = 30.0;
 constexpr double SPEED_PER_INCH = 10.0;
 constexpr double RATED_GRAINS_PER_POUND = 5.0;
-constexpr double GRAINS_PER_FOOT_PER_SECOND = 3.0;
 
 void setSpeed(ArrowFigures& f, SpeedSource source, double speed) {
     f.speedSource = source;
@@ -116,6 +115,11 @@ double estimatedSpeed(const BowSetup& bow, double totalWeight) {
     return speed > 0.0 ? speed : NONE;
 }
 
+double speedMovedByWeight(const ArrowFigures& first, double totalWeight) {
+    const double speed = first.speed - (totalWeight - first.totalWeight) / GRAINS_PER_FOOT_PER_SECOND;
+    return speed > 0.0 ? speed : NONE;
+}
+
 ArrowFigures arrowFigures(const ArrowSetup& arrow, const BowSetup& bow, double pointWeight) {
     ArrowFigures f = noFigures(pointWeight);
     if (!arrowGivesFigures(arrow) || !inRange(POINT_WEIGHT_RANGE, pointWeight)) return f;
@@ -152,8 +156,7 @@ StockPointTable stockPointTable(const ArrowSetup& arrow, const BowSetup& bow, do
         row = arrowFigures(arrow, bow, STOCK_POINTS[i]);
         if (row.speedSource != SPEED_MEASURED) continue;
         // The measured speed belongs to the chosen point's arrow.
-        double speed = chosen.speed - (row.totalWeight - chosen.totalWeight) / GRAINS_PER_FOOT_PER_SECOND;
-        setSpeed(row, SPEED_ESTIMATE, speed > 0.0 ? speed : NONE);
+        setSpeed(row, SPEED_ESTIMATE, speedMovedByWeight(chosen, row.totalWeight));
     }
     table.nearest = -1;
     const double wanted = arrow.focPercent;

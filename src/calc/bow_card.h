@@ -99,6 +99,13 @@ double programFoc(const ArrowSetup& arrow, double pointWeight);
 // - string weight / 3. NaN without a rating, with a bad bow value, or when
 // the rule leaves no speed.
 double estimatedSpeed(const BowSetup& bow, double totalWeight);
+// The rule's loss of speed with weight: 1 ft/s for every 3 grains.
+inline constexpr double GRAINS_PER_FOOT_PER_SECOND = 3.0;
+// The speed of an arrow of totalWeight grains from the same bow as the one
+// whose figures are first: first's speed moved by the rule's 1 ft/s for
+// every 3 grains the arrow is heavier or lighter (an estimate). NaN where
+// first has no speed or the rule leaves none.
+double speedMovedByWeight(const ArrowFigures& first, double totalWeight);
 
 // The table of stock points.
 inline constexpr int STOCK_POINT_COUNT = 9;

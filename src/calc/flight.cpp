@@ -24,9 +24,18 @@ constexpr int AIM_MOST_STEPS = 100;
 // A trial launch that falls this far below the eye's line short of the
 // distance has fallen short.
 constexpr double AIM_FLOOR_FT = 1.0;
-// Golden sections that bracket the farthest reach's launch to a quarter of
-// a degree, before a parabola finds its top.
-constexpr int REACH_SECTIONS = 10;
+// The searches for the farthest reach and an aim's launch fly first in
+// steps of 20 ms, whose heights and reaches lie within a millionth of a foot
+// of the model's steps for a shot that comes back down. A drag that takes
+// more than a twentieth of the speed in such a step keeps the model's step.
+constexpr double SEARCH_STEP_S = 0.02;
+constexpr double SEARCH_STEP_MOST_DRAG = 0.05;
+// Golden sections that bracket the farthest reach's launch to a hundredth
+// of a degree, before a parabola finds its top.
+constexpr int REACH_SECTIONS = 18;
+// The change of launch, a part of it, over which the slope of height
+// against launch is taken.
+constexpr double AIM_SLOPE_STEP = 1.0e-6;
 // The first launch tried when the level one tells nothing.
 constexpr double AIM_SEARCH_STEP = 2.5 * DEGREE;
 
@@ -83,11 +92,12 @@ Crossing crossingOf(const State& s, double time) {
     return c;
 }
 
-// The crossing of distance inside the step from before (at time t) to
+// The crossing of distance inside the step (s) from before (at time t) to
 // after: a part step, its length corrected by the speed along the line
 // until it ends on the distance.
-Crossing crossingInStep(const Forces& f, const State& before, const State& after, double t, double distance) {
-    double h = FLIGHT_STEP_S * (distance - before.x) / (after.x - before.x);
+Crossing crossingInStep(const Forces& f, const State& before, const State& after, double step, double t,
+                        double distance) {
+    double h = step * (distance - before.x) / (after.x - before.x);
     State s = rungeKuttaStep(f, before, h);
     for (int i = 0; i < 3 && s.vx > 0.0; ++i) {
         h += (distance - s.x) / s.vx;
@@ -96,28 +106,28 @@ Crossing crossingInStep(const Forces& f, const State& before, const State& after
     return crossingOf(s, t + h);
 }
 
-// The integration. It ends early when the arrow stops gaining ground along
-// the line or falls below floor (ft above the line of sight); with
-// onlyFalling, below floor while it falls, when a later crossing can only
-// lie lower still. Returns the height it ended at.
-double fly(const FlightConditions& c, double launchAngle, double startHeight, const double* distances, int count,
-           Crossing* crossings, double floor, bool onlyFalling) {
+// The integration, in steps of step (s). It ends early when the arrow stops gaining ground along
+// the line (ended.vx is then not positive) or falls below floor (ft above
+// the line of sight); with onlyFalling, below floor while it falls, when a
+// later crossing can only lie lower still. Returns where it ended.
+State fly(const FlightConditions& c, double step, double launchAngle, double startHeight, const double* distances,
+          int count, Crossing* crossings, double floor, bool onlyFalling) {
     for (int i = 0; i < count; ++i) crossings[i] = Crossing{};
     const Forces forces = forcesOf(c);
     State s = launchState(c, launchAngle, startHeight);
     int next = 0;
     for (; next < count && distances[next] <= 0.0; ++next) crossings[next] = crossingOf(s, 0.0);
-    const long steps = std::lround(FLIGHT_LONGEST_S / FLIGHT_STEP_S);
-    for (long step = 0; step < steps && next < count; ++step) {
-        if (!(s.vx > 0.0)) return -std::numeric_limits<double>::infinity();
+    const long steps = std::lround(FLIGHT_LONGEST_S / step);
+    for (long i = 0; i < steps && next < count; ++i) {
+        if (!(s.vx > 0.0)) break;
         if (s.y < floor && (!onlyFalling || s.vy < 0.0)) break;
-        const State after = rungeKuttaStep(forces, s, FLIGHT_STEP_S);
-        const double t = step * FLIGHT_STEP_S;
+        const State after = rungeKuttaStep(forces, s, step);
+        const double t = i * step;
         for (; next < count && after.x >= distances[next]; ++next)
-            crossings[next] = crossingInStep(forces, s, after, t, distances[next]);
+            crossings[next] = crossingInStep(forces, s, after, step, t, distances[next]);
         s = after;
     }
-    return s.y;
+    return s;
 }
 
 bool isFinite(double v) {
@@ -126,25 +136,40 @@ bool isFinite(double v) {
 
 // The crossing height of an aimed shot's trial launch. One that falls more
 // than AIM_FLOOR_FT below the eye's line short of the distance gives the
-// height it fell to (the crossing lies lower still); one that stops gaining
-// ground, -infinity.
-double aimHeight(const FlightConditions& c, double slope, double start, double distance, Crossing& at) {
-    const double ended = fly(c, std::atan(slope), start, &distance, 1, &at, -AIM_FLOOR_FT, true);
+// height its line of flight there reaches at the distance (the crossing
+// lies lower still, and the search sees heights that change smoothly with
+// the launch); one that stops gaining ground, -infinity.
+double aimHeight(const FlightConditions& c, double step, double slope, double start, double distance, Crossing& at) {
+    const State ended = fly(c, step, std::atan(slope), start, &distance, 1, &at, -AIM_FLOOR_FT, true);
     if (at.reached) return at.height;
-    return ended < 0.0 ? ended : -std::numeric_limits<double>::infinity();
+    if (!(ended.vx > 0.0) || !(ended.y < 0.0)) return -std::numeric_limits<double>::infinity();
+    return ended.y + ended.vy / ended.vx * (distance - ended.x);
 }
 
-// Where a launch comes back down through the eye's line, ft along it: 0
-// when it never gets above the line.
-double fallDistance(const FlightConditions& c, double angle, double start) {
+// Where the step from before to after comes down through the eye's line:
+// a part step, its length corrected by the speed across the line until it
+// ends on the line.
+State comingDown(const Forces& f, const State& before, const State& after, double step) {
+    double h = step * before.y / (before.y - after.y);
+    State s = rungeKuttaStep(f, before, h);
+    for (int i = 0; i < 3 && s.vy < 0.0; ++i) {
+        h -= s.y / s.vy;
+        s = rungeKuttaStep(f, before, h);
+    }
+    return s;
+}
+
+// Where a launch comes back down through the eye's line, ft along it, flown
+// in steps of step (s): 0 when it never gets above the line.
+double fallDistance(const FlightConditions& c, double angle, double start, double step) {
     const Forces forces = forcesOf(c);
     State s = launchState(c, angle, start);
     bool above = s.y >= 0.0;
-    const long steps = std::lround(FLIGHT_LONGEST_S / FLIGHT_STEP_S);
-    for (long step = 0; step < steps; ++step) {
+    const long steps = std::lround(FLIGHT_LONGEST_S / step);
+    for (long i = 0; i < steps; ++i) {
         if (!(s.vx > 0.0)) break;
-        const State after = rungeKuttaStep(forces, s, FLIGHT_STEP_S);
-        if (above && after.y < 0.0) return s.x + (after.x - s.x) * s.y / (s.y - after.y);
+        const State after = rungeKuttaStep(forces, s, step);
+        if (above && after.y < 0.0) return comingDown(forces, s, after, step).x;
         if (after.y >= 0.0) above = true;
         if (!above && after.vy < 0.0) return 0.0;
         s = after;
@@ -152,78 +177,113 @@ double fallDistance(const FlightConditions& c, double angle, double start) {
     return above ? s.x : 0.0;
 }
 
+// The step of the searches' flights: SEARCH_STEP_S, or the model's for a
+// drag that changes the speed much within it.
+double searchStep(const FlightConditions& c) {
+    return c.k * c.speedAtBow * SEARCH_STEP_S > SEARCH_STEP_MOST_DRAG ? FLIGHT_STEP_S : SEARCH_STEP_S;
+}
+
 // The farthest distance along the eye's line any launch up to the steepest
-// reaches, and that launch: golden sections, then the top of the parabola
-// through the last three launches.
+// reaches, and that launch. The launch is searched for on the searches'
+// flights (golden sections, then the top of the parabola through the last
+// three launches, then the steepest launch); the distance is that launch's,
+// flown in the model's steps.
 struct Reach {
     bool known = false;
     double distance = 0.0;
     double angle = 0.0;
 };
 Reach farthestReach(const FlightConditions& c, double start) {
+    const double step = searchStep(c);
+    auto reachOf = [&](double angle) { return fallDistance(c, angle, start, step); };
     const double ratio = (std::sqrt(5.0) - 1.0) / 2.0;
     const double steepest = STEEPEST_LAUNCH_DEG * DEGREE;
-    double lo = 0.0, hi = steepest;
+    double lo = 0.0, hi = steepest, flo = reachOf(lo), fhi = reachOf(hi);
     double a = hi - ratio * (hi - lo), b = lo + ratio * (hi - lo);
-    double fa = fallDistance(c, a, start), fb = fallDistance(c, b, start);
+    double fa = reachOf(a), fb = reachOf(b);
     for (int i = 0; i < REACH_SECTIONS; ++i) {
         if (fa < fb) {
             lo = a;
+            flo = fa;
             a = b;
             fa = fb;
             b = lo + ratio * (hi - lo);
-            fb = fallDistance(c, b, start);
+            fb = reachOf(b);
         } else {
             hi = b;
+            fhi = fb;
             b = a;
             fb = fa;
             a = hi - ratio * (hi - lo);
-            fa = fallDistance(c, a, start);
+            fa = reachOf(a);
         }
     }
-    Reach reach{true, fa >= fb ? fa : fb, fa >= fb ? a : b};
-    // The parabola through (a, fa), (b, fb) and the best of the two ends.
-    const double p = reach.angle, fp = reach.distance;
+    double best = fa >= fb ? a : b, farthest = fa >= fb ? fa : fb;
+    // The parabola through (a, fa), (b, fb) and the nearer end.
+    const double p = best, fp = farthest;
     const double q = fa >= fb ? b : a, fq = fa >= fb ? fb : fa;
-    const double r = fa >= fb ? lo : hi, fr = fallDistance(c, r, start);
+    const double r = fa >= fb ? lo : hi, fr = fa >= fb ? flo : fhi;
     const double num = (p - q) * (p - q) * (fp - fr) - (p - r) * (p - r) * (fp - fq);
     const double den = (p - q) * (fp - fr) - (p - r) * (fp - fq);
     if (den != 0.0) {
         const double top = p - 0.5 * num / den;
         if (top > std::fmin(q, r) && top < std::fmax(q, r)) {
-            const double ft = fallDistance(c, top, start);
-            if (ft > reach.distance) reach = {true, ft, top};
+            const double ft = reachOf(top);
+            if (ft > farthest) {
+                best = top;
+                farthest = ft;
+            }
         }
     }
-    const double atSteepest = fallDistance(c, steepest, start);
-    if (atSteepest > reach.distance) reach = {true, atSteepest, steepest};
-    return reach;
+    const double atSteepest = hi == steepest ? fhi : reachOf(steepest);
+    if (atSteepest > farthest) best = steepest;
+    return {true, fallDistance(c, best, start, FLIGHT_STEP_S), best};
 }
 
-// aimAt, with the height of the level launch at the distance when known
-// (else NaN), a guess of the launch's slope (else NaN) and the farthest
-// reach, worked out once when first wanted.
+// aimAt on flights of step (s), with the height of the level launch at the
+// distance when known (else NaN), a guess of the launch's slope (else NaN)
+// and the farthest reach, worked out once when first wanted.
 // The search runs on the launch's slope t = tan(a), in which the height at
 // the distance is nearly a straight line.
-Aim aimWith(const FlightConditions& c, double distance, double eyeAbove, double levelHeight, double guess,
-            Reach& reach) {
+Aim searchAim(const FlightConditions& c, double step, double distance, double eyeAbove, double levelHeight,
+              double guess, Reach& reach) {
     Aim aim;
     if (!isFinite(distance) || !(distance > 0.0) || !isFinite(eyeAbove)) return aim;
-    const double start = -eyeAbove, steepest = std::tan(STEEPEST_LAUNCH_DEG * DEGREE);
+    const double start = -eyeAbove;
     if (reach.known && distance > reach.distance) return aim;
+    // The steepest launch worth a trial: 45 degrees, or once the farthest
+    // reach is known its launch, which gets to every distance short of it.
+    double steepest = std::tan(reach.known ? reach.angle : STEEPEST_LAUNCH_DEG * DEGREE);
     Crossing at;
+    // A trial launch above the level one. The first to fall short asks the
+    // farthest reach whether any launch gets there; a trial above the
+    // reach's launch tells nothing more and is flown again at it.
+    bool beyond = false;
+    auto trial = [&](double& slope) {
+        double height = aimHeight(c, step, slope, start, distance, at);
+        if (at.reached || reach.known) return height;
+        reach = farthestReach(c, start);
+        beyond = distance > reach.distance;
+        steepest = std::tan(reach.angle);
+        if (!beyond && slope > steepest) {
+            slope = steepest;
+            height = aimHeight(c, step, slope, start, distance, at);
+        }
+        return height;
+    };
     // lo falls short of the eye's line, hi reaches it.
-    double lo = 0.0, flo = isFinite(levelHeight) ? levelHeight : aimHeight(c, lo, start, distance, at);
+    double lo = 0.0, flo = isFinite(levelHeight) ? levelHeight : aimHeight(c, step, lo, start, distance, at);
     const double level = flo;
     if (flo >= 0.0) {
-        aimHeight(c, 0.0, start, distance, at);
+        aimHeight(c, step, 0.0, start, distance, at);
         return {true, 0.0, at};
     }
     // Without a guess, the launch that would climb back what the level one lost.
     double hi = isFinite(flo) ? -flo / distance : std::tan(AIM_SEARCH_STEP);
     if (isFinite(guess) && guess > 0.0) hi = guess;
     hi = std::fmin(steepest, hi);
-    double fhi = aimHeight(c, hi, start, distance, at);
+    double fhi = trial(hi);
+    if (beyond) return aim;
     Crossing found = at;
     double best = hi, bestHeight = fhi;
     // Along the secant until it reaches; near enough on the way is done.
@@ -233,7 +293,8 @@ Aim aimWith(const FlightConditions& c, double distance, double eyeAbove, double 
         lo = hi;
         flo = fhi;
         hi = wider;
-        fhi = aimHeight(c, hi, start, distance, at);
+        fhi = trial(hi);
+        if (beyond) return aim;
         if (isFinite(fhi)) {
             found = at;
             best = hi;
@@ -248,7 +309,7 @@ Aim aimWith(const FlightConditions& c, double distance, double eyeAbove, double 
         lo = 0.0;
         flo = level;
         hi = std::tan(reach.angle);
-        fhi = aimHeight(c, hi, start, distance, at);
+        fhi = aimHeight(c, step, hi, start, distance, at);
         if (!(fhi >= 0.0)) return aim;
         found = at;
         best = hi;
@@ -260,7 +321,7 @@ Aim aimWith(const FlightConditions& c, double distance, double eyeAbove, double 
         if (std::fabs(bestHeight) <= AIM_HEIGHT_TOLERANCE_FT || hi - lo <= AIM_SLOPE_TOLERANCE) break;
         double t = isFinite(flo) ? hi - fhi * (hi - lo) / (fhi - flo) : (lo + hi) / 2.0;
         if (!(t > lo && t < hi)) t = (lo + hi) / 2.0;
-        const double ft = aimHeight(c, t, start, distance, at);
+        const double ft = aimHeight(c, step, t, start, distance, at);
         if (ft >= 0.0) {
             hi = t;
             fhi = ft;
@@ -280,6 +341,36 @@ Aim aimWith(const FlightConditions& c, double distance, double eyeAbove, double 
     }
     if (!found.reached) return aim;
     return {true, std::atan(best), found};
+}
+
+// aimAt, searched for first on the searches' flights. Their launch,
+// corrected once by the slope of height against launch they give, is the
+// model's aim when it passes within the tolerance; else the model's search
+// starts from it.
+Aim aimWith(const FlightConditions& c, double distance, double eyeAbove, double levelHeight, double guess,
+            Reach& reach) {
+    const double step = searchStep(c);
+    if (step != FLIGHT_STEP_S && !(levelHeight >= 0.0)) {
+        const Aim rough = searchAim(c, step, distance, eyeAbove, NONE, guess, reach);
+        if (reach.known && distance > reach.distance) return Aim{};
+        if (rough.reached && rough.angle > 0.0) {
+            const double start = -eyeAbove;
+            double t = std::tan(rough.angle);
+            Crossing at, beside;
+            double height = aimHeight(c, FLIGHT_STEP_S, t, start, distance, at);
+            if (at.reached && std::fabs(height) > AIM_HEIGHT_TOLERANCE_FT) {
+                const double dt = AIM_SLOPE_STEP * t;
+                const double slope = (aimHeight(c, step, t + dt, start, distance, beside) - rough.at.height) / dt;
+                if (beside.reached && isFinite(slope) && slope > 0.0) {
+                    t -= height / slope;
+                    height = aimHeight(c, FLIGHT_STEP_S, t, start, distance, at);
+                }
+            }
+            if (at.reached && std::fabs(height) <= AIM_HEIGHT_TOLERANCE_FT) return {true, std::atan(t), at};
+            guess = t;
+        }
+    }
+    return searchAim(c, FLIGHT_STEP_S, distance, eyeAbove, levelHeight, guess, reach);
 }
 
 }  // namespace
@@ -390,7 +481,7 @@ bool flightConditions(const DragFactor& drag, const FlightSetup& flight, FlightC
 
 void flyShot(const FlightConditions& c, double launchAngle, double startHeight, const double* distances, int count,
              Crossing* crossings) {
-    fly(c, launchAngle, startHeight, distances, count, crossings, -FLIGHT_FLOOR_FT, false);
+    fly(c, FLIGHT_STEP_S, launchAngle, startHeight, distances, count, crossings, -FLIGHT_FLOOR_FT, false);
 }
 
 Aim aimAt(const FlightConditions& c, double distance, double eyeAbove) {

@@ -1,15 +1,10 @@
 #include "calc/setup_figures.h"
 
-#include <cmath>
-
 #include "calc/balance.h"
 #include "calc/solver.h"
 #include "state/state.h"
 
 namespace {
-
-// The bow card's rule: a grain heavier, a third of a foot per second slower.
-constexpr double GRAINS_PER_FOOT_PER_SECOND = 3.0;
 
 bool anyComponent(const MakeSetup& make) {
     for (float MakeSetup::*member : MAKE_MEMBERS)
@@ -51,9 +46,8 @@ ArrowFigures figuresBeside(const ArrowSetup& arrow, const BowSetup& bow, double 
     ArrowFigures figures = arrowFigures(arrow, bow, pointWeight);
     if (figures.speedSource != SPEED_MEASURED) return figures;
     BowSetup moved = bow;
-    double speed = first.speed - (figures.totalWeight - first.totalWeight) / GRAINS_PER_FOOT_PER_SECOND;
     // No speed where the rule leaves none: out of range is no figure.
-    moved.measuredSpeed = speed > 0.0 ? speed : std::nan("");
+    moved.measuredSpeed = speedMovedByWeight(first, figures.totalWeight);
     figures = arrowFigures(arrow, moved, pointWeight);
     figures.speedSource = SPEED_ESTIMATE;
     return figures;

@@ -44,19 +44,24 @@ std::string shortest(double value) {
     return text;
 }
 
-// A number for the bow's value `which`, as a 32-bit float keeps it, in its
-// range; "nan" and "inf", which strtod reads too, are no numbers here.
-bool isBowValue(int which, const std::string& text, const char** why) {
+// A number in range, as a 32-bit float keeps it too; "nan" and "inf",
+// which strtod reads too, are no numbers here.
+bool isNumberIn(const ValueRange& range, const std::string& text, const char** why) {
     double value = 0;
     if (!settingsNumber(text, value) || !std::isfinite(value)) {
         *why = "not a number";
         return false;
     }
-    if (!bowValueInRange(which, value) || !bowValueInRange(which, asStored(value))) {
+    if (!inRange(range, value) || !inRange(range, asStored(value))) {
         *why = "out of its range";
         return false;
     }
     return true;
+}
+
+// A number for the bow's value `which`.
+bool isBowValue(int which, const std::string& text, const char** why) {
+    return isNumberIn(BOW_RANGES[which], text, why);
 }
 
 // The entries of bow.cfg: the bow's values, the unit, the flight's values.
@@ -74,19 +79,9 @@ bool isUnit(int, const std::string& text, const char** why) {
     return false;
 }
 
-// A number for the flight's value of entry `which`, as isBowValue's.
+// A number for the flight's value of entry `which`.
 bool isFlightValue(int which, const std::string& text, const char** why) {
-    const int value = which - FIRST_FLIGHT_ENTRY;
-    double number = 0;
-    if (!settingsNumber(text, number) || !std::isfinite(number)) {
-        *why = "not a number";
-        return false;
-    }
-    if (!flightValueInRange(value, number) || !flightValueInRange(value, asStored(number))) {
-        *why = "out of its range";
-        return false;
-    }
-    return true;
+    return isNumberIn(FLIGHT_RANGES[which - FIRST_FLIGHT_ENTRY], text, why);
 }
 
 // The lines of bow.cfg: a value the bow gains is a name in BOW_CONFIG_NAMES

@@ -22,3 +22,7 @@ void enterNumber() {
 float entryTextValue() {
     return static_cast<float>(std::strtod(entryText, nullptr));
 }
+
+float numberTextValue(const std::string& text) {
+    return static_cast<float>(std::strtod(text.c_str(), nullptr));
+}

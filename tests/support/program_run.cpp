@@ -25,6 +25,10 @@ std::string ScratchFolder::file(const std::string& name) {
     return readFile(dir + "/" + name);
 }
 
+std::string ScratchFolder::fileOrNone(const std::string& name) {
+    return fileExists(dir + "/" + name) ? file(name) : std::string("(none)");
+}
+
 void InScratchFolder::SetUp() {
     ScratchFolder::SetUp();
     char here[4096];
@@ -40,6 +44,12 @@ void InScratchFolder::TearDown() {
 
 RunResult ProgramRun::run(const std::string& script, const EnvList& env, int timeoutMs) {
     result = runFletchwise(dir, script, env, timeoutMs);
+    return result;
+}
+
+RunResult ProgramRun::runQuitting(const std::string& script, const EnvList& env, int timeoutMs) {
+    run(script, env, timeoutMs);
+    EXPECT_EQ(result.status, 1) << result.err;
     return result;
 }
 

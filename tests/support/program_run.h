@@ -19,6 +19,8 @@ struct ScratchFolder : ::testing::Test {
     // A file of the scratch folder.
     void put(const std::string& name, const std::string& contents);
     std::string file(const std::string& name);
+    // The same, or "(none)" when it is not there.
+    std::string fileOrNone(const std::string& name);
 };
 
 // In-process: the scratch folder is the current directory during the test.
@@ -37,6 +39,9 @@ struct ProgramRun : ScratchFolder {
 
     // Runs the script as it is.
     RunResult run(const std::string& script, const EnvList& env = {}, int timeoutMs = 60000);
+    // The same, and the program must end with status 1, as a quit from the
+    // main screen ends it.
+    RunResult runQuitting(const std::string& script, const EnvList& env = {}, int timeoutMs = 60000);
     // Runs the script after the title panel's key; it ends on the main
     // screen, where two Esc quit, and the program must end with status 1.
     void runToQuit(const std::string& script, const EnvList& env = {}, int timeoutMs = 60000);

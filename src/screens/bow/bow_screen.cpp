@@ -16,7 +16,6 @@
 #include "calc/bow_card.h"
 #include "platform/screen/graphics.h"
 #include "printout/text_printout.h"
-#include "screens/bow/card_page.h"
 #include "screens/bow/card_text.h"
 #include "screens/bow/flight_screen.h"
 #include "screens/main/main_screen.h"
@@ -28,6 +27,7 @@
 #include "ui/key_reader.h"
 #include "ui/number_entry.h"
 #include "ui/screen_kit.h"
+#include "ui/window_page.h"
 
 namespace {
 
@@ -48,11 +48,12 @@ double chosenPoint = NONE;
 constexpr int FIELD_TOP = 68, FIELD_STEP = 16;
 constexpr int FIELD_VALUE_RIGHT = 138, FIELD_UNIT_X = 146;
 constexpr int FIELD_BAR_LEFT = 190, FIELD_LABEL_X = 194, FIELD_BAR_RIGHT = 392, FIELD_HINT_X = 404;
+constexpr LabelBar FIELD_BAR = {FIELD_BAR_LEFT, FIELD_LABEL_X, FIELD_BAR_RIGHT, 8, 7};
 // Page 1: the figures and the notes.
 constexpr int FIGURE_HEADING_Y = 176, FIGURE_TOP = 196, FIGURE_STEP = 16;
 constexpr int FIGURE_LABEL_X = 48, FIGURE_FIRST_RIGHT = 378, FIGURE_FIRST_UNIT_X = 386;
 constexpr int FIGURE_SECOND_RIGHT = 538, FIGURE_SECOND_UNIT_X = 546;
-constexpr int NOTES_X = 48, NOTES_TOP = 348, NOTES_STEP = 10, NOTES_MAX = 8;
+constexpr int NOTES_X = 48, NOTES_TOP = 348, NOTES_MAX = 8;
 // Page 1: the entry over the notes.
 constexpr int ENTRY_AREA_TOP = 336, ENTRY_PROMPT_Y = 356;
 
@@ -105,11 +106,7 @@ FieldList bowFields{.rows = BOW_CARD_FIELD_COUNT,
 // Field n's label over its bar, red for the marked field; a choice on the
 // click map.
 void paintFieldLabel(int n, bool marked) {
-    const int y = fieldY(n);
-    setfillstyle(SOLID_FILL, marked ? COLOUR_RED : COLOUR_LIGHT_GREY);
-    bar(FIELD_BAR_LEFT, y - 5, FIELD_BAR_RIGHT, y + 4);
-    writeText(FIELD_LABEL_X, y, COLOUR_DARK, LEFT_TEXT, BOW_CARD_FIELDS[n - 1].label);
-    addFieldPlace(bowFields, n, FIELD_BAR_LEFT, y - 8, FIELD_BAR_RIGHT, y + 7);
+    paintLabelBar(bowFields, FIELD_BAR, n, fieldY(n), BOW_CARD_FIELDS[n - 1].label, marked);
 }
 
 void drawFieldRow(const BowCard& card, int n) {
@@ -141,22 +138,13 @@ void drawFigures(const BowCard& card) {
     }
 }
 
-void drawNotes(const BowCard& card) {
-    int y = NOTES_TOP, shown = 0;
-    for (const std::string& note : cardNotes(card)) {
-        if (shown++ == NOTES_MAX) break;
-        writeText(NOTES_X, y, COLOUR_RED, LEFT_TEXT, note);
-        y += NOTES_STEP;
-    }
-}
-
 void drawFiguresPage() {
     const BowCard card = currentCard();
-    drawPageFrame(PAGE1_STATUS, "BOW CARD");
+    drawSetupPageFrame(PAGE1_STATUS, "BOW CARD");
     writeText(CENTRE_X, 44, COLOUR_DARK, CENTER_TEXT, "The point and the bow (the bow's values are kept in bow.cfg)");
     for (int n = 1; n <= BOW_CARD_FIELD_COUNT; ++n) drawFieldRow(card, n);
     drawFigures(card);
-    drawNotes(card);
+    drawNotes(cardNotes(card), NOTES_X, NOTES_TOP, NOTES_MAX);
     drawMenu(PAGE1_MENU, PAGE1_MASK, PAGE1_KEYS, sizeof PAGE1_KEYS / sizeof PAGE1_KEYS[0]);
 }
 
@@ -166,9 +154,11 @@ void drawFiguresPage() {
 void editField() {
     const int n = bowFields.marked;
     const BowCardField& field = BOW_CARD_FIELDS[n - 1];
-    double value = 0.0;
+    std::string typed;
     bool keep = false;
-    if (enterCardValue(ENTRY_AREA_TOP, ENTRY_PROMPT_Y, std::string(field.label) + ", " + field.unit, value)) {
+    if (enterPageNumber(ENTRY_AREA_TOP, PANEL_BOTTOM - 2, ENTRY_PROMPT_Y, std::string(field.label) + ", " + field.unit,
+                        typed)) {
+        const double value = numberTextValue(typed);
         if (n == 1) {
             chosenPoint = value;
             pointTyped = true;
@@ -357,7 +347,7 @@ void drawPlot(const BowCard& card) {
 
 void drawTablePage() {
     const BowCard card = currentCard();
-    drawPageFrame(PAGE2_STATUS, "BOW CARD: STOCK POINTS");
+    drawSetupPageFrame(PAGE2_STATUS, "BOW CARD: STOCK POINTS");
     drawSummary(card);
     drawTable(card);
     drawPlot(card);

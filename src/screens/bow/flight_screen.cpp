@@ -17,7 +17,6 @@
 #include "platform/screen/graphics.h"
 #include "printout/print_panels.h"
 #include "printout/text_printout.h"
-#include "screens/bow/card_page.h"
 #include "screens/bow/flight_text.h"
 #include "settings/bow_config.h"
 #include "settings/graphics_config.h"
@@ -27,6 +26,7 @@
 #include "ui/key_reader.h"
 #include "ui/number_entry.h"
 #include "ui/screen_kit.h"
+#include "ui/window_page.h"
 
 namespace {
 
@@ -45,6 +45,7 @@ constexpr int SUMMARY_Y = 40;
 constexpr int FIELD_TOP = 54, FIELD_STEP = 11;
 constexpr int FIELD_VALUE_RIGHT = 138, FIELD_UNIT_X = 146;
 constexpr int FIELD_BAR_LEFT = 190, FIELD_LABEL_X = 194, FIELD_BAR_RIGHT = 392, FIELD_HINT_X = 404;
+constexpr LabelBar FIELD_BAR = {FIELD_BAR_LEFT, FIELD_LABEL_X, FIELD_BAR_RIGHT, 5, 5};
 // Page 3: the drag line, the table, the path and the notes.
 constexpr int DRAG_Y = 154;
 constexpr int TABLE_X = CENTRE_X + 1 - FLIGHT_TABLE_WIDTH * 4;
@@ -52,7 +53,7 @@ constexpr int TABLE_HEAD_Y = 168, TABLE_TOP = 190, TABLE_STEP = 10;
 constexpr int PATH_LEFT = 48, PATH_TOP = 296, PATH_RIGHT = 408, PATH_BOTTOM = 376;
 constexpr int PATH_X0 = 52, PATH_X1 = 404;
 constexpr int PATH_INFO_X = 420;
-constexpr int FLIGHT_NOTES_TOP = 388, NOTES_STEP = 10, FLIGHT_NOTES_MAX = 4;
+constexpr int FLIGHT_NOTES_TOP = 388, FLIGHT_NOTES_MAX = 4;
 // Page 4: the tape, its marks and the notes.
 constexpr int TAPE_LEFT = 24, TAPE_RIGHT = 56, TAPE_TOP = 122, TAPE_BOTTOM = 414;
 constexpr int TAPE_SCALE_TOP = 128, TAPE_SCALE_BOTTOM = 408;
@@ -100,20 +101,12 @@ const FlightField& fieldOf(int page, int n) {
     return page == 3 ? FLIGHT_PAGE_FIELDS[n - 1] : SIGHT_PAGE_FIELDS[n - 1];
 }
 
-void paintLabel(FieldList& list, const FlightField& field, int n, bool marked) {
-    const int y = fieldY(n);
-    setfillstyle(SOLID_FILL, marked ? COLOUR_RED : COLOUR_LIGHT_GREY);
-    bar(FIELD_BAR_LEFT, y - 5, FIELD_BAR_RIGHT, y + 4);
-    writeText(FIELD_LABEL_X, y, COLOUR_DARK, LEFT_TEXT, field.label);
-    addFieldPlace(list, n, FIELD_BAR_LEFT, y - 5, FIELD_BAR_RIGHT, y + 5);
-}
-
 void paintFlightLabel(int n, bool marked) {
-    paintLabel(flightFields, FLIGHT_PAGE_FIELDS[n - 1], n, marked);
+    paintLabelBar(flightFields, FIELD_BAR, n, fieldY(n), FLIGHT_PAGE_FIELDS[n - 1].label, marked);
 }
 
 void paintSightLabel(int n, bool marked) {
-    paintLabel(sightFields, SIGHT_PAGE_FIELDS[n - 1], n, marked);
+    paintLabelBar(sightFields, FIELD_BAR, n, fieldY(n), SIGHT_PAGE_FIELDS[n - 1].label, marked);
 }
 
 void drawFieldRows(int page) {
@@ -127,15 +120,6 @@ void drawFieldRows(int page) {
         writeText(FIELD_HINT_X, y, COLOUR_DARK_GREY, LEFT_TEXT, field.hint ? field.hint : "");
     }
     paintFieldList(list);
-}
-
-void drawNotes(const std::vector<std::string>& notes, int x, int top, int most) {
-    int y = top, count = 0;
-    for (const std::string& note : notes) {
-        if (count++ == most) break;
-        writeText(x, y, COLOUR_RED, LEFT_TEXT, note);
-        y += NOTES_STEP;
-    }
 }
 
 // --- Page 3 ---
@@ -213,7 +197,7 @@ void drawPath() {
 }
 
 void drawFlightPageNow() {
-    drawPageFrame(PAGE3_STATUS, "BOW CARD: IN FLIGHT");
+    drawSetupPageFrame(PAGE3_STATUS, "BOW CARD: IN FLIGHT");
     writeText(CENTRE_X, SUMMARY_Y, COLOUR_DARK, CENTER_TEXT, arrowSummary(shown));
     drawFieldRows(3);
     writeText(TABLE_X, DRAG_Y, COLOUR_DARK, LEFT_TEXT, dragLine(shown));
@@ -299,7 +283,7 @@ void drawTapeMarks() {
 }
 
 void drawSightPageNow() {
-    drawPageFrame(PAGE4_STATUS, "BOW CARD: SIGHT TAPE");
+    drawSetupPageFrame(PAGE4_STATUS, "BOW CARD: SIGHT TAPE");
     writeText(CENTRE_X, SUMMARY_Y, COLOUR_DARK, CENTER_TEXT, arrowSummary(shown));
     drawFieldRows(4);
     drawTapeScale();
@@ -332,9 +316,10 @@ void editField(int page, const BowCard& card, const BowSetup& keptBow) {
     std::string prompt = field.label;
     const std::string unit = flightFieldUnit(shown, field);
     if (!unit.empty()) prompt += ", " + unit;
-    double value = 0.0;
+    std::string typed;
     bool keep = false;
-    if (enterCardValue(ENTRY_AREA_TOP, ENTRY_PROMPT_Y, prompt, value)) {
+    if (enterPageNumber(ENTRY_AREA_TOP, PANEL_BOTTOM - 2, ENTRY_PROMPT_Y, prompt, typed)) {
+        const double value = numberTextValue(typed);
         flightValue(shownFlight, field.value) = value;
         if (flightValueInRange(field.value, value)) {
             flightValue(keptFlight, field.value) = value;

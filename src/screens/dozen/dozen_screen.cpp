@@ -26,8 +26,8 @@
 #include "ui/description_entry.h"
 #include "ui/field_list.h"
 #include "ui/key_reader.h"
-#include "ui/number_entry.h"
 #include "ui/screen_kit.h"
+#include "ui/window_page.h"
 
 namespace {
 
@@ -39,10 +39,6 @@ constexpr int DOZEN_CELL_CHOICES = 4;
 constexpr int DOZEN_VALUE_CHOICES = 5;
 constexpr int DOZEN_SET_CHOICES = 6;
 
-// One raised window over the drawing area.
-constexpr int PANEL_LEFT = 8, PANEL_TOP = 4, PANEL_RIGHT = 629, PANEL_BOTTOM = 446;
-constexpr int CENTRE_X = 319;
-constexpr int HEADING_Y = 16;
 constexpr int CHAR = 8;
 // The set's values, shown; a click there opens their panel.
 constexpr int SET_AREA_TOP = 26, SET_AREA_BOTTOM = 61;
@@ -51,19 +47,14 @@ constexpr int TABLE_X = 16, TABLE_HEAD_Y = 72, TABLE_TOP = 96, TABLE_STEP = 11, 
 constexpr int ROWS_NOTE_Y = 230;
 // The columns' figures, the tolerance, the notes.
 constexpr int STATS_X = 16, STATS_HEAD_Y = 244, STATS_TOP = 254, STATS_STEP = 10;
-constexpr int TOLERANCE_Y = 318, NOTES_X = 16, NOTES_TOP = 342, NOTES_STEP = 10, NOTES_MAX = 8;
+constexpr int TOLERANCE_Y = 318, NOTES_X = 16, NOTES_TOP = 342, NOTES_MAX = 8;
 // The entry over the notes.
 constexpr int ENTRY_AREA_TOP = 338, ENTRY_PROMPT_Y = 356;
-constexpr int MENU_Y = 432;
 
 constexpr char STATUS[] = "Arrow keys     Tab     PgUp     PgDn     Esc to abort...";
 constexpr char MENU[] = "Edit  Match  Sort  Print  Set values  New set  Open set  Delete set  Esc";
 constexpr char MENU_MASK[] = "E     M      S     P          v       N        O         D           Esc";
 static_assert(sizeof MENU == sizeof MENU_MASK, "overlay must match the menu text");
-struct MenuKey {
-    int from, count;
-    uint16_t key;
-};
 constexpr MenuKey MENU_KEYS[] = {{0, 4, 'E'},  {6, 5, 'M'},  {13, 4, 'S'},  {19, 5, 'P'},    {26, 10, 'V'},
                                  {38, 7, 'N'}, {47, 8, 'O'}, {57, 10, 'D'}, {69, 3, KEY_ESC}};
 
@@ -90,6 +81,7 @@ const char* const TEST_WORDS[2] = {"1.94 lb at the middle of a 28 in span", "2 l
 constexpr int VALUES_LEFT = 40, VALUES_TOP = 60, VALUES_RIGHT = 599, VALUES_BOTTOM = 290;
 constexpr int VALUES_ROW_TOP = 96, VALUES_ROW_STEP = 16;
 constexpr int VALUE_BAR_LEFT = 52, VALUE_LABEL_X = 56, VALUE_BAR_RIGHT = 195, VALUE_X = 204, VALUE_HINT_X = 288;
+constexpr LabelBar VALUE_BAR = {VALUE_BAR_LEFT, VALUE_LABEL_X, VALUE_BAR_RIGHT, 8, 7};
 constexpr int VALUES_ENTRY_Y = 200, VALUES_MENU_Y = 276;
 
 // Kept for the run: the sets as DOZENS.DTA gave them, the set shown (-1:
@@ -150,12 +142,6 @@ void startTable() {
     tableFields.topRow = 0;
 }
 
-void writeText(int x, int y, int colour, int justify, const std::string& text) {
-    setcolor(colour);
-    settextjustify(justify, CENTER_TEXT);
-    outtextxy(x, y, text.c_str());
-}
-
 // A text right-aligned in a column of the arrows' table, on a shown row.
 void drawTableText(int row, int column, const std::string& text, int colour) {
     const TextColumn& c = DOZEN_TABLE_COLUMNS[column];
@@ -184,15 +170,6 @@ void paintTableCell(const DozenView& view, int field, bool marked) {
 
 void paintTableField(int field, bool marked) {
     paintTableCell(currentView(), field, marked);
-}
-
-void drawMenu(const char* text, const char* mask, const MenuKey* keys, int count, int y) {
-    settextjustify(CENTER_TEXT, CENTER_TEXT);
-    setcolor(COLOUR_DARK);
-    outtextxy(CENTRE_X, y, text);
-    setcolor(COLOUR_RED);
-    outtextxy(CENTRE_X, y, mask);
-    for (int i = 0; i < count; ++i) addTextKeyPlace(CENTRE_X, y, text, keys[i].from, keys[i].count, keys[i].key);
 }
 
 // What a set value shows: as typed, the test by its name.
@@ -292,31 +269,15 @@ void drawStats(const DozenView& view) {
                   tolerance[i]);
 }
 
-void drawNotes(const DozenView& view) {
-    int y = NOTES_TOP, shown = 0;
-    for (const std::string& note : dozenNotes(view)) {
-        if (shown++ == NOTES_MAX) break;
-        writeText(NOTES_X, y, COLOUR_RED, LEFT_TEXT, note);
-        y += NOTES_STEP;
-    }
-}
-
 void drawScreen() {
     const DozenView view = currentView();
     fitTable(view);
-    setviewport(0, 0, screenMaxX, screenMaxY, 1);
-    drawWindowFrame("FLETCHWISE PLUS");
-    setbkcolor(COLOUR_BACKGROUND_BLUE);
-    setpalette(COLOUR_DARK, 0);
-    setlinestyle(SOLID_LINE, 0, 1);
-    drawStatusBar(STATUS);
-    drawPanel(PANEL_LEFT, PANEL_TOP, PANEL_RIGHT, PANEL_BOTTOM, RAISED_WINDOW, "LTBR");
-    writeText(CENTRE_X, HEADING_Y, COLOUR_YELLOW, CENTER_TEXT, "Matching a dozen");
+    drawPageFrame(STATUS, "Matching a dozen");
     drawSetValues(view);
     drawTable(view);
     drawStats(view);
-    drawNotes(view);
-    drawMenu(MENU, MENU_MASK, MENU_KEYS, sizeof MENU_KEYS / sizeof MENU_KEYS[0], MENU_Y);
+    drawNotes(dozenNotes(view), NOTES_X, NOTES_TOP, NOTES_MAX);
+    drawMenu(MENU, MENU_MASK, MENU_KEYS, sizeof MENU_KEYS / sizeof MENU_KEYS[0]);
 }
 
 // --- The file ---
@@ -355,34 +316,6 @@ void changed() {
 
 // --- Editing ---
 
-// The prompt and the entry box at y; the cursor set for the entry.
-void drawEntry(int y, const std::string& prompt, bool description) {
-    drawStatusBar("Esc to abort...");
-    textCursor.x = CENTRE_X + 1;
-    textCursor.y = static_cast<int16_t>(y);
-    drawCentredLines(COLOUR_YELLOW, {"Enter", prompt.c_str()});
-    if (description) {
-        drawPanel(120, textCursor.y + 2, 520, textCursor.y + 14, ENTRY_BOX_1, "LTBR");
-        textCursor.x = 131;
-    } else {
-        drawPanel(273, textCursor.y, 367, textCursor.y + 16, ENTRY_BOX_2, "BRLT");
-        textCursor.x = 290;
-    }
-    setcolor(COLOUR_WHITE);
-    settextjustify(CENTER_TEXT, CENTER_TEXT);
-}
-
-// A number typed into the entry drawn; false after Esc.
-bool typeNumber(std::string& typed) {
-    entryText[0] = '\0';
-    enterNumber();
-    typed = entryText;
-    entryText[0] = '\0';
-    const bool confirmed = entryStatus == ENTRY_CONFIRMED;
-    entryStatus = 0;
-    return confirmed;
-}
-
 std::string cellPrompt(const DozenView& view, int row, int cell) {
     const std::string n = std::to_string(view.figures.rows[row].number);
     switch (cell) {
@@ -403,11 +336,8 @@ std::string cellPrompt(const DozenView& view, int row, int cell) {
 void editCell() {
     const DozenView view = currentView();
     const int row = fieldRow(tableFields, tableFields.marked), cell = fieldCell(tableFields, tableFields.marked);
-    setfillstyle(SOLID_FILL, COLOUR_LIGHT_GREY);
-    bar(PANEL_LEFT + 2, ENTRY_AREA_TOP, PANEL_RIGHT - 2, MENU_Y - 8);
-    drawEntry(ENTRY_PROMPT_Y, cellPrompt(view, row, cell), false);
     std::string typed;
-    if (!typeNumber(typed)) {
+    if (!enterPageNumber(ENTRY_AREA_TOP, MENU_Y - 8, ENTRY_PROMPT_Y, cellPrompt(view, row, cell), typed)) {
         drawScreen();
         return;
     }
@@ -440,11 +370,7 @@ int valueY(int row) {
 }
 
 void paintSetValue(int row, bool marked) {
-    const int y = valueY(row);
-    setfillstyle(SOLID_FILL, marked ? COLOUR_RED : COLOUR_LIGHT_GREY);
-    bar(VALUE_BAR_LEFT, y - 5, VALUE_BAR_RIGHT, y + 4);
-    writeText(VALUE_LABEL_X, y, COLOUR_DARK, LEFT_TEXT, SET_VALUES[row - 1].label);
-    addFieldPlace(setValues, row, VALUE_BAR_LEFT, y - 8, VALUE_BAR_RIGHT, y + 7);
+    paintLabelBar(setValues, VALUE_BAR, row, valueY(row), SET_VALUES[row - 1].label, marked);
 }
 
 constexpr char VALUES_MENU[] = "Edit     Esc Back";
@@ -480,7 +406,7 @@ bool editSetValue() {
     }
     setfillstyle(SOLID_FILL, COLOUR_LIGHT_GREY);
     bar(VALUES_LEFT + 2, VALUES_ENTRY_Y - 12, VALUES_RIGHT - 2, VALUES_MENU_Y - 8);
-    drawEntry(VALUES_ENTRY_Y, SET_VALUES[row - 1].prompt, which == SET_NAME);
+    drawEntryPrompt(VALUES_ENTRY_Y, SET_VALUES[row - 1].prompt, which == SET_NAME ? DESCRIPTION_BOX : NUMBER_BOX);
     if (which == SET_NAME) {
         programFlags.descriptionAborted = 0;
         enterDescription();

@@ -18,6 +18,7 @@
 #include "ui/figures.h"
 #include "ui/key_reader.h"
 #include "ui/screen_kit.h"
+#include "ui/window_page.h"
 
 namespace {
 
@@ -27,14 +28,11 @@ int64_t comparedNumber = 0;
 SharedSetup comparedRecord;
 int comparedValuesRead = RECORD_VALUE_COUNT;
 
-// One raised window over the drawing area, as the bow card's.
-constexpr int PANEL_LEFT = 8, PANEL_TOP = 4, PANEL_RIGHT = 629, PANEL_BOTTOM = 446;
-constexpr int CENTRE_X = 319;
-constexpr int HEADING_Y = 16;
+// Within the page's window, as the bow card's.
 constexpr int NAME_X = 48, DESCRIPTION_X = 160, IN_USE_Y = 32, RECORD_Y = 44;
 constexpr int HEAD_Y = 62, ROW_TOP = 80, ROW_STEP = 14;
 constexpr int LABEL_X = 48, IN_USE_RIGHT = 408, RECORD_RIGHT = 498, DIFFERENCE_RIGHT = 588;
-constexpr int NOTE_Y = 404, MENU_Y = 432;
+constexpr int NOTE_Y = 404;
 // Figures wider than this show as a dash.
 constexpr int FIGURE_WIDTH = 10;
 
@@ -226,21 +224,8 @@ constexpr char PAGE2_MASK[] = "P         PgUp            Esc          ";
 static_assert(sizeof PAGE1_MENU == sizeof PAGE1_MASK && sizeof PAGE2_MENU == sizeof PAGE2_MASK,
               "overlay must match the menu text");
 
-void writeText(int x, int y, int colour, int justify, const std::string& text) {
-    setcolor(colour);
-    settextjustify(justify, CENTER_TEXT);
-    outtextxy(x, y, text.c_str());
-}
-
 void drawPage(int page) {
-    setviewport(0, 0, screenMaxX, screenMaxY, 1);
-    drawWindowFrame("FLETCHWISE PLUS");
-    setbkcolor(COLOUR_BACKGROUND_BLUE);
-    setpalette(COLOUR_DARK, 0);
-    setlinestyle(SOLID_LINE, 0, 1);
-    drawStatusBar(page == 1 ? PAGE1_STATUS : PAGE2_STATUS);
-    drawPanel(PANEL_LEFT, PANEL_TOP, PANEL_RIGHT, PANEL_BOTTOM, RAISED_WINDOW, "LTBR");
-    writeText(CENTRE_X, HEADING_Y, COLOUR_YELLOW, CENTER_TEXT, page == 1 ? "COMPARE: VALUES" : "COMPARE: FIGURES");
+    drawPageFrame(page == 1 ? PAGE1_STATUS : PAGE2_STATUS, page == 1 ? "COMPARE: VALUES" : "COMPARE: FIGURES");
 
     const SharedSetup inUse = setupInUse();
     writeText(NAME_X, IN_USE_Y, COLOUR_DARK, LEFT_TEXT, "In use");
