@@ -125,8 +125,8 @@ std::vector<CompareRow> valueRows(const SharedSetup& inUse, const SharedSetup& r
     rows.push_back(heading("Make components"));
     for (int k = 1; k <= MAKE_FIELD_COUNT; ++k) {
         MakeSetup a = inUse.make, b = record.make;
-        rows.push_back(valueRow(MAKE_LABELS[k - 1], makeField(a, k), makeField(b, k), 3,
-                                ARROW_FIELD_COUNT + k <= valuesRead));
+        rows.push_back(
+            valueRow(MAKE_LABELS[k - 1], makeField(a, k), makeField(b, k), 3, ARROW_FIELD_COUNT + k <= valuesRead));
     }
     return rows;
 }
