@@ -38,8 +38,8 @@ std::vector<int> redRuns(const Image& image, int y) {
 
 struct MenuCase {
     const char* page;
-    const char* reach;  // keys from the title panel to the page
-    int menuY;          // the screen row the menu's text is centred on
+    const char* reach;              // keys from the title panel to the page
+    int menuY;                      // the screen row the menu's text is centred on
     std::vector<std::string> keys;  // each word's key, left to right
 };
 void PrintTo(const MenuCase& c, std::ostream* out) {
@@ -78,14 +78,15 @@ TEST_P(MenuClicks, AClickOnEachWordDoesWhatItsKeyDoes) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryPage, MenuClicks,
-    ::testing::Values(MenuCase{"CompareValues", "<Space> f c 2 <Enter>", 445, {"P", "<PgDn>", "<Esc>"}},
-                      MenuCase{"CompareFigures", "<Space> f c 2 <Enter> <PgDn>", 445, {"P", "<PgUp>", "<Esc>"}},
-                      MenuCase{"BowCard", "<Space> b", 445, {"E", "P", "<PgDn>", "<Esc>"}},
-                      MenuCase{"BowTable", "<Space> b <PgDn>", 445, {"P", "<PgUp>", "<Esc>"}},
-                      MenuCase{"BowInFlight", "<Space> b <PgDn> <PgDn>", 445, {"E", "P", "<PgUp>", "<PgDn>", "<Esc>"}},
-                      MenuCase{"BowSightTape", "<Space> b <PgDn> <PgDn> <PgDn>", 445, {"E", "P", "T", "<PgUp>", "<Esc>"}},
-                      MenuCase{"Dozen", "<Space> d <Enter>400<Enter>", 445, {"E", "M", "S", "P", "V", "N", "O", "D", "<Esc>"}},
-                      MenuCase{"FileList", "<Space> f", 392, {"S", "O", "D", "C"}}),
+    ::testing::Values(
+        MenuCase{"CompareValues", "<Space> f c 2 <Enter>", 445, {"P", "<PgDn>", "<Esc>"}},
+        MenuCase{"CompareFigures", "<Space> f c 2 <Enter> <PgDn>", 445, {"P", "<PgUp>", "<Esc>"}},
+        MenuCase{"BowCard", "<Space> b", 445, {"E", "P", "<PgDn>", "<Esc>"}},
+        MenuCase{"BowTable", "<Space> b <PgDn>", 445, {"P", "<PgUp>", "<Esc>"}},
+        MenuCase{"BowInFlight", "<Space> b <PgDn> <PgDn>", 445, {"E", "P", "<PgUp>", "<PgDn>", "<Esc>"}},
+        MenuCase{"BowSightTape", "<Space> b <PgDn> <PgDn> <PgDn>", 445, {"E", "P", "T", "<PgUp>", "<Esc>"}},
+        MenuCase{"Dozen", "<Space> d <Enter>400<Enter>", 445, {"E", "M", "S", "P", "V", "N", "O", "D", "<Esc>"}},
+        MenuCase{"FileList", "<Space> f", 392, {"S", "O", "D", "C"}}),
     [](const ::testing::TestParamInfo<MenuCase>& info) { return std::string(info.param.page); });
 
 }  // namespace
