@@ -215,4 +215,28 @@ TEST_F(Compare, PrintsTheComparisonAsText) {
     EXPECT_EQ(file("lpt1.out"), withCrLf(expected));
 }
 
+// A record value that cannot be read (and so none after it, as Open reads
+// them) is no number: "unreadable" with no difference, not the set-up in
+// use's value shown as the same.
+TEST_F(Compare, AValueThatCannotBeReadIsUnreadableWithNoDifference) {
+    std::vector<std::string> damaged = HUNTING;
+    damaged[4] = "abc";  // the length of point
+    put("SAVEFWS.DTA", withCrLf(libraryRecord("Plain", DEFAULT_LIBRARY_VALUES) + libraryRecord("Damaged", damaged)));
+    runToQuit("f c 2 <Enter> <shot values> <PgDn> <shot figures> p p <Esc> <Esc>",
+              {{"FLETCHWISE_LPT1", dir + "/lpt1.out"}});
+    Image values = shot("values");
+    expectRow(values, 4, "Weight of arrow without point, gr", "394.00", "412.50", "-18.50");
+    expectRow(values, 5, "Length of point, in", "0.875", "unreadable", "");
+    expectRow(values, 6, "Balance position of point, in", "0.125", "unreadable", "");
+    expectRow(values, 8, "Weight of shaft per inch, gr/in", "0.000", "unreadable", "");
+    expectRow(values, 22, "Placement of nock, in", "0.000", "unreadable", "");
+    // No figure is made from what could not be read.
+    Image figures = shot("figures");
+    expectRow(figures, 2, "Whole length, in", "28.325", "-", "-");
+    const std::string printed = file("lpt1.out");
+    EXPECT_NE(printed.find("Length of point, in                      0.875  unreadable\r\n"), std::string::npos)
+        << printed;
+    EXPECT_EQ(printed.find("Length of point, in                      0.875       0.875"), std::string::npos);
+}
+
 }  // namespace

@@ -483,7 +483,8 @@ LibraryResult readLibraryDescription(int64_t n, std::string& description) {
     return LIBRARY_DONE;
 }
 
-LibraryResult readLibraryRecord(int64_t n, ArrowSetup& setup, MakeSetup& make) {
+LibraryResult readLibraryRecord(int64_t n, ArrowSetup& setup, MakeSetup& make, int* valuesRead) {
+    if (valuesRead != nullptr) *valuesRead = 0;
     LibraryReader reader;
     if (!openLibraryReader(reader)) return LIBRARY_NOT_OPENED;
     // Record numbers below 1 name no record; nothing is loaded.
@@ -492,6 +493,7 @@ LibraryResult readLibraryRecord(int64_t n, ArrowSetup& setup, MakeSetup& make) {
             float value = 0.0f;
             if (!extractNumber(reader, value)) break;  // later ones fail too
             *recordQuantity(setup, make, i) = value;
+            if (valuesRead != nullptr) *valuesRead = i + 1;
         }
     }
     dosClose(reader.file);

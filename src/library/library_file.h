@@ -54,8 +54,10 @@ LibraryResult countLibraryRecords(int64_t& count);
 // be opened.
 LibraryResult readLibraryDescription(int64_t n, std::string& description);
 // Record n's quantities into setup and make, as far as they can be read;
-// nothing for a number that names no record.
-LibraryResult readLibraryRecord(int64_t n, ArrowSetup& setup, MakeSetup& make);
+// nothing for a number that names no record. With valuesRead: how many of
+// the 21 quantities, in the file's order, were read (the first that cannot
+// be read stops the reading, so those after it are not read either).
+LibraryResult readLibraryRecord(int64_t n, ArrowSetup& setup, MakeSetup& make, int* valuesRead = nullptr);
 // Rewrites the library without record n (numbers naming no record leave it
 // as it is). With shown: without the record that view showed as n, found
 // as findShownRecord does, in the text the rewrite reads (LIBRARY_GONE and

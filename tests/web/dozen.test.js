@@ -54,3 +54,33 @@ test('D shows the dozen screen as headless does, and the sets survive a reload',
     again.remove();
   }
 });
+
+// Two tabs on the dozen screen at once: each change is made on DOZENS.DTA as
+// the folder holds it, so A's arrow 1 and B's arrow 2 are both kept, as one
+// program typing both keeps them; and A's next draw shows B's later arrow 3.
+test('two tabs on the dozen screen keep and show each other\'s arrows', async () => {
+  const headless = support.runHeadless('<Space> d <Enter>401<Enter> <Enter>399<Enter> <Esc> <Esc> <Esc>');
+  const context = await shared.chromium.browser.createBrowserContext();
+  let seen = null;
+  try {
+    assert.equal(headless.status, 1, headless.err);
+    const a = (await support.openPage(shared.chromium.browser, shared.site.url, context)).page;
+    const b = (await support.openPage(shared.chromium.browser, shared.site.url, context)).page;
+    await support.typeScript(a, '<Space> d');
+    await support.typeScript(b, '<Space> d <Down>');
+    await support.typeScript(a, '<Enter>401<Enter>');
+    await support.typeScript(b, '<Enter>399<Enter>');
+    const stored = await support.storedFiles(b);
+    assert.deepEqual(stored['DOZENS.DTA'], headless.file('DOZENS.DTA'), 'both arrows kept');
+
+    await support.typeScript(b, '<Enter>398<Enter>');
+    const shots = await support.typeScript(a, 'V <Esc> <shot again>');
+    seen = support.runHeadless('<Space> d <Down> <shot again>', {'DOZENS.DTA': (await support.storedFiles(b))['DOZENS.DTA']});
+    support.assertSamePicture(shots.again, seen.shot('again'), 'A drawn again shows B\'s arrow 3');
+    for (const page of [a, b]) assert.deepEqual(page.errors, []);
+  } finally {
+    await context.close();
+    headless.remove();
+    if (seen) seen.remove();
+  }
+});

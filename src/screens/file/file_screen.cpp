@@ -258,13 +258,12 @@ void drawFileWindow();
 void compareRecord() {
     const int64_t n = askShownRecord("Enter a number to compare");
     if (n < 1) return;
-    // Read as Open reads it, into the values Open would start from.
+    // Read as Open reads it; the values it cannot read are told apart.
     SharedSetup record;
-    record.arrow = arrowSetup;
-    record.make = makeSetup;
-    sayLibraryResult(readLibraryRecord(n, record.arrow, record.make));
+    int valuesRead = 0;
+    sayLibraryResult(readLibraryRecord(n, record.arrow, record.make, &valuesRead));
     sayLibraryResult(readLibraryDescription(n, record.description));
-    runCompare(n, record);
+    runCompare(n, record, valuesRead);
     drawMainScreen();
     drawFileWindow();
     drawLibraryList();
