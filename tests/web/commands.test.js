@@ -47,7 +47,36 @@ const SCREENS = [
    tap: 'Press any key to continue...', key: '<Space>'},
   {name: 'Print', keys: '<Space> P', buttons: [['Text printout', '1'], ['Graphic printout', '2']],
    tap: 'Text printout', key: '1'},
+  // A panel of key hints: what each key does, its name as the key.
+  {name: 'the dozen\'s Sort panel', keys: '<Space> D s',
+   buttons: [['Number', 'N'], ['Total weight', 'T'], ['Spine', 'S'], ['F.O.C.', 'F'], ['Abort', 'Esc']],
+   tap: 'Total weight', key: 't'},
+  {name: 'the printout\'s port', keys: '<Space> P 1',
+   buttons: [['Begin printing', 'P'], ['Select another port', 'S'], ['Abort', 'Esc']], tap: 'Abort', key: '<Esc>'},
+  {name: 'the dozen\'s set values', keys: '<Space> D v', buttons: [['Edit', 'E'], ['Esc Back', '']],
+   tap: 'Esc Back', key: '<Esc>'},
+  // Compare's pages turn by their buttons.
+  {name: 'Compare', keys: '<Space> f s A <Enter> c 1 <Enter>',
+   buttons: [['Print', 'P'], ['PgDn Figures', ''], ['Esc File list', '']], tap: 'PgDn Figures', key: '<PgDn>'},
+  {name: 'Compare\'s figures', keys: '<Space> f s A <Enter> c 1 <Enter> <PgDn>',
+   buttons: [['Print', 'P'], ['PgUp Values', ''], ['Esc File list', '']], tap: 'PgUp Values', key: '<PgUp>'},
+  {name: 'the bow card\'s flight', keys: '<Space> b <PgDn> <PgDn>',
+   buttons: [['Edit', 'E'], ['Print', 'P'], ['PgUp', ''], ['PgDn Sight tape', ''], ['Esc Main screen', '']],
+   tap: 'PgDn Sight tape', key: '<PgDn>'},
+  {name: 'the bow card\'s sight tape', keys: '<Space> b <PgDn> <PgDn> <PgDn>',
+   buttons: [['Edit', 'E'], ['Print', 'P'], ['Tape picture', 'T'], ['PgUp', ''], ['Esc Main screen', '']],
+   tap: 'PgUp', key: '<PgUp>'},
 ];
+
+// A label reads as words: single blanks, none at its ends, and its key's
+// name not run into them ("N  number", "ESC to abort").
+function assertTidy(shown, what) {
+  for (const c of shown) {
+    assert.equal(c.words, c.words.replace(/\s+/g, ' ').trim(), `${what}: ${JSON.stringify(c.words)}`);
+    const name = (c.key || c.words.split(' ')[0]).toUpperCase();
+    assert.ok(!c.words.toUpperCase().startsWith(`${name} TO `), `${what}: ${JSON.stringify(c.words)}`);
+  }
+}
 
 // The commands shown: [words, key shown], each with its box.
 async function commands(page) {
@@ -67,6 +96,7 @@ test('each screen\'s commands are buttons of its words and keys, thumb-sized, an
       await support.typeScript(page, screen.keys);
       const shown = await commands(page);
       assert.deepEqual(shown.map((c) => [c.words, c.key]), screen.buttons, screen.name);
+      assertTidy(shown, screen.name);
       const room = await page.evaluate(() => innerHeight);
       for (const c of shown) {
         assert.ok(c.width >= 44 && c.height >= 44, `${screen.name}, ${c.words}: ${c.width}x${c.height}`);

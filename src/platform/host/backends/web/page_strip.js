@@ -154,7 +154,8 @@ var fwStrip = (function () {
     keys.forEach(function (entry) {
       var name = keyName(entry.key);
       if (!name) return;
-      var label = entry.label || keyShown(name);
+      // The words as a button reads them: blanks single, none at the ends.
+      var label = (entry.label || "").replace(/\s+/g, " ").trim() || keyShown(name);
       var shown = keyShown(name);
       var button = document.createElement('button');
       button.type = 'button';
