@@ -28,6 +28,11 @@ set(FLETCHWISE_PAGE_SCRIPTS page_base.js page_screen.js page_input.js page_strip
 # What the service worker keeps for offline use, besides the page it lists.
 set(FLETCHWISE_SITE_FILES index.html index.js index.wasm manifest.webmanifest icon-192.png icon-512.png)
 
+# The layers the page compiles for size (fletchwise_web_site).
+set(FLETCHWISE_WEB_SMALL_LAYERS fletchwise_app fletchwise_screens fletchwise_printout fletchwise_settings
+    fletchwise_state fletchwise_fli fletchwise_platform fletchwise_dos fletchwise_input fletchwise_print
+    fletchwise_host fletchwise_backend_web fletchwise_backends_program fletchwise_png fletchwise_ui fletchwise_library)
+
 find_program(FLETCHWISE_RSVG_CONVERT rsvg-convert)
 if(NOT FLETCHWISE_RSVG_CONVERT)
   message(FATAL_ERROR "rsvg-convert is missing (Debian package librsvg2-bin): it draws the page's icons")
@@ -57,6 +62,17 @@ function(fletchwise_web_site target)
     SUFFIX .html
     RUNTIME_OUTPUT_DIRECTORY ${site}
     LINK_DEPENDS "${page}/page.html;${script_list};${CMAKE_SOURCE_DIR}/data/fws.hlp;${FLETCHWISE_GOTHIC_FONT}")
+  # Compiled for size where speed does not show: the calculations, the
+  # library's readers, the screen kit and the graphics stay at -O3.
+  foreach(layer ${FLETCHWISE_WEB_SMALL_LAYERS})
+    if(TARGET ${layer})
+      target_compile_options(${layer} PRIVATE -Os)
+    endif()
+  endforeach()
+  target_compile_options(${target} PRIVATE -Os)
+  # The link's own optimisation of the whole module (wasm-opt) for size too:
+  # what the compiler inlined for speed stays inlined.
+  target_link_options(${target} PRIVATE -Oz)
   get_filename_component(font_name ${FLETCHWISE_GOTHIC_FONT} NAME)
   target_link_options(${target} PRIVATE
     -sASYNCIFY=1
