@@ -92,8 +92,8 @@ TEST_F(Compare, ShowsTheRecordBesideTheSetUpInUse) {
     expectRow(figures, 16, "Arrow speed, ft/s", "220", "199", "+22");
     // The flight model's at 40 yd, slower than at the bow.
     EXPECT_EQ(textAt(figures, "At 40 yd, by the flight model", LABEL_X, rowY(19), H_LEFT, vga(14)), 0);
-    expectRow(figures, 20, "Arrow speed, ft/s", "204", "186", "+18");
-    expectRow(figures, 21, "Kinetic energy, ft-lb", "48.1", "45.0", "+3.1");
+    expectRow(figures, 20, "Arrow speed, ft/s", "204", "185", "+18");
+    expectRow(figures, 21, "Kinetic energy, ft-lb", "47.8", "44.5", "+3.3");
     EXPECT_EQ(textAt(figures, "Speed: estimated from the bow's rating (bow.cfg), as the bow card does.", 319, 404,
                      H_CENTRE, vga(8)),
               0);
@@ -204,9 +204,9 @@ TEST_F(Compare, PrintsTheComparisonAsText) {
         "Momentum, slug-ft/s                      0.507       0.515      -0.007 *\n"
         "\n"
         "At 40 yd, by the flight model\n"
-        "Arrow speed, ft/s                          204         186         +18 *\n"
-        "Kinetic energy, ft-lb                     48.1        45.0        +3.1 *\n"
-        "Momentum, slug-ft/s                      0.470       0.482      -0.012 *\n"
+        "Arrow speed, ft/s                          204         185         +18 *\n"
+        "Kinetic energy, ft-lb                     47.8        44.5        +3.3 *\n"
+        "Momentum, slug-ft/s                      0.469       0.480      -0.011 *\n"
         "\n"
         "Difference: the set-up in use less Record 2; * marks a changed row.\n"
         "Speed: estimated from the bow's rating (bow.cfg), as the bow card does.\n"

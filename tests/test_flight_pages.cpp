@@ -167,29 +167,29 @@ const char FLIGHT_PRINTOUT[] =
     "     dist   speed  energy  momentum   time    drop   drift     mark\n"
     "             ft/s   ft-lb slug-ft/s      s      in      in\n"
     "    10 yd   288.7    70.8     0.490  0.102     2.0     0.4     9.24*\n"
-    "    20 yd   277.0    65.2     0.470  0.208     8.1     1.5    10.00\n"
-    "    30 yd   265.9    60.1     0.451  0.318    18.8     3.4    13.67\n"
-    "    40 yd   255.3    55.4     0.433  0.434    34.4     6.2    18.29\n"
-    "    50 yd   245.1    51.1     0.416  0.554    55.3     9.8    23.48\n"
-    "    60 yd   235.4    47.1     0.400  0.679    82.1    14.2    29.15\n"
-    "    70 yd   226.2    43.5     0.384  0.810   115.2    19.7    35.25*\n"
-    "    80 yd   217.5    40.2     0.369  0.946   155.1    26.1    41.79*\n"
-    "    90 yd   209.2    37.2     0.355  1.088   202.5    33.5    48.79*\n"
-    "   100 yd   201.3    34.4     0.342  1.236   258.1    42.0    56.26*\n"
+    "    20 yd   276.9    65.2     0.470  0.208     8.1     1.5    10.00\n"
+    "    30 yd   265.7    60.0     0.451  0.319    18.8     3.4    13.67\n"
+    "    40 yd   254.9    55.2     0.433  0.434    34.4     6.2    18.29\n"
+    "    50 yd   244.6    50.8     0.415  0.554    55.3     9.8    23.48\n"
+    "    60 yd   234.7    46.8     0.398  0.680    82.1    14.2    29.15\n"
+    "    70 yd   225.2    43.1     0.382  0.811   115.2    19.7    35.25*\n"
+    "    80 yd   216.2    39.7     0.367  0.947   155.1    26.1    41.79*\n"
+    "    90 yd   207.5    36.6     0.352  1.090   202.5    33.5    48.79*\n"
+    "   100 yd   199.2    33.7     0.338  1.239   258.1    42.0    56.26*\n"
     "\n"
     "  In metric units\n"
     "     dist   speed  energy  momentum   time    drop   drift\n"
     "              m/s       J    kg m/s      s      cm      cm\n"
     "    10 yd    88.0    96.0      2.18  0.102     5.0     0.9\n"
-    "    20 yd    84.4    88.4      2.09  0.208    20.6     3.8\n"
-    "    30 yd    81.0    81.4      2.01  0.318    47.7     8.7\n"
-    "    40 yd    77.8    75.0      1.93  0.434    87.4    15.6\n"
-    "    50 yd    74.7    69.2      1.85  0.554   140.6    24.8\n"
-    "    60 yd    71.8    63.8      1.78  0.679   208.6    36.2\n"
-    "    70 yd    69.0    58.9      1.71  0.810   292.6    50.0\n"
-    "    80 yd    66.3    54.5      1.64  0.946   394.0    66.3\n"
-    "    90 yd    63.8    50.4      1.58  1.088   514.4    85.1\n"
-    "   100 yd    61.4    46.7      1.52  1.236   655.5   106.7\n"
+    "    20 yd    84.4    88.3      2.09  0.208    20.6     3.8\n"
+    "    30 yd    81.0    81.3      2.01  0.319    47.7     8.7\n"
+    "    40 yd    77.7    74.9      1.93  0.434    87.4    15.6\n"
+    "    50 yd    74.6    68.9      1.85  0.554   140.6    24.8\n"
+    "    60 yd    71.5    63.4      1.77  0.680   208.6    36.2\n"
+    "    70 yd    68.7    58.4      1.70  0.811   292.6    50.0\n"
+    "    80 yd    65.9    53.8      1.63  0.947   394.0    66.3\n"
+    "    90 yd    63.2    49.6      1.57  1.090   514.4    85.1\n"
+    "   100 yd    60.7    45.7      1.50  1.239   655.5   106.7\n"
     "  * outside the marks shot in: shoot it before you trust it.\n"
     "\n"
     "\n"
@@ -227,8 +227,10 @@ TEST_F(FlightRun, InFlightShowsTheChronographCase) {
     EXPECT_EQ(textAt(page, "266", columnRight(SPEED_END), rowY(2), H_RIGHT, 0), 0);
     EXPECT_EQ(textAt(page, "255", columnRight(SPEED_END), rowY(3), H_RIGHT, 0), 0);
     EXPECT_EQ(textAt(page, "65.2", columnRight(ENERGY_END), rowY(1), H_RIGHT, 0), 0);
-    // t = (e^(kx) - 1) / (k v0) at 90 ft; the flat-fire drop at 120 ft.
-    EXPECT_EQ(textAt(page, "0.318", columnRight(TIME_END), rowY(2), H_RIGHT, 0), 0);
+    // The time of the shot aimed at 90 ft, 0.3186 s: a little over the
+    // flat shot's (e^(kx) - 1) / (k v0) = 0.3185 s, as its path arcs over
+    // the line. The flat-fire drop at 120 ft.
+    EXPECT_EQ(textAt(page, "0.319", columnRight(TIME_END), rowY(2), H_RIGHT, 0), 0);
     EXPECT_EQ(textAt(page, "34.4", columnRight(DROP_END), rowY(3), H_RIGHT, 0), 0);
     EXPECT_EQ(textAt(page, "100", columnRight(4), rowY(9), H_RIGHT, 0), 0);
     // No marks yet: a dash in the mark column.

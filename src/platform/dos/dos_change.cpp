@@ -148,6 +148,8 @@ DosChange dosAppendFile(const char* name, const std::string& contents, bool text
     if (::close(fd) != 0) ok = false;
     if (ok && !existed && !syncFolder(folderOfPath(path))) ok = false;
     hostFilesChanged();
+    // A record the host could not keep is not saved either.
+    if (!change.end()) ok = false;
     return ok ? DOS_CHANGED : DOS_NOT_WRITTEN;
 }
 
@@ -277,6 +279,7 @@ DosChange dosRewriteFile(const char* name, bool textMode, const std::function<bo
     }
     ::close(fd);  // and the lock with it
     if (written) hostFilesChanged();
+    if (!change.end() && written && result == DOS_CHANGED) result = DOS_NOT_WRITTEN;
     return result;
 }
 
@@ -335,6 +338,7 @@ DosChange dosRemoveLines(const char* name, int64_t count, const std::function<bo
     }
     ::close(fd);  // and the lock with it
     hostFilesChanged();
+    if (!change.end() && result == DOS_CHANGED) result = DOS_NOT_WRITTEN;
     return result;
 }
 
@@ -407,7 +411,8 @@ DosSettingsWrite dosChangeSettingsFile(
             if (next.empty()) break;
             target = next;
         }
-        return dosReplaceFile(target.c_str(), contents, textMode) ? DOS_SETTINGS_WRITTEN : DOS_SETTINGS_NOT_CREATED;
+        bool made = dosReplaceFile(target.c_str(), contents, textMode);
+        return change.end() && made ? DOS_SETTINGS_WRITTEN : DOS_SETTINGS_NOT_CREATED;
     }
     // There: changed under its lock, through a link, whole or not at all.
     bool copyFailed = false;
@@ -424,6 +429,7 @@ DosSettingsWrite dosChangeSettingsFile(
         return true;
     });
     if (copyFailed) return DOS_SETTINGS_NOT_KEPT;
+    if (!change.end() && result == DOS_CHANGED) result = DOS_NOT_WRITTEN;
     switch (result) {
         case DOS_CHANGED:
             return DOS_SETTINGS_WRITTEN;
