@@ -203,6 +203,21 @@ constexpr double SHOT_IN_APART = (29.15 - 10.0) / 25.4;
 
 using FlightRun = ProgramRun;
 
+// The help text gives each constant the flight pages act on its source or
+// the reasoning for it: the constants of the model, the drag coefficients'
+// papers, the eye-to-sight bounds and the cut-offs that decide "out of reach".
+TEST(FlightHelp, EveryConstantHasItsSourceOrItsReason) {
+    const std::string help = readFile(std::string(FLETCHWISE_SOURCE_DIR) + "/data/fws.hlp");
+    const size_t section = help.find("The arrow in flight (pages 3 and 4)");
+    ASSERT_NE(section, std::string::npos);
+    const std::string text = help.substr(section, help.find("\nCOMPARE\n", section) - section);
+    for (const char* needed : {"32.174 ft/s^2, standard gravity", "ISA standard", "2.25577e-5", "64.79891 mg", "Ortiz",
+                               "Miyazaki", "Mukaiyama", "outside 18 to 42 in", "a draw length behind the bow's grip",
+                               "18 in, a youth", "10 in ahead", "1000 ft below that line", "sqrt(2 x 1000 / g)",
+                               "after 30 s", "2 v sin 45 / g", "19.8 s", "1 ft below the eye's line"})
+        EXPECT_NE(text.find(needed), std::string::npos) << needed;
+}
+
 }  // namespace
 
 // --- The pages ---
