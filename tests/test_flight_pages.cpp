@@ -29,7 +29,7 @@ constexpr int HEADING_Y = 16, SUMMARY_Y = 40;
 constexpr int FIELD_VALUE_RIGHT = 138, FIELD_LABEL_X = 194, FIELD_BAR_LEFT = 190, FIELD_BAR_RIGHT = 392;
 constexpr int TABLE_X = 16, DRAG_Y = 154, TABLE_TOP = 190, TABLE_STEP = 10;
 constexpr int FLIGHT_NOTES_TOP = 388;
-constexpr int MARKS_X = 120, MARKS_SECOND_X = 280, MARKS_TOP = 124, EYE_Y = 236, TAPE_NOTES_TOP = 256;
+constexpr int MARKS_X = 120, MARKS_SECOND_X = 296, MARKS_TOP = 124, EYE_Y = 236, TAPE_NOTES_TOP = 256;
 constexpr int MARK_X = TABLE_X + 68 * 8;
 
 int fieldY(int n) {
@@ -203,6 +203,21 @@ const std::string MARKED =
 constexpr double SHOT_IN_APART = (29.15 - 10.0) / 25.4;
 
 using FlightRun = ProgramRun;
+
+// The help text gives each constant the flight pages act on its source or
+// the reasoning for it: the constants of the model, the drag coefficients'
+// papers, the eye-to-sight bounds and the cut-offs that decide "out of reach".
+TEST(FlightHelp, EveryConstantHasItsSourceOrItsReason) {
+    const std::string help = readFile(std::string(FLETCHWISE_SOURCE_DIR) + "/data/fws.hlp");
+    const size_t section = help.find("The arrow in flight (pages 3 and 4)");
+    ASSERT_NE(section, std::string::npos);
+    const std::string text = help.substr(section, help.find("\nCOMPARE\n", section) - section);
+    for (const char* needed : {"32.174 ft/s^2, standard gravity", "ISA standard", "2.25577e-5", "64.79891 mg", "Ortiz",
+                               "Miyazaki", "Mukaiyama", "outside 18 to 42 in", "a draw length behind the bow's grip",
+                               "18 in, a youth", "10 in ahead", "1000 ft below that line", "sqrt(2 x 1000 / g)",
+                               "after 30 s", "2 v sin 45 / g", "19.8 s", "1 ft below the eye's line"})
+        EXPECT_NE(text.find(needed), std::string::npos) << needed;
+}
 
 }  // namespace
 
@@ -388,6 +403,47 @@ TEST_F(FlightRun, ASlowArrowIsSlowerAtEveryDistanceThanAtTheBow) {
         }
     }
     EXPECT_EQ(textAt(shot("yards"), "100", columnRight(SPEED_END), rowY(9), H_RIGHT, 0), 0);
+}
+
+// Page 4 says what it shows: the list's two columns apart when a mark in
+// the first is out of reach, why the strip is empty when the tape cannot
+// be drawn, a marks per inch as it reads back; page 3, when the unit
+// changes, that the numbers typed stay as they are.
+TEST_F(FlightRun, ThePagesSayWhatTheyShow) {
+    // 60 ft/s at the bow: nothing reaches 40 yd, nor anything in the second column.
+    runQuitting("<Space> b " + typeInto(6, "60") + "<PgDn> <PgDn> <PgDn> <shot short> <Esc> <Esc> <Esc>");
+    Image short_ = shot("short");
+    ASSERT_TRUE(short_.valid());
+    EXPECT_EQ(textAt(short_, "  50 yd  out of reach", MARKS_X, MARKS_TOP + 80, H_LEFT, 0), 0);
+    EXPECT_EQ(textAt(short_, "  60 yd  out of reach", MARKS_SECOND_X, MARKS_TOP, H_LEFT, 0), 0);
+    // A blank between the columns on every row.
+    for (int row = 0; row < 10; ++row)
+        EXPECT_EQ(countNot(short_, areaX(MARKS_X + 21 * 8), areaY(MARKS_TOP + 10 * row - 4), areaX(MARKS_SECOND_X - 1),
+                           areaY(MARKS_TOP + 10 * row + 3), vga(7)),
+                  0)
+            << row;
+
+    // Two marks 30 apart at 0.01 marks an inch: thousands of inches of tape.
+    const std::string marks = "<Space> b " + typeInto(6, "250") + "<PgDn> <PgDn> <PgDn> " + typeInto(2, "18") +
+                              typeInto(3, "10") + typeInto(4, "50") + typeInto(5, "40");
+    runQuitting(marks + typeInto(6, "0.01") + "<shot long> " + typeInto(6, "0.001") + "<shot fine> <Esc> <Esc> <Esc>");
+    EXPECT_GE(
+        noteLine(shot("long"), "The tape is longer than a page: check the marks per inch.", MARKS_X, TAPE_NOTES_TOP),
+        0);
+    Image fine = shot("fine");
+    EXPECT_EQ(textAt(fine, "0.001", FIELD_VALUE_RIGHT, fieldY(6), H_RIGHT, 15), 0) << "not 0.00";
+
+    runQuitting("<Space> b <PgDn> <PgDn> E <shot metres> <PgUp> <PgDn> <shot again> E <shot yards> <Esc> <Esc> <Esc>");
+    EXPECT_EQ(noteLine(shot("metres"), "Distances now in m: the numbers typed stay as they are (40 yd is 40 m).",
+                       TABLE_X, FLIGHT_NOTES_TOP),
+              0);
+    EXPECT_EQ(noteLine(shot("again"), "Distances now in m: the numbers typed stay as they are (40 yd is 40 m).",
+                       TABLE_X, FLIGHT_NOTES_TOP),
+              -1)
+        << "said once";
+    EXPECT_EQ(noteLine(shot("yards"), "Distances now in yd: the numbers typed stay as they are (40 m is 40 yd).",
+                       TABLE_X, FLIGHT_NOTES_TOP),
+              0);
 }
 
 TEST_F(FlightRun, MetresGiveTheTargetDistancesAndKeysAndClicksMoveTheMarker) {
