@@ -34,7 +34,7 @@ set(FLETCHWISE_WEB_SMALL_CALC ${CMAKE_SOURCE_DIR}/src/calc/bow_card.cpp ${CMAKE_
     ${CMAKE_SOURCE_DIR}/src/calc/dozen.cpp ${CMAKE_SOURCE_DIR}/src/calc/setup_figures.cpp)
 set(FLETCHWISE_WEB_SMALL_LAYERS fletchwise_app fletchwise_screens fletchwise_printout fletchwise_settings
     fletchwise_state fletchwise_fli fletchwise_platform fletchwise_dos fletchwise_input fletchwise_print
-    fletchwise_host fletchwise_backend_web fletchwise_backends_program fletchwise_png fletchwise_ui fletchwise_library)
+    fletchwise_host fletchwise_backend_web fletchwise_backends_program fletchwise_png fletchwise_library)
 
 # Writes the site's pictures with a palette where that is smaller.
 find_program(FLETCHWISE_PYTHON python3 REQUIRED)
