@@ -146,6 +146,20 @@ TEST_F(Compare, TheMenuLineOffersCompareBesideTheOthers) {
     EXPECT_EQ(textAt(shot("clicked"), "Enter a number to compare", 320, 379, H_CENTRE, vga(14)), 0);
 }
 
+TEST_F(Compare, EachCommandOfTheMenuLineIsItsKeyUnderAClick) {
+    // Clicks on "PgDn Figures", "PgUp Values" and "Esc File list" do what
+    // their keys do; the menu line is centred at 319, 8 pixels a character.
+    const int y = areaY(432);
+    const auto at = [&](int column) {
+        return " " + std::to_string(areaX(319 - 20 * 8 + column * 8 + 4)) + " " + std::to_string(y) + ">";
+    };
+    runToQuit("f c 1 <Enter> <shot values> <PgDn> <shot figures> <PgUp> <click" + at(12) + " <shot clicked> <click" +
+              at(12) + " <shot back> <click" + at(30) + " <shot left> <Esc> <Esc>");
+    EXPECT_EQ(countDifferent(shot("clicked"), shot("figures")), 0);
+    EXPECT_EQ(countDifferent(shot("back"), shot("values")), 0);
+    EXPECT_EQ(textAt(shot("left"), " ompare", 512, 379, H_CENTRE, vga(0)), 0);
+}
+
 TEST_F(Compare, PrintsTheComparisonAsText) {
     runToQuit("f c 2 <Enter> p <shot confirm> p <shot printed> <Esc> <Esc>", {{"FLETCHWISE_LPT1", dir + "/lpt1.out"}});
     EXPECT_EQ(textAt(shot("printed"), "COMPARE: VALUES", 319, 16, H_CENTRE, vga(14)), 0);

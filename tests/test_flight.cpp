@@ -676,6 +676,8 @@ TEST(FlightCard, SpeedEnergyMomentumAndTimeAreTheAimedShots) {
         {"fast and light", estimatedArrow(280, 340), FlightSetup{}, false},
         {"heavy hunting arrow, 30 mph", estimatedArrow(650, 230), with({}, FLIGHT_CROSSWIND, 30), false},
         {"eye on the arrow's line", estimatedArrow(400, 120), with({}, FLIGHT_EYE_ABOVE_ARROW, 0), true},
+        // No eye height to aim from: aimed back to the line the arrow left.
+        {"eye height out of its range", estimatedArrow(400, 120), with({}, FLIGHT_EYE_ABOVE_ARROW, 13), true},
         {"45 degrees up the slope", estimatedArrow(400, 150), with({}, FLIGHT_SHOT_ANGLE, 45), false},
         {"60 degrees up the slope", estimatedArrow(650, 230), with({}, FLIGHT_SHOT_ANGLE, 60), false},
         {"45 degrees down the slope", estimatedArrow(400, 150), with({}, FLIGHT_SHOT_ANGLE, -45), true},
@@ -686,7 +688,9 @@ TEST(FlightCard, SpeedEnergyMomentumAndTimeAreTheAimedShots) {
         const FlightCard card = flightCard(k.arrow, k.flight);
         ASSERT_TRUE(card.flightGood);
         const FlightConditions& c = card.conditions;
-        const double v0 = c.speedAtBow, eye = k.flight.eyeAboveArrow / 12, slope = k.flight.shotAngle * DEG;
+        const double v0 = c.speedAtBow, slope = k.flight.shotAngle * DEG;
+        const double eyeInches = k.flight.eyeAboveArrow;
+        const double eye = flightValueInRange(FLIGHT_EYE_ABOVE_ARROW, eyeInches) ? eyeInches / 12 : 0.0;
         const double weight = k.arrow.totalWeight, kilograms = weight * 64.79891e-6;
         int reached = 0;
         for (const FlightRow& row : card.rows) {

@@ -7,6 +7,7 @@
 // and through a private CUPS server to a PDF whose lines are measured.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -383,6 +384,66 @@ TEST_F(FlightRun, ThePagesSayWhatTheyShow) {
     EXPECT_EQ(noteLine(shot("yards"), "Distances now in yd: the numbers typed stay as they are (40 m is 40 yd).",
                        TABLE_X, FLIGHT_NOTES_TOP),
               0);
+}
+
+// The rows of the table under each "dist" heading of a printout, in order,
+// each split at its spaces: the distance, its unit, then the figures.
+using PrintedRow = std::vector<std::string>;
+std::vector<std::vector<PrintedRow>> printedTables(const std::string& bytes) {
+    std::vector<std::vector<PrintedRow>> tables;
+    size_t at = 0;
+    while ((at = bytes.find("     dist", at)) != std::string::npos) {
+        tables.emplace_back();
+        at = bytes.find('\n', bytes.find('\n', at) + 1) + 1;  // past the units
+        for (size_t end; (end = bytes.find("\r\n", at)) != std::string::npos && end > at; at = end + 2) {
+            PrintedRow row;
+            for (size_t i = bytes.find_first_not_of(' ', at); i < end;) {
+                const size_t stop = std::min(bytes.find(' ', i), end);
+                row.push_back(bytes.substr(i, stop - i));
+                i = bytes.find_first_not_of(' ', stop);
+            }
+            tables.back().push_back(row);
+        }
+    }
+    return tables;
+}
+
+TEST_F(FlightRun, ASlowArrowIsSlowerAtEveryDistanceThanAtTheBow) {
+    // 120 ft/s measured at the bow: a launch along the line of sight falls
+    // 116 ft below it by 100 yd and gets there at 126 ft/s, faster than it
+    // left; the shot aimed there climbs and comes down at the eye's line at
+    // 100 ft/s, slower at every row. Page 3 in yards, then in metres, each
+    // printed with its metric table.
+    runQuitting("<Space> b " + typeInto(6, "120") + "<PgDn> <PgDn> <shot yards> P P E <shot metres> P P " +
+                "<Esc> <Esc> <Esc>");
+    const std::vector<std::vector<PrintedRow>> tables = printedTables(file("lpt1.out"));
+    ASSERT_EQ(tables.size(), 4u) << file("lpt1.out");
+    const char* const shots[] = {"yards", "yards", "metres", "metres"};
+    constexpr int METRES_END = 15, JOULES_END = 27;
+    for (size_t t = 0; t < tables.size(); ++t) {
+        const bool metric = t % 2 == 1;
+        SCOPED_TRACE(shots[t] + std::string(metric ? ", metric table" : ""));
+        ASSERT_EQ(tables[t].size(), 10u);
+        Image page = shot(shots[t]);
+        ASSERT_TRUE(page.valid());
+        for (int row = 0; row < 10; ++row) {
+            const PrintedRow& r = tables[t][row];
+            ASSERT_GE(r.size(), 6u) << row;
+            SCOPED_TRACE(r[0] + " " + r[1]);
+            EXPECT_EQ(r[1], t < 2 ? "yd" : "m");
+            const double speed = std::stod(r[2]);
+            EXPECT_LT(speed, metric ? 120 * 0.3048 : 120.0);
+            EXPECT_GT(speed, 0.0);
+            // The screen's columns with the printout's decimals say the
+            // same: m/s, ft-lb and J, the time.
+            if (metric) {
+                EXPECT_EQ(textAt(page, r[2], columnRight(METRES_END), rowY(row), H_RIGHT, 0), 0);
+            }
+            EXPECT_EQ(textAt(page, r[3], columnRight(metric ? JOULES_END : ENERGY_END), rowY(row), H_RIGHT, 0), 0);
+            EXPECT_EQ(textAt(page, r[5], columnRight(TIME_END), rowY(row), H_RIGHT, 0), 0);
+        }
+    }
+    EXPECT_EQ(textAt(shot("yards"), "100", columnRight(SPEED_END), rowY(9), H_RIGHT, 0), 0);
 }
 
 TEST_F(FlightRun, MetresGiveTheTargetDistancesAndKeysAndClicksMoveTheMarker) {

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "headless_screen.h"
@@ -13,6 +15,7 @@
 #include "platform/screen/graphics.h"
 #include "platform/screen/video.h"
 #include "state/state.h"
+#include "ui/click_map.h"
 #include "ui/figures.h"
 #include "ui/key_reader.h"
 #include "ui/screen_kit.h"
@@ -84,6 +87,43 @@ TEST_F(ScreenKit, KeyHintsPutEachLabelInRedOverItsLine) {
     // The cursor ends below the labels, as after the lines.
     EXPECT_EQ(textCursor.x, 100);
     EXPECT_EQ(textCursor.y, 200 + 2 * step);
+}
+
+// A host that shows the keys its own way gets each hint's words without
+// the key's name: the name is its key letter already.
+TEST_F(ScreenKit, KeyHintsNameTheirKeysByTheWordsAfterTheLabel) {
+    forgetClickPlaces();
+    const char* const lines[] = {"N  number", "F  F.O.C.", "S to select a new printer driver", "ESC to abort"};
+    const char* const labels[] = {"N", "F", "S", "ESC"};
+    drawKeyHints(100, 200, lines, labels, 4);
+    std::vector<KeyPlace> keys;
+    shownKeyPlaces(keys);
+    std::vector<std::pair<uint16_t, std::string>> shown;
+    for (const KeyPlace& k : keys) shown.emplace_back(k.key, k.label);
+    const std::vector<std::pair<uint16_t, std::string>> expected = {
+        {'N', "Number"}, {'F', "F.O.C."}, {'S', "Select a new printer driver"}, {KEY_ESC, "Abort"}};
+    EXPECT_EQ(shown, expected);
+    forgetClickPlaces();
+}
+
+TEST(HintWords, TakeTheWordsAfterTheKeysNameTidied) {
+    struct Case {
+        const char *line, *label, *words;
+    };
+    const Case CASES[] = {
+        {"N  number", "N", "Number"},
+        {"T  total weight", "T", "Total weight"},
+        {"P to begin printing", "P", "Begin printing"},
+        {"esc to abort", "ESC", "Abort"},
+        {"S   select    a  port  ", "S", "Select a port"},
+        // Not the label's word: the line stays as it reads.
+        {"Press any key", "P", "Press any key"},
+        {"Tone", "T", "Tone"},
+        // Nothing after the label: the line.
+        {"ESC", "ESC", "ESC"},
+        {"ESC to ", "ESC", "ESC to "},
+    };
+    for (const Case& c : CASES) EXPECT_EQ(hintWords(c.line, c.label), c.words) << c.line;
 }
 
 TEST_F(ScreenKit, CentredLinesMoveTheCursorDownALineEach) {

@@ -129,6 +129,23 @@ void drawCentredLines(int colour, std::initializer_list<const char*> lines) {
     for (const char* text : lines) drawTextLine(textCursor, "%s", text);
 }
 
+std::string hintWords(const char* line, const char* label) {
+    // "N  number", "ESC to abort": what the key does, after its name.
+    size_t labelLength = std::strlen(label);
+    if (strncasecmp(line, label, labelLength) != 0 || (line[labelLength] != ' ' && line[labelLength] != '\0'))
+        return line;
+    const char* words = line + labelLength;
+    while (*words == ' ') ++words;
+    if (std::strncmp(words, "to ", 3) == 0) words += 3;
+    while (*words == ' ') ++words;
+    std::string tidy;
+    for (const char* c = words; *c != '\0'; ++c)
+        if (*c != ' ' || (c[1] != ' ' && c[1] != '\0')) tidy.push_back(*c);
+    if (tidy.empty()) return line;
+    if (tidy[0] >= 'a' && tidy[0] <= 'z') tidy[0] = static_cast<char>(tidy[0] - 'a' + 'A');
+    return tidy;
+}
+
 void drawKeyHints(int x, int y, const char* const lines[], const char* const labels[], int count) {
     settextjustify(LEFT_TEXT, CENTER_TEXT);
     setcolor(COLOUR_YELLOW);
@@ -141,7 +158,8 @@ void drawKeyHints(int x, int y, const char* const lines[], const char* const lab
         int lineY = textCursor.y;
         drawTextLine(textCursor, "%s", labels[i]);
         addTextKeyPlace(textCursor.x, lineY, lines[i], 0, static_cast<int>(std::strlen(lines[i])),
-                        keyOfLabel(labels[i], static_cast<int>(std::strlen(labels[i]))));
+                        keyOfLabel(labels[i], static_cast<int>(std::strlen(labels[i]))),
+                        hintWords(lines[i], labels[i]).c_str());
     }
 }
 

@@ -66,8 +66,13 @@ void drawCentredLines(int colour, std::initializer_list<const char*> lines);
 
 // Key hints left-aligned from (x, y), one a line in yellow, then each line's
 // key label over its start in red. Each line is a place that presses the key
-// of its label.
+// of its label, named for a host that shows the keys by hintWords.
 void drawKeyHints(int x, int y, const char* const lines[], const char* const labels[], int count);
+// What a key hint's line says its key does: the words after the key's label
+// (and a "to"), blanks single, the first letter a capital ("N  number" ->
+// "Number", "ESC to abort" -> "Abort"); the line whole if it does not start
+// with the label.
+std::string hintWords(const char* line, const char* label);
 // outtextxy in the colour in force, the whole text (blanks too) a place
 // that presses key: a red key label padded to the length of its choice,
 // whose words label gives.

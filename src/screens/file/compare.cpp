@@ -221,6 +221,9 @@ constexpr char PAGE1_MENU[] = "Print     PgDn Figures     Esc File list";
 constexpr char PAGE1_MASK[] = "P         PgDn             Esc          ";
 constexpr char PAGE2_MENU[] = "Print     PgUp Values     Esc File list";
 constexpr char PAGE2_MASK[] = "P         PgUp            Esc          ";
+// Each command's words as the menu reads them, for its key.
+constexpr MenuKey PAGE1_KEYS[] = {{0, 5, 'P'}, {10, 12, KEY_PGDN}, {27, 13, KEY_ESC}};
+constexpr MenuKey PAGE2_KEYS[] = {{0, 5, 'P'}, {10, 11, KEY_PGUP}, {26, 13, KEY_ESC}};
 static_assert(sizeof PAGE1_MENU == sizeof PAGE1_MASK && sizeof PAGE2_MENU == sizeof PAGE2_MASK,
               "overlay must match the menu text");
 
@@ -258,9 +261,10 @@ void drawPage(int page) {
               page == 1 ? "Difference: the set-up in use less " + recordName() + "; changed rows in yellow."
                         : speedNote(bow));
 
-    settextjustify(CENTER_TEXT, CENTER_TEXT);
-    drawHotText(CENTRE_X, MENU_Y, page == 1 ? PAGE1_MENU : PAGE2_MENU, page == 1 ? PAGE1_MASK : PAGE2_MASK,
-                COLOUR_DARK);
+    if (page == 1)
+        drawMenu(PAGE1_MENU, PAGE1_MASK, PAGE1_KEYS, sizeof PAGE1_KEYS / sizeof PAGE1_KEYS[0]);
+    else
+        drawMenu(PAGE2_MENU, PAGE2_MASK, PAGE2_KEYS, sizeof PAGE2_KEYS / sizeof PAGE2_KEYS[0]);
 }
 
 // --- The printout

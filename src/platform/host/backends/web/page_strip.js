@@ -154,7 +154,8 @@ var fwStrip = (function () {
     keys.forEach(function (entry) {
       var name = keyName(entry.key);
       if (!name) return;
-      var label = entry.label || keyShown(name);
+      // The words as a button reads them: blanks single, none at the ends.
+      var label = (entry.label || "").replace(/\s+/g, " ").trim() || keyShown(name);
       var shown = keyShown(name);
       var button = document.createElement('button');
       button.type = 'button';
@@ -185,6 +186,82 @@ var fwStrip = (function () {
       button.addEventListener('click', function (event) { if (event.detail === 0) press(); });
       commands.insertBefore(button, leaveKey);
     });
+    if (commandPages) commandPages.reset();
+  }
+
+  // --- A row of buttons that may not all fit its room (the commands, the
+  // controls): while some are out of sight, a "more" key at its end brings
+  // the first of them to the row's start, and at the end it goes back to
+  // the first. The row still scrolls under a finger as well.
+  function pageable(box) {
+    var row = box.parentNode;
+    var more = document.createElement('button');
+    more.type = 'button';
+    more.tabIndex = -1;
+    more.className = 'more';
+    var words = document.createElement('span');
+    var arrow = document.createElement('span');
+    arrow.className = 'arrow';
+    more.appendChild(words);
+    more.appendChild(arrow);
+    row.appendChild(more);
+
+    function across() { return box.scrollWidth > box.clientWidth + 1; }
+    function hidden() { return across() || box.scrollHeight > box.clientHeight + 1; }
+    // The first button not wholly in view past the view's end, or null.
+    function nextOut() {
+      var sideways = across(), frame = box.getBoundingClientRect();
+      var end = sideways ? frame.right : frame.bottom;
+      var buttons = box.querySelectorAll('button');
+      for (var i = 0; i < buttons.length; ++i) {
+        var r = buttons[i].getBoundingClientRect();
+        if (r.width > 0 && (sideways ? r.right : r.bottom) > end + 0.5) return r;
+      }
+      return null;
+    }
+    function update() {
+      var over = hidden();
+      row.classList.toggle('overflows', over);
+      if (!over) return;
+      var back = !nextOut();
+      words.textContent = back ? 'first' : 'more';
+      arrow.textContent = across() ? (back ? '\u25c2' : '\u25b8') : (back ? '\u25b4' : '\u25be');
+      more.setAttribute('aria-label', back ? 'Back to the first' : 'More');
+    }
+    function turn() {
+      var next = nextOut(), frame = box.getBoundingClientRect();
+      if (!next) {
+        box.scrollLeft = 0;
+        box.scrollTop = 0;
+      } else if (across()) {
+        box.scrollLeft += next.left - frame.left - 6;
+      } else {
+        box.scrollTop += next.top - frame.top - 6;
+      }
+      update();
+    }
+    // A change of size is seen after the layout it came from: what update
+    // changes would resize the row inside that layout's notice.
+    var pending = false;
+    function updateLater() {
+      if (pending) return;
+      pending = true;
+      requestAnimationFrame(function () {
+        pending = false;
+        update();
+      });
+    }
+    more.addEventListener('mousedown', function (event) { event.preventDefault(); });
+    more.addEventListener('click', turn);
+    box.addEventListener('scroll', update, {passive: true});
+    window.addEventListener('resize', updateLater);
+    if (typeof ResizeObserver === 'function') new ResizeObserver(updateLater).observe(box);
+    new MutationObserver(update).observe(box, {childList: true});
+    return {
+      update: update,
+      // A new set of buttons is seen from its first.
+      reset: function () { box.scrollLeft = 0; box.scrollTop = 0; update(); },
+    };
   }
 
   build();
@@ -196,6 +273,8 @@ var fwStrip = (function () {
   leave.textContent = 'Leave full screen';
   leave.addEventListener('click', fwScreen.leaveFullScreen);
   $('commands').appendChild(leave);
+  var commandPages = pageable(commands);
+  pageable($('controls'));
   typeHere.addEventListener('input', onInput);
   typeHere.addEventListener('beforeinput', onBeforeInput);
   typeHere.addEventListener('compositionstart', function () { composing = true; });
@@ -203,6 +282,7 @@ var fwStrip = (function () {
   // While the phone's keyboard is up the strip folds to Esc, Enter and the
   // keyboard's own key, and the controls go, so the canvas keeps the room.
   typeHere.addEventListener('focus', function () { document.body.classList.add('typing'); });
+  document.addEventListener('fullscreenchange', function () { commandPages.update(); });
   typeHere.addEventListener('blur', function () {
     document.body.classList.remove('typing');
     composing = false;
@@ -225,6 +305,9 @@ var fwStrip = (function () {
     showCommands: showCommands,
     // While a field is typed into its keys are the ones that count: the
     // commands wait for the next read of a key.
-    textEntry: function (on) { document.body.classList.toggle('text-entry', on); },
+    textEntry: function (on) {
+      document.body.classList.toggle('text-entry', on);
+      commandPages.update();
+    },
   };
 })();
