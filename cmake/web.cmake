@@ -26,7 +26,8 @@ endif()
 set(FLETCHWISE_PAGE_SCRIPTS page_base.js page_screen.js page_input.js page_strip.js page_sound.js page_storage.js
     page_print.js page_session.js page_controls.js)
 # What the service worker keeps for offline use, besides the page it lists.
-set(FLETCHWISE_SITE_FILES index.html index.js index.wasm manifest.webmanifest icon-192.png icon-512.png)
+set(FLETCHWISE_SITE_FILES index.html index.js index.wasm manifest.webmanifest icon-192.png icon-512.png
+    icon-maskable-512.png)
 
 find_program(FLETCHWISE_RSVG_CONVERT rsvg-convert)
 if(NOT FLETCHWISE_RSVG_CONVERT)
@@ -76,17 +77,19 @@ function(fletchwise_web_site target)
     "SHELL:--embed-file ${FLETCHWISE_GOTHIC_FONT}@${FLETCHWISE_DATADIR}/${font_name}")
 
   # Installable: the manifest and the project's icon at the sizes it names,
-  # the large one full bleed with the picture inside the middle circle that
-  # every mask keeps (maskable), and the pictures of an install sheet.
+  # and a maskable one of its own (installers crop one declared for both):
+  # full bleed with the picture inside the middle circle that every mask
+  # keeps; and the pictures of an install sheet.
   set(icon ${CMAKE_SOURCE_DIR}/packaging/fletchwise.svg)
   set(maskable ${CMAKE_BINARY_DIR}/fletchwise-maskable.svg)
   add_custom_command(OUTPUT ${maskable}
     COMMAND ${CMAKE_COMMAND} -DICON=${icon} -DOUT=${maskable} -P ${CMAKE_SOURCE_DIR}/cmake/web_maskable.cmake
     DEPENDS ${icon} ${CMAKE_SOURCE_DIR}/cmake/web_maskable.cmake VERBATIM)
-  add_custom_command(OUTPUT ${site}/icon-192.png ${site}/icon-512.png
+  add_custom_command(OUTPUT ${site}/icon-192.png ${site}/icon-512.png ${site}/icon-maskable-512.png
     COMMAND ${CMAKE_COMMAND} -E make_directory ${site}
     COMMAND ${FLETCHWISE_RSVG_CONVERT} -w 192 -h 192 -o ${site}/icon-192.png ${icon}
-    COMMAND ${FLETCHWISE_RSVG_CONVERT} -w 512 -h 512 -o ${site}/icon-512.png ${maskable}
+    COMMAND ${FLETCHWISE_RSVG_CONVERT} -w 512 -h 512 -o ${site}/icon-512.png ${icon}
+    COMMAND ${FLETCHWISE_RSVG_CONVERT} -w 512 -h 512 -o ${site}/icon-maskable-512.png ${maskable}
     DEPENDS ${icon} ${maskable} VERBATIM)
   add_custom_command(OUTPUT ${site}/manifest.webmanifest
     COMMAND ${CMAKE_COMMAND} -E copy ${page}/manifest.webmanifest ${site}/manifest.webmanifest
@@ -103,7 +106,7 @@ function(fletchwise_web_site target)
   # The program's link makes index.html, .js and .wasm together; a file
   # dependency on the target (its index.html) stands for all three, which
   # have no rule of their own.
-  set(kept ${site}/manifest.webmanifest ${site}/icon-192.png ${site}/icon-512.png)
+  set(kept ${site}/manifest.webmanifest ${site}/icon-192.png ${site}/icon-512.png ${site}/icon-maskable-512.png)
   list(JOIN FLETCHWISE_SITE_FILES "," file_names)
   add_custom_command(OUTPUT ${site}/sw.js
     COMMAND ${CMAKE_COMMAND} -DSITE=${site} -DTEMPLATE=${page}/sw.js -DVERSION=${PROJECT_VERSION}

@@ -80,8 +80,8 @@ test('after one visit the page starts without the network, and a new build repla
     const {page} = await support.openPage(shared.chromium.browser, site.url, context);
     await controlled(page);
     const first = workerOf(root);
-    assert.deepEqual([...first.files].sort(), ['icon-192.png', 'icon-512.png', 'index.html', 'index.js', 'index.wasm',
-                                               'manifest.webmanifest']);
+    assert.deepEqual([...first.files].sort(), ['icon-192.png', 'icon-512.png', 'icon-maskable-512.png', 'index.html',
+                                               'index.js', 'index.wasm', 'manifest.webmanifest']);
     assert.deepEqual(await kept(page), {names: [`fletchwise-${first.version}`],
                                         files: {[`fletchwise-${first.version}`]: [...first.files].sort()}});
 
@@ -157,7 +157,8 @@ test('the page is installable: a manifest, icons of 192 and 512 pixels, and the 
               favicon: document.querySelector('link[rel="icon"]').getAttribute('href')};
     });
     assert.deepEqual(found, {name: 'FLETCHWISE PLUS', display: 'standalone', theme: '#0000aa',
-                             sizes: [['192x192', 192, 192], ['512x512', 512, 512]], favicon: 'icon-192.png'});
+                             sizes: [['192x192', 192, 192], ['512x512', 512, 512], ['512x512', 512, 512]],
+                             favicon: 'icon-192.png'});
   } finally {
     await page.close();
   }
@@ -221,6 +222,15 @@ test('the manifest gives an id, a maskable icon that keeps its picture inside th
         return [...colours];
       };
       const maskable = manifest.icons.filter((icon) => icon.purpose.split(' ').includes('maskable'));
+      // A corner of each icon: the plain ones' rounded square leaves it clear.
+      const corners = [];
+      for (const icon of manifest.icons) {
+        const image = await load(icon.src);
+        const canvas = document.createElement('canvas');
+        canvas.width = canvas.height = 1;
+        canvas.getContext('2d').drawImage(image, 0, 0, 1, 1, 0, 0, 1, 1);
+        corners.push([icon.purpose, [...canvas.getContext('2d').getImageData(0, 0, 1, 1).data].join(',')]);
+      }
       const screenshots = [];
       for (const shot of manifest.screenshots) {
         const image = await load(shot.src);
@@ -229,10 +239,13 @@ test('the manifest gives an id, a maskable icon that keeps its picture inside th
       }
       return {id: manifest.id, maskable: await Promise.all(maskable.map(async (icon) => ({sizes: icon.sizes,
                                                                                           outside: await outside(icon.src)}))),
-              screenshots, description: manifest.description.length};
+              screenshots, description: manifest.description.length, corners};
     });
     assert.equal(found.id, 'fletchwise-plus');
     assert.deepEqual(found.maskable, [{sizes: '512x512', outside: ['0,0,170,255']}]);
+    // One purpose an icon, as installers advise: the plain icons are not
+    // the maskable one cropped.
+    assert.deepEqual(found.corners, [['any', '0,0,0,0'], ['any', '0,0,0,0'], ['maskable', '0,0,170,255']]);
     assert.deepEqual(found.screenshots.map((s) => s.form).sort(), ['narrow', 'wide']);
     for (const shot of found.screenshots) {
       assert.equal(shot.actual, shot.sizes);
