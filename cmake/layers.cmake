@@ -178,8 +178,14 @@ fletchwise_layer(fletchwise_screens screens SOURCES ${SCREEN_SOURCES}
 target_compile_definitions(fletchwise_screens PRIVATE FLETCHWISE_VERSION="${PROJECT_VERSION}")
 
 # Start-up and the command loop.
-fletchwise_layer(fletchwise_app app SOURCES ${SRC}/app/commands.cpp ${SRC}/app/command_line.cpp ${SRC}/app/session.cpp
-  LINKS fletchwise_screens)
+# The page has no command line of its own, so no library tasks on it.
+if(EMSCRIPTEN)
+  set(LIBRARY_TASKS ${SRC}/app/library_tasks_none.cpp)
+else()
+  set(LIBRARY_TASKS ${SRC}/app/library_tasks.cpp)
+endif()
+fletchwise_layer(fletchwise_app app SOURCES ${SRC}/app/commands.cpp ${SRC}/app/command_line.cpp
+  ${SRC}/app/command_report.cpp ${LIBRARY_TASKS} ${SRC}/app/session.cpp LINKS fletchwise_screens)
 target_compile_definitions(fletchwise_app PRIVATE FLETCHWISE_VERSION="${PROJECT_VERSION}")
 
 # The page's calls into the program are in the program itself, so the web

@@ -29,6 +29,17 @@ set(FLETCHWISE_PAGE_SCRIPTS page_base.js page_screen.js page_input.js page_strip
 set(FLETCHWISE_SITE_FILES index.html index.js index.wasm manifest.webmanifest icon-192.png icon-512.png
     icon-maskable-512.png)
 
+# The layers and files the page compiles for size (fletchwise_web_site).
+set(FLETCHWISE_WEB_SMALL_CALC ${CMAKE_SOURCE_DIR}/src/calc/bow_card.cpp ${CMAKE_SOURCE_DIR}/src/calc/flight_card.cpp
+    ${CMAKE_SOURCE_DIR}/src/calc/dozen.cpp ${CMAKE_SOURCE_DIR}/src/calc/setup_figures.cpp)
+set(FLETCHWISE_WEB_SMALL_LAYERS fletchwise_app fletchwise_screens fletchwise_printout fletchwise_settings
+    fletchwise_state fletchwise_fli fletchwise_platform fletchwise_dos fletchwise_input fletchwise_print
+    fletchwise_host fletchwise_backend_web fletchwise_backends_program fletchwise_png fletchwise_library)
+
+# Writes the site's pictures with a palette where that is smaller.
+find_program(FLETCHWISE_PYTHON python3 REQUIRED)
+set(FLETCHWISE_PNG_PALETTE ${FLETCHWISE_PYTHON} ${CMAKE_SOURCE_DIR}/tools/png_palette.py)
+
 find_program(FLETCHWISE_RSVG_CONVERT rsvg-convert)
 if(NOT FLETCHWISE_RSVG_CONVERT)
   message(FATAL_ERROR "rsvg-convert is missing (Debian package librsvg2-bin): it draws the page's icons")
@@ -58,6 +69,20 @@ function(fletchwise_web_site target)
     SUFFIX .html
     RUNTIME_OUTPUT_DIRECTORY ${site}
     LINK_DEPENDS "${page}/page.html;${script_list};${CMAKE_SOURCE_DIR}/data/fws.hlp;${FLETCHWISE_GOTHIC_FONT}")
+  # Compiled for size where speed does not show: the calculations (the
+  # Make solver), the graphics and the platform's base (line ends counted
+  # a word at a time for the library) stay at -O3.
+  foreach(layer ${FLETCHWISE_WEB_SMALL_LAYERS})
+    if(TARGET ${layer})
+      target_compile_options(${layer} PRIVATE -Os)
+    endif()
+  endforeach()
+  target_compile_options(${target} PRIVATE -Os)
+  # Of the calculations, those that lay out cards and tables as text.
+  set_source_files_properties(${FLETCHWISE_WEB_SMALL_CALC} TARGET_DIRECTORY fletchwise_calc PROPERTIES COMPILE_OPTIONS -Os)
+  # The link's own optimisation of the whole module (wasm-opt) for size too:
+  # what the compiler inlined for speed stays inlined.
+  target_link_options(${target} PRIVATE -Oz)
   get_filename_component(font_name ${FLETCHWISE_GOTHIC_FONT} NAME)
   target_link_options(${target} PRIVATE
     -sASYNCIFY=1
@@ -90,15 +115,16 @@ function(fletchwise_web_site target)
     COMMAND ${FLETCHWISE_RSVG_CONVERT} -w 192 -h 192 -o ${site}/icon-192.png ${icon}
     COMMAND ${FLETCHWISE_RSVG_CONVERT} -w 512 -h 512 -o ${site}/icon-512.png ${icon}
     COMMAND ${FLETCHWISE_RSVG_CONVERT} -w 512 -h 512 -o ${site}/icon-maskable-512.png ${maskable}
-    DEPENDS ${icon} ${maskable} VERBATIM)
+    COMMAND ${FLETCHWISE_PNG_PALETTE} ${site}/icon-192.png ${site}/icon-192.png
+    DEPENDS ${icon} ${maskable} ${CMAKE_SOURCE_DIR}/tools/png_palette.py VERBATIM)
   add_custom_command(OUTPUT ${site}/manifest.webmanifest
     COMMAND ${CMAKE_COMMAND} -E copy ${page}/manifest.webmanifest ${site}/manifest.webmanifest
     DEPENDS ${page}/manifest.webmanifest VERBATIM)
   set(screenshots)
   foreach(name screenshot-narrow.png screenshot-wide.png)
     add_custom_command(OUTPUT ${site}/${name}
-      COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/packaging/web/${name} ${site}/${name}
-      DEPENDS ${CMAKE_SOURCE_DIR}/packaging/web/${name} VERBATIM)
+      COMMAND ${FLETCHWISE_PNG_PALETTE} ${CMAKE_SOURCE_DIR}/packaging/web/${name} ${site}/${name}
+      DEPENDS ${CMAKE_SOURCE_DIR}/packaging/web/${name} ${CMAKE_SOURCE_DIR}/tools/png_palette.py VERBATIM)
     list(APPEND screenshots ${site}/${name})
   endforeach()
   add_custom_target(${target}_screenshots ALL DEPENDS ${screenshots})

@@ -136,6 +136,41 @@ TEST_F(DosTest, GetsWorksAsFgets) {
     dosClose(file);
 }
 
+// dosGets takes a line at a time: the lines are those dosGetc's characters
+// make, cut at size - 1, for CR LFs, lone CRs and CRs where a line is cut.
+TEST_F(DosTest, GetsGivesTheLinesOfTheCharacters) {
+    const char* const texts[] = {"ab\r\ncd\r\n", "abc\r\n",        "a\r\r\nb",
+                                 "abc\rX\r\n",   "abcd\r\nefgh\r", "\r\n\r\n\r",
+                                 "no line end",  "lone\nLF\r\n",   ""};
+    for (const char* text : texts) {
+        writeFile("g.txt", text);
+        for (const char* mode : {"r", "rb"}) {
+            for (int size : {2, 3, 4, 5, 64}) {
+                // The characters dosGetc gives, cut into lines as fgets cuts them.
+                std::vector<std::string> expected;
+                DosFile* file = dosOpen("g.txt", mode);
+                ASSERT_NE(file, nullptr);
+                std::string line;
+                for (int c = dosGetc(file); c >= 0; c = dosGetc(file)) {
+                    line += static_cast<char>(c);
+                    if (c == '\n' || static_cast<int>(line.size()) == size - 1) {
+                        expected.push_back(line);
+                        line.clear();
+                    }
+                }
+                if (!line.empty()) expected.push_back(line);
+                dosRewind(file);
+                std::vector<std::string> got;
+                char buffer[64];
+                while (got.size() <= expected.size() && dosGets(buffer, size, file) != nullptr) got.push_back(buffer);
+                dosClose(file);
+                EXPECT_EQ(got, expected) << "text " << testing::PrintToString(std::string(text)) << ", mode " << mode
+                                         << ", size " << size;
+            }
+        }
+    }
+}
+
 TEST_F(DosTest, NamesMatchCaseInsensitivelyAndNewFilesKeepTheirSpelling) {
     writeFile("SaveFws.dta", "data");
     EXPECT_EQ(dosResolveName("SAVEFWS.DTA"), "SaveFws.dta");

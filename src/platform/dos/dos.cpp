@@ -244,17 +244,30 @@ size_t dosRead(DosFile* file, char* buffer, size_t size) {
     return kept;
 }
 
+// A line at a time from the stream's buffer (not a character at a time), as
+// dosGetc would give it: in text mode a CR LF is one LF, also where the CR
+// is the last character that fits.
 char* dosGets(char* buffer, int size, DosFile* file) {
-    if (file == nullptr || buffer == nullptr || size <= 0) return nullptr;
-    int count = 0;
-    while (count < size - 1) {
-        int c = dosGetc(file);
-        if (c < 0) break;
-        buffer[count++] = static_cast<char>(c);
-        if (c == '\n') break;
+    if (file == nullptr || file->stream == nullptr || buffer == nullptr || size <= 0) return nullptr;
+    buffer[0] = '\0';
+    if (size == 1) return nullptr;
+    if (std::fgets(buffer, size, file->stream) == nullptr) {
+        buffer[0] = '\0';
+        return nullptr;
     }
-    buffer[count] = '\0';
-    return count == 0 ? nullptr : buffer;
+    if (!file->textMode) return buffer;
+    size_t length = std::strlen(buffer);
+    if (length >= 2 && buffer[length - 2] == '\r' && buffer[length - 1] == '\n') {
+        buffer[length - 2] = '\n';
+        buffer[length - 1] = '\0';
+    } else if (length >= 1 && buffer[length - 1] == '\r') {
+        int next = std::getc(file->stream);
+        if (next == '\n')
+            buffer[length - 1] = '\n';
+        else if (next != EOF)
+            std::ungetc(next, file->stream);
+    }
+    return buffer;
 }
 
 bool dosFailed(DosFile* file) {

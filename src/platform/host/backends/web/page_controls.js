@@ -337,6 +337,23 @@ var fwPage = (function () {
   };
 })();
 
+// The program made of the code the page's head compiled as the page loaded;
+// where it could not compile it so, of the code fetched now.
+if (typeof fwCompiling !== 'undefined' && fwCompiling) {
+  Module['instantiateWasm'] = function (imports, receive) {
+    fwCompiling.then(function (compiled) {
+      if (compiled) return WebAssembly.instantiate(compiled, imports).then(function (instance) { receive(instance, compiled); });
+      return fetch('index.wasm', {credentials: 'same-origin'}).then(function (response) {
+        if (!response.ok) throw new Error('index.wasm: ' + response.status);
+        return response.arrayBuffer();
+      }).then(function (bytes) {
+        return WebAssembly.instantiate(bytes, imports);
+      }).then(function (made) { receive(made.instance, made.module); });
+    }).catch(function (error) { abort(error); });
+    return {};
+  };
+}
+
 Module['preRun'] = (Module['preRun'] || []).concat([fwStorage.mount]);
 Module['onRuntimeInitialized'] = function () { fwSession.start(fwPage.openLink); };
 Module['print'] = function (text) { console.log(text); fwPage.remember(text); };
