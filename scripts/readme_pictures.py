@@ -11,14 +11,20 @@ a picture is adding a row.
 
 Usage: readme_pictures.py [--check]
   (default)  takes every picture and rewrites the README's section
-  --check    fails when the README's section is not the table's
-Needs build/fletchwise; phone rows also the web build (./scripts/web.sh)."""
+  --check    fails when the README's section is not the table's, or when a
+             headless picture is not, pixel for pixel, the one the program
+             makes now (the phone's needs Chromium: the web-side run remakes
+             it)
+Needs build/fletchwise (or FLETCHWISE_BINARY); phone rows also the web
+build (./scripts/web.sh)."""
 
 import os
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
+import zlib
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PICTURES_DIR = os.path.join(ROOT, "docs", "pictures")
@@ -36,6 +42,11 @@ SAMPLE_LIBRARY = [("Hunting 28.25in, 125gr", SAMPLE_VALUES),
 OPEN_FIRST = "<Space> f o 1 <Enter> <Space>"
 # The bow card on its third page, the arrow measured at 280 ft/s.
 IN_FLIGHT = OPEN_FIRST + " b <Down> <Down> <Down> <Down> <Down> E 280 <Enter> <PgDn> <PgDn>"
+# Four arrows of a set on the dozen screen, the bow measured at 280 ft/s so
+# the tolerance is worked out.
+DOZEN = (OPEN_FIRST + " b <Down> <Down> <Down> <Down> <Down> E 280 <Enter> <Esc> d V <Down> <Enter>4<Enter> <Esc>"
+         " <Enter>400.2<Enter> <Enter>401.0<Enter> <Enter>399.5<Enter> <Enter>400.7<Enter> <Up><Up><Up><Tab>"
+         " <Enter>100.4<Enter> <Enter>99.6<Enter> <Enter>100.1<Enter> <Enter>99.9<Enter>")
 # (file, what it shows, where, keys)
 PICTURES = [
     ("main.png", "The main screen: the arrow with its balance figures, the six values and the menu bar.",
@@ -48,13 +59,15 @@ PICTURES = [
      "headless", IN_FLIGHT),
     ("bow-card-tape.png", "The bow card's fourth page: the sight tape fitted through two marks shot in.",
      "headless", IN_FLIGHT + " <PgDn> <Down> E 20 <Enter> <Down> E 10 <Enter> <Down> E 60 <Enter> <Down> E 29 <Enter>"),
-    ("file.png", "The File screen: the library's records, with Save, Open and Delete.",
+    ("file.png", "The File screen: the library's records, with Save, Open, Delete and Compare.",
      "headless", "<Space> f"),
     ("compare.png", "Compare (File, C): a record beside the set-up in use, what differs in yellow and red.",
      "headless", "<Space> f o 2 <Enter> <Space> f c 1 <Enter>"),
     ("compare-figures.png", "Compare's second page (PgDn): the balance, Make and bow card figures of each.",
      "headless", "<Space> f o 2 <Enter> <Space> f c 1 <Enter> <PgDn>"),
-    ("phone.png", "The web page on a phone, with the key strip under the screen.",
+    ("dozen.png", "Matching a dozen (D): four arrows weighed, each column's figures and the tolerance.",
+     "headless", DOZEN),
+    ("phone.png", "The web page on a phone, with the screen's command buttons and the key strip under it.",
      "phone", OPEN_FIRST),
 ]
 
@@ -67,7 +80,52 @@ def library_bytes():
     return "".join(line + "\r\n" for line in lines).encode("cp437")
 
 
-def take_headless(name, keys, folder):
+def png_pixels(path):
+    """The size and the rows of an 8-bit PNG without interlace, unfiltered."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        sys.exit(f"readme_pictures: {path} is no PNG")
+    at, idat, header = 8, b"", None
+    while at + 8 <= len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            idat += body
+        elif kind == b"IEND":
+            break
+        at += 12 + length
+    if header is None:
+        sys.exit(f"readme_pictures: {path} has no header")
+    width, height, depth, colour, _, _, interlace = header
+    channels = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}.get(colour)
+    if depth != 8 or channels is None or interlace != 0:
+        sys.exit(f"readme_pictures: {path}: only 8-bit PNGs without interlace are compared")
+    raw, stride, rows, previous = zlib.decompress(idat), width * channels, [], bytearray(width * channels)
+    for y in range(height):
+        line = raw[y * (stride + 1):(y + 1) * (stride + 1)]
+        kind, row = line[0], bytearray(line[1:])
+        for x in range(stride if kind else 0):
+            left = row[x - channels] if x >= channels else 0
+            up, corner = previous[x], previous[x - channels] if x >= channels else 0
+            if kind == 1:
+                row[x] = (row[x] + left) & 255
+            elif kind == 2:
+                row[x] = (row[x] + up) & 255
+            elif kind == 3:
+                row[x] = (row[x] + (left + up) // 2) & 255
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                row[x] = (row[x] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
+        rows.append(bytes(row))
+        previous = row
+    return (width, height, colour), rows
+
+
+def take_headless(name, keys, folder, into=PICTURES_DIR):
     with open(os.path.join(folder, "SAVEFWS.DTA"), "wb") as f:
         f.write(library_bytes())
     shutil.copyfile(os.path.join(ROOT, "data", "fws.hlp"), os.path.join(folder, "fws.hlp"))
@@ -81,7 +139,23 @@ def take_headless(name, keys, folder):
     taken = os.path.join(folder, shot + ".png")
     if not os.path.exists(taken):
         sys.exit(f"readme_pictures: {name}: the program wrote no screenshot")
-    shutil.copyfile(taken, os.path.join(PICTURES_DIR, name))
+    shutil.copyfile(taken, os.path.join(into, name))
+
+
+def stale_pictures():
+    """The headless pictures that differ from the ones the program makes now."""
+    stale = []
+    for name, _, where, keys in PICTURES:
+        if where != "headless":
+            continue
+        with tempfile.TemporaryDirectory(prefix="fletchwise-picture-") as folder:
+            fresh = os.path.join(folder, "fresh")
+            os.mkdir(fresh)
+            take_headless(name, keys, folder, fresh)
+            kept = os.path.join(PICTURES_DIR, name)
+            if not os.path.exists(kept) or png_pixels(kept) != png_pixels(os.path.join(fresh, name)):
+                stale.append(name)
+    return stale
 
 
 def take_phone(name, keys, folder):
@@ -114,6 +188,10 @@ def main():
     if sys.argv[1:] == ["--check"]:
         if readme_with_section(text) != text:
             sys.exit("readme_pictures: README.md's pictures differ from the table; run scripts/readme_pictures.py")
+        stale = stale_pictures()
+        if stale:
+            sys.exit("readme_pictures: not what the program shows now: " + ", ".join(stale) +
+                     "; run scripts/readme_pictures.py")
         return
     if sys.argv[1:]:
         sys.exit(__doc__)

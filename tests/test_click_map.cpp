@@ -211,9 +211,23 @@ TEST(KeyLabels, NameTheKeyTheyShow) {
         int length;
         uint16_t key;
     };
-    const Case cases[] = {{"ESC", 3, KEY_ESC}, {"esc", 3, KEY_ESC}, {"Enter", 5, KEY_ENTER}, {"1.", 2, '1'},
-                          {"A.", 2, 'A'},      {"p", 1, 'p'},       {"ESC", 2, 'E'},         {".", 1, 0},
-                          {"", 0, 0},          {"-", 1, 0}};
+    const Case cases[] = {{"ESC", 3, KEY_ESC},
+                          {"esc", 3, KEY_ESC},
+                          {"Enter", 5, KEY_ENTER},
+                          {"1.", 2, '1'},
+                          {"A.", 2, 'A'},
+                          {"p", 1, 'p'},
+                          {"ESC", 2, 'E'},
+                          {".", 1, 0},
+                          {"", 0, 0},
+                          {"-", 1, 0},
+                          // A key's own name, as key scripts write it, is that key, not its first letter.
+                          {"PgDn", 4, KEY_PGDN},
+                          {"PGUP", 4, KEY_PGUP},
+                          {"Del", 3, KEY_DEL},
+                          {"Tab", 3, KEY_TAB},
+                          {"PgDn Figures", 2, 'P'},
+                          {"lt", 2, 'l'}};
     for (const Case& c : cases) EXPECT_EQ(keyOfLabel(c.label, c.length), c.key) << c.label << "/" << c.length;
 }
 

@@ -193,6 +193,19 @@ TEST_F(CommandLine, ExportedCsvImportsToTheSameBytes) {
     EXPECT_EQ(runArgs({"--export", "csv"}).out, exported.out);
 }
 
+// An export reads the library as every open of it does: a hidden copy a
+// stopped change left beside it goes, whichever the format.
+TEST_F(CommandLine, AnExportRemovesAStaleCopyBesideTheLibrary) {
+    put("SAVEFWS.DTA", withCrLf(libraryRecord("one", countingValues(1))));
+    for (const char* format : {"csv", "json"}) {
+        put(".fletchwise-Stale1", "left by a killed program");
+        ChildResult exported = runArgs({"--export", format});
+        EXPECT_EQ(exported.status, 0) << exported.err;
+        EXPECT_FALSE(fileExists(dir + "/.fletchwise-Stale1")) << format;
+        EXPECT_EQ(file("SAVEFWS.DTA"), withCrLf(libraryRecord("one", countingValues(1))));
+    }
+}
+
 TEST_F(CommandLine, ExportedJsonHoldsTheValuesWithUnits) {
     put("SAVEFWS.DTA", awkwardLibrary());
     ChildResult exported = runArgs({"--export", "json"});

@@ -92,8 +92,8 @@ TEST_F(Compare, ShowsTheRecordBesideTheSetUpInUse) {
     expectRow(figures, 16, "Arrow speed, ft/s", "220", "199", "+22");
     // The flight model's at 40 yd, slower than at the bow.
     EXPECT_EQ(textAt(figures, "At 40 yd, by the flight model", LABEL_X, rowY(19), H_LEFT, vga(14)), 0);
-    expectRow(figures, 20, "Arrow speed, ft/s", "204", "186", "+18");
-    expectRow(figures, 21, "Kinetic energy, ft-lb", "48.1", "45.0", "+3.1");
+    expectRow(figures, 20, "Arrow speed, ft/s", "204", "185", "+18");
+    expectRow(figures, 21, "Kinetic energy, ft-lb", "47.8", "44.5", "+3.3");
     EXPECT_EQ(textAt(figures, "Speed: estimated from the bow's rating (bow.cfg), as the bow card does.", 319, 404,
                      H_CENTRE, vga(8)),
               0);
@@ -218,15 +218,39 @@ TEST_F(Compare, PrintsTheComparisonAsText) {
         "Momentum, slug-ft/s                      0.507       0.515      -0.007 *\n"
         "\n"
         "At 40 yd, by the flight model\n"
-        "Arrow speed, ft/s                          204         186         +18 *\n"
-        "Kinetic energy, ft-lb                     48.1        45.0        +3.1 *\n"
-        "Momentum, slug-ft/s                      0.470       0.482      -0.012 *\n"
+        "Arrow speed, ft/s                          204         185         +18 *\n"
+        "Kinetic energy, ft-lb                     47.8        44.5        +3.3 *\n"
+        "Momentum, slug-ft/s                      0.469       0.480      -0.011 *\n"
         "\n"
         "Difference: the set-up in use less Record 2; * marks a changed row.\n"
         "Speed: estimated from the bow's rating (bow.cfg), as the bow card does.\n"
         "\n"
         "\n";
     EXPECT_EQ(file("lpt1.out"), withCrLf(expected));
+}
+
+// A record value that cannot be read (and so none after it, as Open reads
+// them) is no number: "unreadable" with no difference, not the set-up in
+// use's value shown as the same.
+TEST_F(Compare, AValueThatCannotBeReadIsUnreadableWithNoDifference) {
+    std::vector<std::string> damaged = HUNTING;
+    damaged[4] = "abc";  // the length of point
+    put("SAVEFWS.DTA", withCrLf(libraryRecord("Plain", DEFAULT_LIBRARY_VALUES) + libraryRecord("Damaged", damaged)));
+    runToQuit("f c 2 <Enter> <shot values> <PgDn> <shot figures> p p <Esc> <Esc>",
+              {{"FLETCHWISE_LPT1", dir + "/lpt1.out"}});
+    Image values = shot("values");
+    expectRow(values, 4, "Weight of arrow without point, gr", "394.00", "412.50", "-18.50");
+    expectRow(values, 5, "Length of point, in", "0.875", "unreadable", "");
+    expectRow(values, 6, "Balance position of point, in", "0.125", "unreadable", "");
+    expectRow(values, 8, "Weight of shaft per inch, gr/in", "0.000", "unreadable", "");
+    expectRow(values, 22, "Placement of nock, in", "0.000", "unreadable", "");
+    // No figure is made from what could not be read.
+    Image figures = shot("figures");
+    expectRow(figures, 2, "Whole length, in", "28.325", "-", "-");
+    const std::string printed = file("lpt1.out");
+    EXPECT_NE(printed.find("Length of point, in                      0.875  unreadable\r\n"), std::string::npos)
+        << printed;
+    EXPECT_EQ(printed.find("Length of point, in                      0.875       0.875"), std::string::npos);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -319,6 +320,118 @@ TEST_F(DozenFileOnDisk, AFailedWriteIsSaidAndLeavesTheOldFile) {
     setDosFault(DOS_FAULT_NONE);
     EXPECT_EQ(saveDozenFile(sets, loaded), "");
     EXPECT_EQ(file("DOZENS.DTA").find("set Target"), std::string::npos);
+}
+
+// --- Changes made on the file as another program left it ---
+
+// This program read twoSets(); another then changed the file (meanwhile);
+// this program's change, made from what it read, keeps the other's.
+TEST_F(DozenFileOnDisk, AChangeIsMadeOnTheFileAsItIsNowAndKeepsAnothersChanges) {
+    struct Case {
+        const char* what;
+        void (*meanwhile)(std::vector<DozenSet>&);  // the other program's change
+        DozenChangeKind kind;
+        int index;                               // the set changed, in twoSets()
+        void (*change)(DozenSet&);               // this program's, on what it read
+        void (*expect)(std::vector<DozenSet>&);  // twoSets() made into the file expected
+        int place;                               // the changed set's place after
+    };
+    auto hundred = [](std::vector<DozenSet>& s) { s[0].rows[3].cells[DOZEN_POINT] = "100"; };
+    const Case cases[] = {
+        {"a cell each", hundred, DOZEN_CHANGE_SET, 0, [](DozenSet& s) { s.rows[3].cells[DOZEN_SHAFT] = "401"; },
+         [](std::vector<DozenSet>& s) {
+             s[0].rows[3].cells[DOZEN_POINT] = "100";
+             s[0].rows[3].cells[DOZEN_SHAFT] = "401";
+         },
+         0},
+        {"the rows sorted, each with its cells", hundred, DOZEN_CHANGE_SET, 0,
+         [](DozenSet& s) { std::swap(s.rows[3], s.rows[4]); },
+         [](std::vector<DozenSet>& s) {
+             s[0].rows[3].cells[DOZEN_POINT] = "100";
+             std::swap(s[0].rows[3], s[0].rows[4]);
+         },
+         0},
+        {"a set value", hundred, DOZEN_CHANGE_SET, 0, [](DozenSet& s) { s.spread = "4"; },
+         [](std::vector<DozenSet>& s) {
+             s[0].rows[3].cells[DOZEN_POINT] = "100";
+             s[0].spread = "4";
+         },
+         0},
+        {"the same cell: the later change", hundred, DOZEN_CHANGE_SET, 0,
+         [](DozenSet& s) { s.rows[3].cells[DOZEN_POINT] = "125"; },
+         [](std::vector<DozenSet>& s) { s[0].rows[3].cells[DOZEN_POINT] = "125"; }, 0},
+        {"a set moved by a removal before it", [](std::vector<DozenSet>& s) { s.erase(s.begin()); }, DOZEN_CHANGE_SET,
+         1, [](DozenSet& s) { s.distance = "50"; },
+         [](std::vector<DozenSet>& s) {
+             s.erase(s.begin());
+             s[0].distance = "50";
+         },
+         0},
+        {"a set removed meanwhile: kept again at the end", [](std::vector<DozenSet>& s) { s.erase(s.begin()); },
+         DOZEN_CHANGE_SET, 0, [](DozenSet& s) { s.tolerance = "2"; },
+         [](std::vector<DozenSet>& s) {
+             s[0].tolerance = "2";
+             std::rotate(s.begin(), s.begin() + 1, s.end());
+         },
+         1},
+        {"a set removed: only that one", [](std::vector<DozenSet>& s) { s.push_back(newDozenSet("Third")); },
+         DOZEN_REMOVE_SET, 0, nullptr,
+         [](std::vector<DozenSet>& s) {
+             s.erase(s.begin());
+             s.push_back(newDozenSet("Third"));
+         },
+         0},
+        {"a set added after another's", [](std::vector<DozenSet>& s) { s.push_back(newDozenSet("Third")); },
+         DOZEN_ADD_SET, -1, nullptr,
+         [](std::vector<DozenSet>& s) {
+             s.push_back(newDozenSet("Third"));
+             s.push_back(newDozenSet("Fourth"));
+         },
+         3},
+    };
+    for (const Case& c : cases) {
+        std::vector<DozenSet> other = twoSets();
+        c.meanwhile(other);
+        std::string text;
+        ASSERT_TRUE(dozenFileText(other, text));
+        put("DOZENS.DTA", withCrLf(text));
+        const std::vector<DozenSet> read = twoSets();
+        DozenChange change;
+        change.kind = c.kind;
+        change.index = c.index;
+        change.before = c.index >= 0 ? read[c.index] : newDozenSet("Fourth");
+        change.after = change.before;
+        if (c.change != nullptr) c.change(change.after);
+        DozenFile file;
+        file.state = DOZENS_READ;
+        std::vector<DozenSet> shown = read;
+        int place = c.index;
+        EXPECT_EQ(changeDozenFile(change, shown, place, file), "") << c.what;
+        std::vector<DozenSet> expected = twoSets();
+        c.expect(expected);
+        EXPECT_TRUE(sameSets(shown, expected)) << c.what << ": the sets shown are the file's";
+        EXPECT_EQ(place, c.place) << c.what;
+        loadDozenFile(sets);
+        EXPECT_TRUE(sameSets(sets, expected)) << c.what;
+    }
+}
+
+// A change that cannot be kept stays shown, and the file is left as it was.
+TEST_F(DozenFileOnDisk, AChangeNotKeptStaysShownAndLeavesTheFile) {
+    ASSERT_EQ(::mkdir(path("DOZENS.DTA").c_str(), 0755), 0);
+    std::vector<DozenSet> shown = twoSets();
+    DozenFile file;
+    file.state = DOZENS_READ;
+    DozenChange change;
+    change.index = 1;
+    change.before = shown[1];
+    change.after = shown[1];
+    change.after.rows[0].cells[DOZEN_SHAFT] = "400";
+    int place = 1;
+    EXPECT_EQ(changeDozenFile(change, shown, place, file), "\n*** Cannot read DOZENS.DTA: the change is not kept");
+    EXPECT_EQ(place, 1);
+    EXPECT_EQ(shown[1].rows[0].cells[DOZEN_SHAFT], "400");
+    EXPECT_EQ(file.state, DOZENS_UNREADABLE);
 }
 
 }  // namespace

@@ -25,8 +25,10 @@ constexpr int TABLE_X = 16, TABLE_TOP = 96, TABLE_STEP = 11;
 constexpr int STATS_X = 16, STATS_TOP = 254;
 constexpr int TOLERANCE_Y = 318, NOTES_X = 16, NOTES_TOP = 342;
 constexpr int MENU_Y = 432;
+constexpr int MESSAGE_ROW = 28;  // the console's row for the files' messages
 const char STATUS[] = "Arrow keys     Tab     PgUp     PgDn     Esc to abort...";
-const char MENU_MASK[] = "E     M      S     P      V           N        O         D           Esc";
+const char MENU[] = "Edit  Match  Sort  Print  Set values  New set  Open set  Delete set  Esc";
+const char MENU_MASK[] = "E     M      S     P          v       N        O         D           Esc";
 
 // The set's cells: grid row, cell, x of their first character, width, y.
 struct SetCellPlace {
@@ -169,6 +171,12 @@ TEST_F(DozenRun, DOpensTheScreenAndEscReturnsToTheMainScreenAsItWas) {
     EXPECT_EQ(textMismatches(empty, "Matching a dozen", areaX(319), areaY(HEADING_Y), H_CENTRE, V_CENTRE, vga(14)), 0);
     EXPECT_EQ(textMismatches(empty, STATUS, 319, 470, H_CENTRE, V_TOP, vga(4)), 0);
     EXPECT_EQ(textMismatches(empty, MENU_MASK, areaX(319), areaY(MENU_Y), H_CENTRE, V_CENTRE, vga(4)), 0);
+    // Each red key letter is its word's own, drawn over that very letter.
+    for (size_t i = 0; i < sizeof MENU_MASK - 1; ++i) {
+        if (MENU_MASK[i] != ' ') {
+            EXPECT_EQ(MENU_MASK[i], MENU[i]) << "column " << i;
+        }
+    }
     EXPECT_EQ(setCellText(empty, 0, "Untitled"), 0) << "a fresh set named as the untitled set-up";
     EXPECT_EQ(setCellText(empty, 1, "12"), 0);
     EXPECT_EQ(setCellText(empty, 2, "ASTM"), 0);
@@ -450,17 +458,25 @@ TEST_F(DozenRun, ADamagedFileIsSaidShownEmptyAndKeptWholeBesideAtTheFirstChange)
               std::string::npos);
     Image image = shot("damaged");
     ASSERT_TRUE(image.valid());
-    EXPECT_EQ(consoleTextMismatches(image, "*** DOZENS.DTA line 4: a value is up to 8 digits, points and minus signs",
-                                    0, 1, vga(1)),
+    // On the message line below the menu, as the bow card's are: the heading
+    // and the set's values stay readable.
+    EXPECT_EQ(consoleTextMismatches(image, "*** Sets shown empty; the first change keeps the file as DOZENS.DTA.bad", 0,
+                                    MESSAGE_ROW, vga(1)),
               0);
+    EXPECT_EQ(textMismatches(image, "Matching a dozen", areaX(319), areaY(HEADING_Y), H_CENTRE, V_CENTRE, vga(14)), 0);
+    EXPECT_EQ(setCellText(image, 0, "Untitled"), 0);
     EXPECT_EQ(markedCell(image), (Marked{0, 0})) << "shown empty";
     EXPECT_EQ(textAt(image, "Tolerance - gr", STATS_X, TOLERANCE_Y, 14), 0);
     EXPECT_EQ(file("DOZENS.DTA"), damaged) << "left untouched while nothing changes";
     EXPECT_EQ(fileOrNone("DOZENS.DTA.bad"), "(none)");
 
-    RunResult changed = runQuitting("<Space> d <Enter>400<Enter> <Esc> <Esc> <Esc>");
+    RunResult changed = runQuitting("<Space> d <Enter>400<Enter> <shot kept> <Esc> <Esc> <Esc>");
     EXPECT_NE(changed.out.find("\n*** The damaged DOZENS.DTA is kept as DOZENS.DTA.bad"), std::string::npos)
         << changed.out;
+    Image kept = shot("kept");
+    EXPECT_EQ(
+        consoleTextMismatches(kept, "*** The damaged DOZENS.DTA is kept as DOZENS.DTA.bad", 0, MESSAGE_ROW, vga(1)), 0);
+    EXPECT_EQ(setCellText(kept, 0, "Untitled"), 0) << "the set's line clear of it";
     EXPECT_EQ(file("DOZENS.DTA.bad"), damaged) << "kept whole";
     std::vector<DozenSet> sets = keptSets();
     ASSERT_EQ(sets.size(), 1u);

@@ -263,6 +263,10 @@ TEST(ExchangeCsv, DescriptionsAreQuotedAsNeededAndNeverRunAsFormulas) {
         {"@sum", "1,'@sum"},
         {"'=already", "1,''=already"},
         {"'quoted", "1,'quoted"},
+        // A tab or a carriage return first hides a formula from the eye.
+        {"\t=1+2", "1,'\t=1+2"},
+        {"\r=1+2", "1,\"'\r=1+2\""},
+        {"'\tquoted", "1,''\tquoted"},
         {"12345", "1,12345"},
     };
     for (const Case& c : cases) {

@@ -642,3 +642,111 @@ TEST(FlightCard, EveryValueAtItsLimitsGivesFiguresOrNone) {
     EXPECT_EQ(flightRowDistances(UNIT_METRES)[1], 18);
     EXPECT_EQ(flightRowDistances(UNIT_YARDS)[9], 100);
 }
+
+// What the table says the arrow brings to a distance is the shot aimed
+// there: its speed and time of flight those of the test's own integration
+// of that launch, and by the work of gravity and drag never more than the
+// launch speed gives. On the level the aimed shot ends higher than it left,
+// so it is always slower there than at the bow; the launch along the line
+// of sight, which the drop and drift still come from, has fallen far below
+// the line at the far rows of a slow arrow and comes back faster than it
+// left.
+TEST(FlightCard, SpeedEnergyMomentumAndTimeAreTheAimedShots) {
+    struct Case {
+        const char* what;
+        ArrowFigures arrow;
+        FlightSetup flight;
+        bool levelShotFaster;  // the launch along the line outruns the bow at the farthest row
+    };
+    auto with = [](FlightSetup flight, int which, double value) {
+        flightValue(flight, which) = value;
+        return flight;
+    };
+    FlightSetup still;
+    still.crosswind = 0;
+    FlightSetup metres;
+    metres.unit = UNIT_METRES;
+    const Case cases[] = {
+        {"target arrow, measured drag", measuredArrow(), chronographSeries(), false},
+        {"slow and heavy", estimatedArrow(400, 120), FlightSetup{}, true},
+        {"slow and heavy, no wind", estimatedArrow(400, 120), still, true},
+        {"slow and heavy, in metres", estimatedArrow(400, 120), metres, true},
+        {"slow, light and draggy", estimatedArrow(250, 150),
+         with(with({}, FLIGHT_SHAFT_DIAMETER, 0.4), FLIGHT_DRAG_COEFFICIENT, 3.5), false},
+        {"fast and light", estimatedArrow(280, 340), FlightSetup{}, false},
+        {"heavy hunting arrow, 30 mph", estimatedArrow(650, 230), with({}, FLIGHT_CROSSWIND, 30), false},
+        {"eye on the arrow's line", estimatedArrow(400, 120), with({}, FLIGHT_EYE_ABOVE_ARROW, 0), true},
+        // No eye height to aim from: aimed back to the line the arrow left.
+        {"eye height out of its range", estimatedArrow(400, 120), with({}, FLIGHT_EYE_ABOVE_ARROW, 13), true},
+        {"45 degrees up the slope", estimatedArrow(400, 150), with({}, FLIGHT_SHOT_ANGLE, 45), false},
+        {"60 degrees up the slope", estimatedArrow(650, 230), with({}, FLIGHT_SHOT_ANGLE, 60), false},
+        {"45 degrees down the slope", estimatedArrow(400, 150), with({}, FLIGHT_SHOT_ANGLE, -45), true},
+        {"60 degrees down the slope, fast", estimatedArrow(300, 300), with({}, FLIGHT_SHOT_ANGLE, -60), false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const FlightCard card = flightCard(k.arrow, k.flight);
+        ASSERT_TRUE(card.flightGood);
+        const FlightConditions& c = card.conditions;
+        const double v0 = c.speedAtBow, slope = k.flight.shotAngle * DEG;
+        const double eyeInches = k.flight.eyeAboveArrow;
+        const double eye = flightValueInRange(FLIGHT_EYE_ABOVE_ARROW, eyeInches) ? eyeInches / 12 : 0.0;
+        const double weight = k.arrow.totalWeight, kilograms = weight * 64.79891e-6;
+        int reached = 0;
+        for (const FlightRow& row : card.rows) {
+            SCOPED_TRACE(row.distance);
+            const double x = row.distance * unitFeet(k.flight.unit);
+            const Aim aim = aimAt(c, x, eye);
+            ASSERT_EQ(row.reach == ROW_REACHED, aim.reached);
+            if (!aim.reached) {
+                for (double v : {row.speed, row.speedMetres, row.energyFootPounds, row.energyJoules, row.momentumSlugs,
+                                 row.momentumSi, row.time})
+                    EXPECT_TRUE(std::isnan(v));
+                continue;
+            }
+            ++reached;
+            const Reference ref = referenceShot(c, aim.angle, -eye, x);
+            ASSERT_TRUE(ref.reached);
+            EXPECT_NEAR(ref.height, 0.0, 1e-5);
+            EXPECT_NEAR(row.speed, ref.speed, 1e-4);
+            EXPECT_NEAR(row.time, ref.time, 1e-6);
+            EXPECT_NEAR(row.speedMetres, ref.speed * 0.3048, 1e-4);
+            EXPECT_NEAR(row.energyFootPounds, weight * ref.speed * ref.speed / 450240, 1e-5);
+            const double ms = ref.speed * 0.3048;
+            EXPECT_NEAR(row.energyJoules, kilograms * ms * ms / 2, 1e-5);
+            EXPECT_NEAR(row.momentumSlugs, weight * ref.speed / 225400, 1e-7);
+            EXPECT_NEAR(row.momentumSi, kilograms * ms, 1e-7);
+            // Gravity gives back at most what the arrow falls from the bow
+            // to the eye's line there; drag only takes.
+            const double fall = -eye * std::cos(slope) - x * std::sin(slope);
+            EXPECT_LT(row.speed * row.speed, v0 * v0 + 2 * GRAVITY_FPS2 * fall);
+            if (k.flight.shotAngle >= 0) {
+                EXPECT_LT(row.speed, v0);
+            }
+            // Drop and drift stay the launch along the line of sight's.
+            const Crossing level = crossingAt(c, 0.0, 0.0, x);
+            ASSERT_TRUE(level.reached);
+            EXPECT_DOUBLE_EQ(row.dropInches, -level.height * 12);
+            EXPECT_DOUBLE_EQ(row.driftInches, level.drift * 12);
+        }
+        EXPECT_GT(reached, 0);
+        const double farthest = card.rows[FLIGHT_ROW_COUNT - 1].distance * unitFeet(k.flight.unit);
+        EXPECT_EQ(crossingAt(c, 0.0, 0.0, farthest).speed > v0, k.levelShotFaster);
+    }
+}
+
+TEST(FlightCard, DistancesBeyondReachHaveNoSpeedEnergyMomentumOrTime) {
+    // 150 gr at 90 ft/s: the near rows reached, the far ones not by any
+    // launch up to 45 degrees, though a launch along the line still
+    // crosses them far below.
+    const FlightCard card = flightCard(estimatedArrow(150, 90), FlightSetup{});
+    ASSERT_TRUE(card.flightGood);
+    EXPECT_EQ(card.rows[0].reach, ROW_REACHED);
+    EXPECT_LT(card.rows[0].speed, 90.0);
+    const FlightRow& far = card.rows[FLIGHT_ROW_COUNT - 1];
+    ASSERT_EQ(far.reach, ROW_OUT_OF_REACH);
+    EXPECT_TRUE(crossingAt(card.conditions, 0.0, 0.0, far.distance * 3).reached);
+    for (double v : {far.speed, far.speedMetres, far.energyFootPounds, far.energyJoules, far.momentumSlugs,
+                     far.momentumSi, far.time, far.dropInches, far.driftInches, far.mark})
+        EXPECT_TRUE(std::isnan(v));
+}

@@ -7,6 +7,7 @@
 // and through a private CUPS server to a PDF whose lines are measured.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -28,7 +29,7 @@ constexpr int HEADING_Y = 16, SUMMARY_Y = 40;
 constexpr int FIELD_VALUE_RIGHT = 138, FIELD_LABEL_X = 194, FIELD_BAR_LEFT = 190, FIELD_BAR_RIGHT = 392;
 constexpr int TABLE_X = 16, DRAG_Y = 154, TABLE_TOP = 190, TABLE_STEP = 10;
 constexpr int FLIGHT_NOTES_TOP = 388;
-constexpr int MARKS_X = 120, MARKS_SECOND_X = 280, MARKS_TOP = 124, EYE_Y = 236, TAPE_NOTES_TOP = 256;
+constexpr int MARKS_X = 120, MARKS_SECOND_X = 296, MARKS_TOP = 124, EYE_Y = 236, TAPE_NOTES_TOP = 256;
 constexpr int MARK_X = TABLE_X + 68 * 8;
 
 int fieldY(int n) {
@@ -167,29 +168,29 @@ const char FLIGHT_PRINTOUT[] =
     "     dist   speed  energy  momentum   time    drop   drift     mark\n"
     "             ft/s   ft-lb slug-ft/s      s      in      in\n"
     "    10 yd   288.7    70.8     0.490  0.102     2.0     0.4     9.24*\n"
-    "    20 yd   277.0    65.2     0.470  0.208     8.1     1.5    10.00\n"
-    "    30 yd   265.9    60.1     0.451  0.318    18.8     3.4    13.67\n"
-    "    40 yd   255.3    55.4     0.433  0.434    34.4     6.2    18.29\n"
-    "    50 yd   245.1    51.1     0.416  0.554    55.3     9.8    23.48\n"
-    "    60 yd   235.4    47.1     0.400  0.679    82.1    14.2    29.15\n"
-    "    70 yd   226.2    43.5     0.384  0.810   115.2    19.7    35.25*\n"
-    "    80 yd   217.5    40.2     0.369  0.946   155.1    26.1    41.79*\n"
-    "    90 yd   209.2    37.2     0.355  1.088   202.5    33.5    48.79*\n"
-    "   100 yd   201.3    34.4     0.342  1.236   258.1    42.0    56.26*\n"
+    "    20 yd   276.9    65.2     0.470  0.208     8.1     1.5    10.00\n"
+    "    30 yd   265.7    60.0     0.451  0.319    18.8     3.4    13.67\n"
+    "    40 yd   254.9    55.2     0.433  0.434    34.4     6.2    18.29\n"
+    "    50 yd   244.6    50.8     0.415  0.554    55.3     9.8    23.48\n"
+    "    60 yd   234.7    46.8     0.398  0.680    82.1    14.2    29.15\n"
+    "    70 yd   225.2    43.1     0.382  0.811   115.2    19.7    35.25*\n"
+    "    80 yd   216.2    39.7     0.367  0.947   155.1    26.1    41.79*\n"
+    "    90 yd   207.5    36.6     0.352  1.090   202.5    33.5    48.79*\n"
+    "   100 yd   199.2    33.7     0.338  1.239   258.1    42.0    56.26*\n"
     "\n"
     "  In metric units\n"
     "     dist   speed  energy  momentum   time    drop   drift\n"
     "              m/s       J    kg m/s      s      cm      cm\n"
     "    10 yd    88.0    96.0      2.18  0.102     5.0     0.9\n"
-    "    20 yd    84.4    88.4      2.09  0.208    20.6     3.8\n"
-    "    30 yd    81.0    81.4      2.01  0.318    47.7     8.7\n"
-    "    40 yd    77.8    75.0      1.93  0.434    87.4    15.6\n"
-    "    50 yd    74.7    69.2      1.85  0.554   140.6    24.8\n"
-    "    60 yd    71.8    63.8      1.78  0.679   208.6    36.2\n"
-    "    70 yd    69.0    58.9      1.71  0.810   292.6    50.0\n"
-    "    80 yd    66.3    54.5      1.64  0.946   394.0    66.3\n"
-    "    90 yd    63.8    50.4      1.58  1.088   514.4    85.1\n"
-    "   100 yd    61.4    46.7      1.52  1.236   655.5   106.7\n"
+    "    20 yd    84.4    88.3      2.09  0.208    20.6     3.8\n"
+    "    30 yd    81.0    81.3      2.01  0.319    47.7     8.7\n"
+    "    40 yd    77.7    74.9      1.93  0.434    87.4    15.6\n"
+    "    50 yd    74.6    68.9      1.85  0.554   140.6    24.8\n"
+    "    60 yd    71.5    63.4      1.77  0.680   208.6    36.2\n"
+    "    70 yd    68.7    58.4      1.70  0.811   292.6    50.0\n"
+    "    80 yd    65.9    53.8      1.63  0.947   394.0    66.3\n"
+    "    90 yd    63.2    49.6      1.57  1.090   514.4    85.1\n"
+    "   100 yd    60.7    45.7      1.50  1.239   655.5   106.7\n"
     "  * outside the marks shot in: shoot it before you trust it.\n"
     "\n"
     "\n"
@@ -202,6 +203,21 @@ const std::string MARKED =
 constexpr double SHOT_IN_APART = (29.15 - 10.0) / 25.4;
 
 using FlightRun = ProgramRun;
+
+// The help text gives each constant the flight pages act on its source or
+// the reasoning for it: the constants of the model, the drag coefficients'
+// papers, the eye-to-sight bounds and the cut-offs that decide "out of reach".
+TEST(FlightHelp, EveryConstantHasItsSourceOrItsReason) {
+    const std::string help = readFile(std::string(FLETCHWISE_SOURCE_DIR) + "/data/fws.hlp");
+    const size_t section = help.find("The arrow in flight (pages 3 and 4)");
+    ASSERT_NE(section, std::string::npos);
+    const std::string text = help.substr(section, help.find("\nCOMPARE\n", section) - section);
+    for (const char* needed : {"32.174 ft/s^2, standard gravity", "ISA standard", "2.25577e-5", "64.79891 mg", "Ortiz",
+                               "Miyazaki", "Mukaiyama", "outside 18 to 42 in", "a draw length behind the bow's grip",
+                               "18 in, a youth", "10 in ahead", "1000 ft below that line", "sqrt(2 x 1000 / g)",
+                               "after 30 s", "2 v sin 45 / g", "19.8 s", "1 ft below the eye's line"})
+        EXPECT_NE(text.find(needed), std::string::npos) << needed;
+}
 
 }  // namespace
 
@@ -227,8 +243,10 @@ TEST_F(FlightRun, InFlightShowsTheChronographCase) {
     EXPECT_EQ(textAt(page, "266", columnRight(SPEED_END), rowY(2), H_RIGHT, 0), 0);
     EXPECT_EQ(textAt(page, "255", columnRight(SPEED_END), rowY(3), H_RIGHT, 0), 0);
     EXPECT_EQ(textAt(page, "65.2", columnRight(ENERGY_END), rowY(1), H_RIGHT, 0), 0);
-    // t = (e^(kx) - 1) / (k v0) at 90 ft; the flat-fire drop at 120 ft.
-    EXPECT_EQ(textAt(page, "0.318", columnRight(TIME_END), rowY(2), H_RIGHT, 0), 0);
+    // The time of the shot aimed at 90 ft, 0.3186 s: a little over the
+    // flat shot's (e^(kx) - 1) / (k v0) = 0.3185 s, as its path arcs over
+    // the line. The flat-fire drop at 120 ft.
+    EXPECT_EQ(textAt(page, "0.319", columnRight(TIME_END), rowY(2), H_RIGHT, 0), 0);
     EXPECT_EQ(textAt(page, "34.4", columnRight(DROP_END), rowY(3), H_RIGHT, 0), 0);
     EXPECT_EQ(textAt(page, "100", columnRight(4), rowY(9), H_RIGHT, 0), 0);
     // No marks yet: a dash in the mark column.
@@ -325,6 +343,107 @@ TEST_F(FlightRun, DistancesBeyondReachSayItInWords) {
         noteLine(flight, "Out of reach: no launch up to 45 degrees gets the arrow there.", TABLE_X, FLIGHT_NOTES_TOP),
         0);
     EXPECT_EQ(textAt(shot("tape"), "  95 yd  out of reach", MARKS_SECOND_X, MARKS_TOP + 70, H_LEFT, 0), 0);
+}
+
+// Page 4 says what it shows: the list's two columns apart when a mark in
+// the first is out of reach, why the strip is empty when the tape cannot
+// be drawn, a marks per inch as it reads back; page 3, when the unit
+// changes, that the numbers typed stay as they are.
+TEST_F(FlightRun, ThePagesSayWhatTheyShow) {
+    // 60 ft/s at the bow: nothing reaches 40 yd, nor anything in the second column.
+    runQuitting("<Space> b " + typeInto(6, "60") + "<PgDn> <PgDn> <PgDn> <shot short> <Esc> <Esc> <Esc>");
+    Image short_ = shot("short");
+    ASSERT_TRUE(short_.valid());
+    EXPECT_EQ(textAt(short_, "  50 yd  out of reach", MARKS_X, MARKS_TOP + 80, H_LEFT, 0), 0);
+    EXPECT_EQ(textAt(short_, "  60 yd  out of reach", MARKS_SECOND_X, MARKS_TOP, H_LEFT, 0), 0);
+    // A blank between the columns on every row.
+    for (int row = 0; row < 10; ++row)
+        EXPECT_EQ(countNot(short_, areaX(MARKS_X + 21 * 8), areaY(MARKS_TOP + 10 * row - 4), areaX(MARKS_SECOND_X - 1),
+                           areaY(MARKS_TOP + 10 * row + 3), vga(7)),
+                  0)
+            << row;
+
+    // Two marks 30 apart at 0.01 marks an inch: thousands of inches of tape.
+    const std::string marks = "<Space> b " + typeInto(6, "250") + "<PgDn> <PgDn> <PgDn> " + typeInto(2, "18") +
+                              typeInto(3, "10") + typeInto(4, "50") + typeInto(5, "40");
+    runQuitting(marks + typeInto(6, "0.01") + "<shot long> " + typeInto(6, "0.001") + "<shot fine> <Esc> <Esc> <Esc>");
+    EXPECT_GE(
+        noteLine(shot("long"), "The tape is longer than a page: check the marks per inch.", MARKS_X, TAPE_NOTES_TOP),
+        0);
+    Image fine = shot("fine");
+    EXPECT_EQ(textAt(fine, "0.001", FIELD_VALUE_RIGHT, fieldY(6), H_RIGHT, 15), 0) << "not 0.00";
+
+    runQuitting("<Space> b <PgDn> <PgDn> E <shot metres> <PgUp> <PgDn> <shot again> E <shot yards> <Esc> <Esc> <Esc>");
+    EXPECT_EQ(noteLine(shot("metres"), "Distances now in m: the numbers typed stay as they are (40 yd is 40 m).",
+                       TABLE_X, FLIGHT_NOTES_TOP),
+              0);
+    EXPECT_EQ(noteLine(shot("again"), "Distances now in m: the numbers typed stay as they are (40 yd is 40 m).",
+                       TABLE_X, FLIGHT_NOTES_TOP),
+              -1)
+        << "said once";
+    EXPECT_EQ(noteLine(shot("yards"), "Distances now in yd: the numbers typed stay as they are (40 m is 40 yd).",
+                       TABLE_X, FLIGHT_NOTES_TOP),
+              0);
+}
+
+// The rows of the table under each "dist" heading of a printout, in order,
+// each split at its spaces: the distance, its unit, then the figures.
+using PrintedRow = std::vector<std::string>;
+std::vector<std::vector<PrintedRow>> printedTables(const std::string& bytes) {
+    std::vector<std::vector<PrintedRow>> tables;
+    size_t at = 0;
+    while ((at = bytes.find("     dist", at)) != std::string::npos) {
+        tables.emplace_back();
+        at = bytes.find('\n', bytes.find('\n', at) + 1) + 1;  // past the units
+        for (size_t end; (end = bytes.find("\r\n", at)) != std::string::npos && end > at; at = end + 2) {
+            PrintedRow row;
+            for (size_t i = bytes.find_first_not_of(' ', at); i < end;) {
+                const size_t stop = std::min(bytes.find(' ', i), end);
+                row.push_back(bytes.substr(i, stop - i));
+                i = bytes.find_first_not_of(' ', stop);
+            }
+            tables.back().push_back(row);
+        }
+    }
+    return tables;
+}
+
+TEST_F(FlightRun, ASlowArrowIsSlowerAtEveryDistanceThanAtTheBow) {
+    // 120 ft/s measured at the bow: a launch along the line of sight falls
+    // 116 ft below it by 100 yd and gets there at 126 ft/s, faster than it
+    // left; the shot aimed there climbs and comes down at the eye's line at
+    // 100 ft/s, slower at every row. Page 3 in yards, then in metres, each
+    // printed with its metric table.
+    runQuitting("<Space> b " + typeInto(6, "120") + "<PgDn> <PgDn> <shot yards> P P E <shot metres> P P " +
+                "<Esc> <Esc> <Esc>");
+    const std::vector<std::vector<PrintedRow>> tables = printedTables(file("lpt1.out"));
+    ASSERT_EQ(tables.size(), 4u) << file("lpt1.out");
+    const char* const shots[] = {"yards", "yards", "metres", "metres"};
+    constexpr int METRES_END = 15, JOULES_END = 27;
+    for (size_t t = 0; t < tables.size(); ++t) {
+        const bool metric = t % 2 == 1;
+        SCOPED_TRACE(shots[t] + std::string(metric ? ", metric table" : ""));
+        ASSERT_EQ(tables[t].size(), 10u);
+        Image page = shot(shots[t]);
+        ASSERT_TRUE(page.valid());
+        for (int row = 0; row < 10; ++row) {
+            const PrintedRow& r = tables[t][row];
+            ASSERT_GE(r.size(), 6u) << row;
+            SCOPED_TRACE(r[0] + " " + r[1]);
+            EXPECT_EQ(r[1], t < 2 ? "yd" : "m");
+            const double speed = std::stod(r[2]);
+            EXPECT_LT(speed, metric ? 120 * 0.3048 : 120.0);
+            EXPECT_GT(speed, 0.0);
+            // The screen's columns with the printout's decimals say the
+            // same: m/s, ft-lb and J, the time.
+            if (metric) {
+                EXPECT_EQ(textAt(page, r[2], columnRight(METRES_END), rowY(row), H_RIGHT, 0), 0);
+            }
+            EXPECT_EQ(textAt(page, r[3], columnRight(metric ? JOULES_END : ENERGY_END), rowY(row), H_RIGHT, 0), 0);
+            EXPECT_EQ(textAt(page, r[5], columnRight(TIME_END), rowY(row), H_RIGHT, 0), 0);
+        }
+    }
+    EXPECT_EQ(textAt(shot("yards"), "100", columnRight(SPEED_END), rowY(9), H_RIGHT, 0), 0);
 }
 
 TEST_F(FlightRun, MetresGiveTheTargetDistancesAndKeysAndClicksMoveTheMarker) {

@@ -668,6 +668,23 @@ TEST_F(LibraryFileTest, ANumberTypedAgainstAListNamesTheRecordItShowed) {
         if (c.result == LIBRARY_DONE) {
             EXPECT_EQ(now, c.now) << c.name;
         }
+        // Open's one reading finds the same, counts as the count does and
+        // reads what the separate reads of that record give.
+        ShownRecord shown;
+        EXPECT_EQ(readShownRecord(view, c.n, shown), c.result) << c.name;
+        int64_t count = -1;
+        countLibraryRecords(count);
+        EXPECT_EQ(shown.count, count) << c.name;
+        EXPECT_EQ(shown.read, c.result == LIBRARY_DONE && c.now >= 1) << c.name;
+        if (shown.read) {
+            EXPECT_EQ(shown.now, c.now) << c.name;
+            LibraryRecord apart;
+            readLibraryRecord(c.now, apart.arrow, apart.make);
+            readLibraryDescription(c.now, apart.description);
+            EXPECT_EQ(shown.record.description, apart.description) << c.name;
+            EXPECT_EQ(std::memcmp(&shown.record.arrow, &apart.arrow, sizeof apart.arrow), 0) << c.name;
+            EXPECT_EQ(std::memcmp(&shown.record.make, &apart.make, sizeof apart.make), 0) << c.name;
+        }
         EXPECT_EQ(deleteLibraryRecord(c.n, &view), c.result) << c.name;
         EXPECT_EQ(library(), text(c.deleted)) << c.name;
     }
@@ -688,6 +705,18 @@ TEST_F(LibraryFileTest, TheViewIsTheListsReadingOfTheFile) {
     int64_t now = 0;
     EXPECT_EQ(findShownRecord(view, 3, now), LIBRARY_DONE);
     EXPECT_EQ(now, 2);
+    // A record cut short is counted and read as the count and Open read it.
+    ShownRecord shown;
+    EXPECT_EQ(readShownRecord(view, 3, shown), LIBRARY_DONE);
+    EXPECT_EQ(shown.count, 1);
+    EXPECT_EQ(shown.now, 2);
+    EXPECT_FALSE(shown.read);
+    library(a + b + partial);
+    EXPECT_EQ(readShownRecord(view, 2, shown), LIBRARY_DONE);
+    EXPECT_EQ(shown.count, 2);
+    EXPECT_TRUE(shown.read);
+    EXPECT_EQ(shown.record.description, "b");
+    library(b + partial);
     EXPECT_EQ(deleteLibraryRecord(3, &view), LIBRARY_DONE);
     EXPECT_EQ(library(), b);
 

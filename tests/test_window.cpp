@@ -792,6 +792,47 @@ BackgroundChild holdSelection(const XSession& x, const std::string& dir, const s
 // selection's text into the entry field being read, as typing would (what
 // the field does not take is dropped, and so are line ends); elsewhere a
 // paste does nothing.
+// Two copies on the dozen screen in one folder, taking turns: the window's
+// copy has read DOZENS.DTA before the other (headless) types arrow 2; its own
+// arrow 1 then keeps the other's, and its next draw shows a later change of
+// the other's, as the headless screen of the file shows it.
+TEST_F(Window, TwoCopiesOnTheDozenScreenKeepAndShowEachOthersChanges) {
+    start("<Space> d");
+    const std::string other = "<Space> d <Down><Enter>399<Enter> <Esc> <Esc> <Esc>";
+    RunResult first = runFletchwise(dir, other);
+    ASSERT_EQ(first.status, 1) << first.err;
+    ASSERT_NE(readFile(dir + "/DOZENS.DTA").find("arrow 2,399,,,"), std::string::npos);
+    key("Return");
+    for (const char* digit : {"4", "0", "1"}) key(digit);
+    key("Return");
+    auto kept = [&](const std::string& line) {
+        for (int waited = 0; waited < 10000; waited += 20) {
+            if (readFile(dir + "/DOZENS.DTA").find(line) != std::string::npos) return true;
+            pause(20);
+        }
+        return false;
+    };
+    ASSERT_TRUE(kept("arrow 1,401,,,")) << readFile(dir + "/DOZENS.DTA");
+    EXPECT_NE(readFile(dir + "/DOZENS.DTA").find("arrow 2,399,,,"), std::string::npos) << "the other's arrow kept";
+
+    RunResult second = runFletchwise(dir, "<Space> d <Down><Down><Enter>398<Enter> <Esc> <Esc> <Esc>");
+    ASSERT_EQ(second.status, 1) << second.err;
+    key("v");  // the set's values' panel, and Esc draws the screen again
+    key("Escape");
+    const std::string fresh = makeScratchDir("window_dozen_fresh");
+    writeFile(fresh + "/DOZENS.DTA", readFile(dir + "/DOZENS.DTA"));
+    RunResult look = runFletchwise(fresh, "<Space> d <Down> <shot screen>");
+    EXPECT_EQ(look.status, 2) << look.err;
+    Image expected = loadPng(fresh + "/screen.png");
+    ASSERT_TRUE(expected.valid());
+    EXPECT_TRUE(shows(expected, "dozen"));
+    key("Escape");
+    key("Escape");
+    key("Escape");
+    EXPECT_TRUE(endsWith(1));
+    EXPECT_EQ(readFile(dir + "/out.txt").find("***"), std::string::npos) << readFile(dir + "/out.txt");
+}
+
 TEST_F(Window, PasteTypesIntoAnEntryFieldAndNowhereElse) {
     ASSERT_FALSE(findProgram("xclip").empty()) << "scripts/setup.sh installs xclip";
     const Image field = headlessShot("field", "<Space>e");

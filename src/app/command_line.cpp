@@ -13,6 +13,7 @@
 #include "library/library_file.h"
 #include "platform/base/files.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/dos_change.h"
 #include "platform/print/printer.h"
 #include "state/state.h"
 
@@ -82,6 +83,8 @@ bool readLibrary(const char* name, std::string& text, bool missingIsEmpty) {
         sayError(shown(name) + " is a printer port, not a library");
         return false;
     }
+    // As every open of the library: a copy a stopped change left beside it goes.
+    dosRemoveStaleCopies(name);
     if (!pathExists(dosResolveName(name))) {
         if (missingIsEmpty) return true;
         sayError("there is no library " + shown(name) + " (no such file)");

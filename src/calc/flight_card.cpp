@@ -34,8 +34,9 @@ void flightRows(const FlightConditions& conditions, bool flightGood, const Fligh
     for (int i = 0; i < FLIGHT_ROW_COUNT; ++i) feet[i] = distances[i] * unitFeet(flight.unit);
     Crossing level[FLIGHT_ROW_COUNT];
     flyShot(conditions, 0.0, 0.0, feet, FLIGHT_ROW_COUNT, level);
-    // Whether the arrow gets there at all is asked of the aimed shot; with
-    // no eye height to aim from, of a shot to its own line.
+    // Whether the arrow gets there at all, and what it brings there, is
+    // asked of the aimed shot; with no eye height to aim from, of a shot
+    // back to the line it left.
     const bool eyeGood = flightValueInRange(FLIGHT_EYE_ABOVE_ARROW, flight.eyeAboveArrow);
     Aim aims[FLIGHT_ROW_COUNT];
     aimAtEach(conditions, feet, FLIGHT_ROW_COUNT, eyeGood ? flight.eyeAboveArrow * INCH_FEET : 0.0, aims);
@@ -52,21 +53,27 @@ void flightRows(const FlightConditions& conditions, bool flightGood, const Fligh
             row.mark = tapeMarkAt(fit, row.distance, aims[i].angle, conditions.shotAngle);
             row.extrapolated = std::isfinite(row.mark) && tapeExtrapolated(fit, row.distance);
         }
+        // What the arrow brings to the distance is the aimed shot's: the
+        // level launch has long fallen below the line at the far rows, and
+        // gravity has sped it up there.
+        const Crossing& aimed = aims[i].at;
+        row.speed = aimed.speed;
+        row.speedMetres = aimed.speed * FOOT_METRES;
+        row.time = aimed.time;
+        if (weightGood) {
+            const double metres = row.speedMetres;
+            row.energyFootPounds = totalWeight * aimed.speed * aimed.speed / ENERGY_DIVISOR;
+            row.energyJoules = 0.5 * kilograms * metres * metres;
+            row.momentumSlugs = totalWeight * aimed.speed / MOMENTUM_DIVISOR;
+            row.momentumSi = kilograms * metres;
+        }
+        // Drop and drift are the level launch's, from the line of departure.
         const Crossing& c = level[i];
         if (!c.reached) continue;
-        row.speed = c.speed;
-        row.speedMetres = c.speed * FOOT_METRES;
-        row.time = c.time;
         row.dropInches = -c.height * 12.0;
         row.dropCm = row.dropInches * INCH_CM;
         row.driftInches = c.drift * 12.0;
         row.driftCm = row.driftInches * INCH_CM;
-        if (!weightGood) continue;
-        const double metres = row.speedMetres;
-        row.energyFootPounds = totalWeight * c.speed * c.speed / ENERGY_DIVISOR;
-        row.energyJoules = 0.5 * kilograms * metres * metres;
-        row.momentumSlugs = totalWeight * c.speed / MOMENTUM_DIVISOR;
-        row.momentumSi = kilograms * metres;
     }
 }
 

@@ -1,6 +1,7 @@
 // The bow card's flight figures: the table of distances (speed, energy,
-// momentum and time of flight, drop and drift of a launch along the line
-// of sight, the sight mark) and the sight tape, for the card's arrow.
+// momentum and time of flight of the shot aimed there, drop and drift of a
+// launch along the line of sight, the sight mark) and the sight tape, for
+// the card's arrow.
 #pragma once
 
 #include "calc/bow_card.h"
@@ -16,15 +17,17 @@ const double* flightRowDistances(DistanceUnit unit);
 struct FlightRow {
     double distance = 0.0;  // unit
     RowReach reach = ROW_NO_FIGURES;
-    // NaN where a figure cannot be formed.
+    // NaN where a figure cannot be formed. Speed to time: the shot aimed
+    // at the distance (flight.h's aimAt), as it gets there.
     double speed, speedMetres;  // ft/s, m/s
     double energyFootPounds, energyJoules;
     double momentumSlugs, momentumSi;  // slug-ft/s, kg m/s
     double time;                       // s
-    double dropInches, dropCm;         // below the line of departure
-    double driftInches, driftCm;       // downwind
-    double mark;                       // on the sight's scale
-    bool extrapolated = false;         // the mark lies outside the shot-in distances
+    // Drop and drift: a launch along the line of sight.
+    double dropInches, dropCm;    // below the line of departure
+    double driftInches, driftCm;  // downwind
+    double mark;                  // on the sight's scale
+    bool extrapolated = false;    // the mark lies outside the shot-in distances
 };
 
 struct FlightCard {

@@ -3,7 +3,9 @@
 // file cut short or edited wrongly is found and kept, never half read.
 #include "library/dozen_file.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "platform/base/files.h"
 #include "platform/dos/dos.h"
@@ -257,6 +259,7 @@ DozenFile loadDozenFile(std::vector<DozenSet>& sets) {
         file.state = pathExists(dosResolveName(DOZEN_FILE_NAME)) ? DOZENS_UNREADABLE : DOZENS_MISSING;
         return file;
     }
+    file.text = text;
     std::vector<DozenSet> read;
     if (!parseDozenFile(text, read, file.problem)) {
         file.state = DOZENS_DAMAGED;
@@ -276,21 +279,17 @@ std::string dozenLoadMessage(const DozenFile& file) {
     return "";
 }
 
-std::string saveDozenFile(const std::vector<DozenSet>& sets, DozenFile& file) {
+namespace {
+
+// What the console says after a write of the file; "" for one kept.
+std::string writeMessage(DosSettingsWrite result, bool damaged, const std::string& copy) {
     const std::string name = DOZEN_FILE_NAME;
-    if (file.state == DOZENS_UNREADABLE) return "\n*** Cannot read " + name + ": the change is not kept";
-    std::string text;
-    if (!dozenFileText(sets, text)) return "\n*** " + name + " cannot keep these sets: not written";
-    // The settings files' one writer: a damaged file kept whole beside first.
-    std::string copy;
-    bool damaged = file.state == DOZENS_DAMAGED;
-    switch (dosWriteSettingsFile(DOZEN_FILE_NAME, text, true, damaged, copy)) {
+    switch (result) {
         case DOS_SETTINGS_WRITTEN:
             break;
         case DOS_SETTINGS_NOT_KEPT:
             return "\n*** Cannot create " + copy + ": " + name + " is left as it is";
         case DOS_SETTINGS_UNREADABLE:
-            file.state = DOZENS_UNREADABLE;
             return "\n*** Cannot read " + name + ": the change is not kept";
         case DOS_SETTINGS_READ_ONLY:
             return "\n*** Cannot write " + name + ": it may not be written";
@@ -301,7 +300,139 @@ std::string saveDozenFile(const std::vector<DozenSet>& sets, DozenFile& file) {
             return (damaged && !copy.empty() ? "\n*** The damaged " + name + " is kept as " + copy : std::string()) +
                    "\n*** Cannot create " + name;
     }
+    return damaged ? "\n*** The damaged " + name + " is kept as " + copy : "";
+}
+
+// The change made on sets; the changed set's place.
+int applyChange(const DozenChange& change, std::vector<DozenSet>& sets) {
+    const int count = static_cast<int>(sets.size());
+    const int at = change.kind == DOZEN_ADD_SET ? -1 : findDozenSet(sets, change.index, change.before.name);
+    switch (change.kind) {
+        case DOZEN_ADD_SET:
+            break;
+        case DOZEN_REMOVE_SET: {
+            // Gone already: the place stays where it was.
+            const int place = at >= 0 ? at : change.index;
+            if (at >= 0) sets.erase(sets.begin() + at);
+            return sets.empty() ? -1 : std::clamp(place, 0, static_cast<int>(sets.size()) - 1);
+        }
+        case DOZEN_CHANGE_SET:
+            if (at >= 0 && at < count) {
+                mergeDozenSetChange(change.before, change.after, sets[at]);
+                return at;
+            }
+            break;
+    }
+    // A set not kept yet, or one removed meanwhile: kept as a new set, so
+    // what was typed is not lost.
+    sets.push_back(change.after);
+    return static_cast<int>(sets.size()) - 1;
+}
+
+// The place of the row of that number; -1 for none.
+int rowOfNumber(const DozenSet& set, int number) {
+    for (int p = 0; p < DOZEN_MAX_ARROWS; ++p)
+        if (set.rows[p].number == number) return p;
+    return -1;
+}
+
+}  // namespace
+
+int findDozenSet(const std::vector<DozenSet>& sets, int index, const std::string& name) {
+    const int count = static_cast<int>(sets.size());
+    if (index >= 0 && index < count && sets[index].name == name) return index;
+    for (int i = 0; i < count; ++i)
+        if (sets[i].name == name) return i;
+    return -1;
+}
+
+void mergeDozenSetChange(const DozenSet& before, const DozenSet& after, DozenSet& target) {
+    if (before.name != after.name) target.name = after.name;
+    if (before.test != after.test) target.test = after.test;
+    for (int which = SET_ARROWS; which < DOZEN_SET_VALUE_COUNT; ++which) {
+        if (which == SET_TEST) continue;
+        const DozenSetValue value = static_cast<DozenSetValue>(which);
+        if (*typedSetValue(before, value) != *typedSetValue(after, value))
+            *typedSetValue(target, value) = *typedSetValue(after, value);
+    }
+    // The rows' order, when the change moved rows: target's rows, each with
+    // its own cells, in after's order of numbers.
+    bool moved = false;
+    for (int p = 0; p < DOZEN_MAX_ARROWS; ++p) moved = moved || before.rows[p].number != after.rows[p].number;
+    if (moved) {
+        DozenRow ordered[DOZEN_MAX_ARROWS];
+        bool whole = true;
+        for (int p = 0; p < DOZEN_MAX_ARROWS && whole; ++p) {
+            const int from = rowOfNumber(target, after.rows[p].number);
+            whole = from >= 0;
+            if (whole) ordered[p] = target.rows[from];
+        }
+        if (whole) std::copy(std::begin(ordered), std::end(ordered), std::begin(target.rows));
+    }
+    for (const DozenRow& changed : after.rows) {
+        const int was = rowOfNumber(before, changed.number), into = rowOfNumber(target, changed.number);
+        if (was < 0 || into < 0) continue;
+        for (int c = 0; c < DOZEN_CELL_COUNT; ++c)
+            if (before.rows[was].cells[c] != changed.cells[c]) target.rows[into].cells[c] = changed.cells[c];
+    }
+}
+
+std::string changeDozenFile(const DozenChange& change, std::vector<DozenSet>& sets, int& index, DozenFile& file) {
+    const std::string name = DOZEN_FILE_NAME;
+    auto notKept = [&](const std::string& said) {
+        index = applyChange(change, sets);
+        return said;
+    };
+    if (file.state == DOZENS_UNREADABLE) return notKept("\n*** Cannot read " + name + ": the change is not kept");
+    std::vector<DozenSet> now;
+    std::string text, problem;
+    int place = -1;
+    bool damaged = false, unkeepable = false;
+    std::string copy;
+    const DosSettingsWrite result = dosChangeSettingsFile(
+        DOZEN_FILE_NAME, true,
+        [&](const std::string* old, std::string& contents, bool& keepOld) {
+            now.clear();
+            // A damaged file gives no sets, and is kept whole beside first.
+            damaged = old != nullptr && !parseDozenFile(*old, now, problem);
+            if (damaged) now.clear();
+            place = applyChange(change, now);
+            if (!dozenFileText(now, contents)) {
+                unkeepable = true;
+                return false;
+            }
+            text = contents;
+            keepOld = damaged;
+            return true;
+        },
+        copy);
+    if (unkeepable) return notKept("\n*** " + name + " cannot keep these sets: not written");
+    const std::string said = writeMessage(result, damaged, copy);
+    if (result != DOS_SETTINGS_WRITTEN) {
+        if (result == DOS_SETTINGS_UNREADABLE) file.state = DOZENS_UNREADABLE;
+        return notKept(said);
+    }
+    sets = std::move(now);
+    index = place;
     file.state = DOZENS_READ;
     file.problem.clear();
-    return damaged ? "\n*** The damaged " + name + " is kept as " + copy : "";
+    file.text = text;
+    return said;
+}
+
+std::string saveDozenFile(const std::vector<DozenSet>& sets, DozenFile& file) {
+    const std::string name = DOZEN_FILE_NAME;
+    if (file.state == DOZENS_UNREADABLE) return "\n*** Cannot read " + name + ": the change is not kept";
+    std::string text;
+    if (!dozenFileText(sets, text)) return "\n*** " + name + " cannot keep these sets: not written";
+    // The settings files' one writer: a damaged file kept whole beside first.
+    std::string copy;
+    bool damaged = file.state == DOZENS_DAMAGED;
+    const DosSettingsWrite result = dosWriteSettingsFile(DOZEN_FILE_NAME, text, true, damaged, copy);
+    if (result == DOS_SETTINGS_UNREADABLE) file.state = DOZENS_UNREADABLE;
+    if (result != DOS_SETTINGS_WRITTEN) return writeMessage(result, damaged, copy);
+    file.state = DOZENS_READ;
+    file.problem.clear();
+    file.text = text;
+    return writeMessage(result, damaged, copy);
 }

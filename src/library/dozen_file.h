@@ -13,10 +13,12 @@
 //   end                             shaft, point, spine, balance)
 //
 // Every value is the text the user typed, up to 8 digits, points and
-// minus signs, or nothing; blank lines are passed over. The whole file is
-// written anew at every change, beside the old one and renamed over it. A
-// file that does not read whole gives no sets, and is kept whole beside
-// before the first write replaces it.
+// minus signs, or nothing; blank lines are passed over. Every change reads
+// the file as it is now, makes just that change on it and writes it anew
+// under its lock, beside the old one and renamed over it, so programs (or
+// tabs) sharing the folder keep each other's changes. A file that does not
+// read whole gives no sets, and is kept whole beside before the first write
+// replaces it.
 #pragma once
 
 #include <string>
@@ -52,6 +54,7 @@ enum DozenFileState {
 struct DozenFile {
     DozenFileState state = DOZENS_MISSING;
     std::string problem;  // for a damaged file: "line N: ..."
+    std::string text;     // as last read or written (LF line ends); empty for none
 };
 
 // Reads DOZENS.DTA; sets are empty unless it reads whole.
@@ -64,3 +67,31 @@ std::string dozenLoadMessage(const DozenFile& file);
 // read, nothing is written. What the console says ("" for a file written);
 // file.state is DOZENS_READ once the sets are on disk.
 std::string saveDozenFile(const std::vector<DozenSet>& sets, DozenFile& file);
+
+// A change of the sets, made on the file as it is now.
+enum DozenChangeKind {
+    DOZEN_CHANGE_SET,  // before became after
+    DOZEN_ADD_SET,     // after added at the end
+    DOZEN_REMOVE_SET,  // before removed
+};
+struct DozenChange {
+    DozenChangeKind kind = DOZEN_CHANGE_SET;
+    int index = -1;   // the set's place in the sets the change was made on; -1: a set not kept yet
+    DozenSet before;  // that set as it was shown
+    DozenSet after;   // and as the change left it
+};
+
+// The set a place and a name meant, among sets as they are now: that place
+// when the set there has that name, else the first of that name; -1 for none.
+int findDozenSet(const std::vector<DozenSet>& sets, int index, const std::string& name);
+// Makes on target just what changed from before to after: each set value,
+// each arrow's cell (by the arrow's number) and the rows' order, where
+// before and after differ; the rest of target stays as it is.
+void mergeDozenSetChange(const DozenSet& before, const DozenSet& after, DozenSet& target);
+// Makes the change on DOZENS.DTA as it is now, under the folder's hold and
+// the file's lock (a damaged file kept beside first, as saveDozenFile does).
+// Kept: sets are the file's sets, index the changed set's place (for a
+// removal, the set after it, else the last; -1 for none). Not kept: the
+// change is made on sets all the same, so it stays shown. What the console
+// says ("" for a change kept).
+std::string changeDozenFile(const DozenChange& change, std::vector<DozenSet>& sets, int& index, DozenFile& file);

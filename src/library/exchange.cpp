@@ -139,10 +139,12 @@ std::string inQuotes(const std::string& utf8) {
 
 // --- CSV
 
-// A spreadsheet takes a cell beginning with one of these as a formula.
+// A spreadsheet takes a cell beginning with one of these as a formula (a
+// tab or a carriage return first can hide one that follows).
 bool startsFormula(const std::string& text) {
     if (text.empty()) return false;
-    if (text[0] == '=' || text[0] == '+' || text[0] == '-' || text[0] == '@') return true;
+    const char first = text[0];
+    if (first == '=' || first == '+' || first == '-' || first == '@' || first == '\t' || first == '\r') return true;
     return text[0] == '\'' && startsFormula(text.substr(1));
 }
 
@@ -266,19 +268,23 @@ bool sameName(const std::string& a, const char* b) {
 }
 
 // UTF-8 text in code page 437 as a description the description field could
-// have typed; empty, why in fault, when it cannot be one.
-std::string descriptionOfUtf8(const std::string& utf8, std::string& fault) {
+// have typed (with handEdited, also one a hand edit of the library could
+// hold); empty, why in fault, when it cannot be one.
+std::string descriptionOfUtf8(const std::string& utf8, std::string& fault, bool handEdited) {
     std::string description;
     size_t at = 0;
     uint32_t c = 0;
     int characters = 0;
     while (nextUtf8(utf8, at, c)) {
         int byte = c == 0xFFFD ? -1 : cp437FromUnicode(c);
-        if (byte < 0 || !descriptionCharacter(byte)) {
+        // A library edited by hand may hold a tab, or a carriage return
+        // short of the line's end; its export comes back as it was.
+        const bool kept = handEdited && (c == '\t' || (c == '\r' && at < utf8.size()));
+        if (!kept && (byte < 0 || !descriptionCharacter(byte))) {
             fault = "the description holds a character the program cannot take";
             return "";
         }
-        description += static_cast<char>(byte);
+        description += kept ? static_cast<char>(c) : static_cast<char>(byte);
         ++characters;
     }
     if (characters == 0) {
@@ -562,7 +568,7 @@ bool libraryTextOfCsv(const std::string& csv, std::string& libraryText, int64_t&
                         (w == 0 ? std::string("description") : RECORD_VALUE_FIELDS[w - 1].name);
         std::string record;
         if (fault.empty()) {
-            record = descriptionOfUtf8(unguardedDescription(row.fields[static_cast<size_t>(columns[0])]), fault);
+            record = descriptionOfUtf8(unguardedDescription(row.fields[static_cast<size_t>(columns[0])]), fault, true);
             record += '\n';
         }
         for (int i = 0; i < RECORD_VALUE_COUNT && fault.empty(); ++i) {
@@ -624,7 +630,7 @@ bool readSetupLink(const std::string& link, SharedSetup& setup, std::string& err
     }
     if (!utf8.empty()) {
         std::string fault;
-        read.description = descriptionOfUtf8(utf8, fault);
+        read.description = descriptionOfUtf8(utf8, fault, false);
         if (!fault.empty()) {
             error = "The link's set-up is damaged: " + fault + ".";
             return false;

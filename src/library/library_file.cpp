@@ -141,6 +141,7 @@ struct Listing {
     size_t limit = 0;                // reader.block[at, limit) are the listing's
     bool stopped = false;            // a byte 0 or 255 has ended it
     RecordHasher* hasher = nullptr;  // takes every byte taken, when given
+    int last = '\n';                 // the last character taken
 };
 
 // The library opened for the listing (with "r+"); false when it cannot be.
@@ -152,7 +153,12 @@ bool openListing(Listing& listing) {
 bool listingAvailable(Listing& listing) {
     LibraryReader& reader = listing.reader;
     if (reader.at < listing.limit) return true;
-    if (listing.stopped || !haveBytes(reader, 1)) return false;
+    if (listing.stopped) return false;
+    // At the end the block may have moved: nothing of it is the listing's.
+    if (!haveBytes(reader, 1)) {
+        listing.limit = reader.at;
+        return false;
+    }
     const char* from = reader.block.data() + reader.at;
     size_t length = reader.end - reader.at;
     if (const void* zero = std::memchr(from, 0, length))
@@ -175,6 +181,7 @@ bool takeListingLine(Listing& listing, std::string* line) {
         size_t taken = lineEnd != nullptr ? static_cast<size_t>(static_cast<const char*>(lineEnd) - from) + 1 : length;
         if (line != nullptr) line->append(from, taken);
         if (listing.hasher != nullptr) listing.hasher->add(from, taken);
+        if (taken > 0) listing.last = static_cast<unsigned char>(from[taken - 1]);
         reader.at += taken;
         if (lineEnd != nullptr) {
             // CR LF is LF.
@@ -195,9 +202,37 @@ bool skipListingLines(Listing& listing, int64_t count) {
         const char* from = reader.block.data() + reader.at;
         size_t taken = skipLineEnds(from, listing.limit - reader.at, count);
         if (listing.hasher != nullptr) listing.hasher->add(from, taken);
+        if (taken > 0) listing.last = static_cast<unsigned char>(from[taken - 1]);
         reader.at += taken;
     }
     return true;
+}
+
+// The line ends in the rest of the listing, a block at a time (not hashed).
+int64_t countListingLineEnds(Listing& listing) {
+    int64_t lines = 0;
+    while (listingAvailable(listing)) {
+        LibraryReader& reader = listing.reader;
+        const char* at = reader.block.data() + reader.at;
+        const char* end = reader.block.data() + listing.limit;
+        listing.last = static_cast<unsigned char>(end[-1]);
+        lines += static_cast<int64_t>(countLineEnds(at, static_cast<size_t>(end - at)));
+        reader.at = listing.limit;
+    }
+    return lines;
+}
+
+// Whole records in lines of the listing; a last line without its line end
+// (a hand edit) is still a line.
+int64_t recordsOfLines(const Listing& listing, int64_t lines) {
+    if (listing.last != '\n') ++lines;
+    return lines / LIBRARY_RECORD_LINES;
+}
+
+// The reader back at the file's first byte.
+void rewindReader(LibraryReader& reader) {
+    dosRewind(reader.file);
+    reader.at = reader.end = 0;
 }
 
 bool isDigit(int c) {
@@ -452,26 +487,15 @@ LibraryResult countLibraryRecords(int64_t& count) {
     count = 0;
     Listing listing;
     if (!openListing(listing)) return LIBRARY_NOT_OPENED;
-    int64_t lines = 0;
-    int last = '\n';  // the listing's last character
-    while (listingAvailable(listing)) {
-        LibraryReader& reader = listing.reader;
-        const char* at = reader.block.data() + reader.at;
-        const char* end = reader.block.data() + listing.limit;
-        last = static_cast<unsigned char>(end[-1]);
-        lines += static_cast<int64_t>(countLineEnds(at, static_cast<size_t>(end - at)));
-        reader.at = listing.limit;
-    }
+    int64_t lines = countListingLineEnds(listing);
     dosClose(listing.reader.file);
-    // A last line without its line end (a hand edit) is still a line.
-    if (last != '\n') ++lines;
-    count = lines / LIBRARY_RECORD_LINES;
+    count = recordsOfLines(listing, lines);
     return LIBRARY_DONE;
 }
 
-LibraryResult readLibraryDescription(int64_t n, std::string& description) {
-    LibraryReader reader;
-    if (!openLibraryReader(reader)) return LIBRARY_NOT_OPENED;
+namespace {
+
+void readDescriptionOf(LibraryReader& reader, int64_t n, std::string& description) {
     description.clear();
     int64_t skip = n > 1 ? (n - 1) * LIBRARY_RECORD_LINES : 0;
     if (skipLines(reader, skip)) {
@@ -479,21 +503,36 @@ LibraryResult readLibraryDescription(int64_t n, std::string& description) {
             if (description.size() < DESCRIPTION_SIZE - 1) description += static_cast<char>(c);
         }
     }
-    dosClose(reader.file);
-    return LIBRARY_DONE;
 }
 
-LibraryResult readLibraryRecord(int64_t n, ArrowSetup& setup, MakeSetup& make) {
-    LibraryReader reader;
-    if (!openLibraryReader(reader)) return LIBRARY_NOT_OPENED;
+void readRecordOf(LibraryReader& reader, int64_t n, ArrowSetup& setup, MakeSetup& make, int* valuesRead) {
+    if (valuesRead != nullptr) *valuesRead = 0;
     // Record numbers below 1 name no record; nothing is loaded.
     if (n >= 1 && skipLines(reader, (n - 1) * LIBRARY_RECORD_LINES + 1)) {
         for (int i = 0; i < RECORD_QUANTITIES; ++i) {
             float value = 0.0f;
             if (!extractNumber(reader, value)) break;  // later ones fail too
             *recordQuantity(setup, make, i) = value;
+            if (valuesRead != nullptr) *valuesRead = i + 1;
         }
     }
+}
+
+}  // namespace
+
+LibraryResult readLibraryDescription(int64_t n, std::string& description) {
+    LibraryReader reader;
+    if (!openLibraryReader(reader)) return LIBRARY_NOT_OPENED;
+    readDescriptionOf(reader, n, description);
+    dosClose(reader.file);
+    return LIBRARY_DONE;
+}
+
+LibraryResult readLibraryRecord(int64_t n, ArrowSetup& setup, MakeSetup& make, int* valuesRead) {
+    if (valuesRead != nullptr) *valuesRead = 0;
+    LibraryReader reader;
+    if (!openLibraryReader(reader)) return LIBRARY_NOT_OPENED;
+    readRecordOf(reader, n, setup, make, valuesRead);
     dosClose(reader.file);
     return LIBRARY_DONE;
 }
@@ -537,6 +576,45 @@ LibraryResult findShownRecord(const LibraryView& view, int64_t n, int64_t& now) 
         }
         hasher.finish();
         answerShownRecord(view, n, hasher.hashes, true, result, now);
+    }
+    dosClose(listing.reader.file);
+    return result;
+}
+
+LibraryResult readShownRecord(const LibraryView& view, int64_t n, ShownRecord& shown) {
+    shown.now = n;
+    shown.count = 0;
+    shown.read = false;
+    Listing listing;
+    RecordHasher hasher;
+    listing.hasher = &hasher;
+    if (!openListing(listing)) return LIBRARY_NOT_OPENED;
+    LibraryResult result = LIBRARY_DONE;
+    int64_t lines = 0;
+    if (n >= 1) {
+        // Hashed only as far as the answer needs, as findShownRecord reads.
+        size_t needed = shownRecordsNeeded(view, n);
+        bool more = true;
+        while (more && hasher.hashes.size() < needed)
+            if ((more = takeListingLine(listing, nullptr))) ++lines;
+        if (!more) hasher.finish();
+        if (!answerShownRecord(view, n, hasher.hashes, !more, result, shown.now)) {
+            while (takeListingLine(listing, nullptr)) ++lines;
+            hasher.finish();
+            answerShownRecord(view, n, hasher.hashes, true, result, shown.now);
+        }
+    }
+    listing.hasher = nullptr;
+    lines += countListingLineEnds(listing);
+    shown.count = recordsOfLines(listing, lines);
+    // The record from the same opening: a change since the count cannot
+    // put another record under the number found.
+    if (result == LIBRARY_DONE && shown.now >= 1 && shown.now <= shown.count) {
+        rewindReader(listing.reader);
+        readRecordOf(listing.reader, shown.now, shown.record.arrow, shown.record.make, &shown.record.valuesRead);
+        rewindReader(listing.reader);
+        readDescriptionOf(listing.reader, shown.now, shown.record.description);
+        shown.read = true;
     }
     dosClose(listing.reader.file);
     return result;

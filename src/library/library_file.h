@@ -54,8 +54,10 @@ LibraryResult countLibraryRecords(int64_t& count);
 // be opened.
 LibraryResult readLibraryDescription(int64_t n, std::string& description);
 // Record n's quantities into setup and make, as far as they can be read;
-// nothing for a number that names no record.
-LibraryResult readLibraryRecord(int64_t n, ArrowSetup& setup, MakeSetup& make);
+// nothing for a number that names no record. With valuesRead: how many of
+// the 21 quantities, in the file's order, were read (the first that cannot
+// be read stops the reading, so those after it are not read either).
+LibraryResult readLibraryRecord(int64_t n, ArrowSetup& setup, MakeSetup& make, int* valuesRead = nullptr);
 // Rewrites the library without record n (numbers naming no record leave it
 // as it is). With shown: without the record that view showed as n, found
 // as findShownRecord does, in the text the rewrite reads (LIBRARY_GONE and
@@ -69,6 +71,31 @@ LibraryResult deleteLibraryRecord(int64_t n, const LibraryView* shown = nullptr)
 // there; LIBRARY_LIST_OLD for a number the list did not show when the
 // records it showed changed. Numbers below 1 stay as they are.
 LibraryResult findShownRecord(const LibraryView& view, int64_t n, int64_t& now);
+// A record as Open takes it: its quantities over the values it started
+// from (as far as they can be read) and its description.
+struct LibraryRecord {
+    ArrowSetup arrow;
+    MakeSetup make;
+    std::string description;
+    // How many of the quantities, in the file's order, were read: the first
+    // that cannot be read stops the reading.
+    int valuesRead = 0;
+};
+// What readShownRecord found: the record's number now (as findShownRecord
+// gives it), the records counted (as countLibraryRecords counts them) and,
+// with read, the record under that number.
+struct ShownRecord {
+    int64_t now = 0;
+    int64_t count = 0;
+    bool read = false;
+    LibraryRecord record;  // the caller's values where not read
+};
+// findShownRecord, the count, and the record found read as readLibraryRecord
+// and readLibraryDescription read it (when 1 <= now <= count and the result
+// is LIBRARY_DONE), all from one opening of the library: no change by
+// another program between the find and the read can put another record
+// under the number found. LIBRARY_NOT_OPENED: count 0, nothing read.
+LibraryResult readShownRecord(const LibraryView& view, int64_t n, ShownRecord& shown);
 // A float as the text stream writes it by default (precision 6).
 std::string formatLibraryNumber(float value);
 // Reads one number from text as the library reader does (white space, then

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/keys.h"
 #include "platform/input/keyboard.h"
 #include "ui/click_map.h"
 
@@ -81,8 +82,15 @@ int readConsoleKeystroke() {
 
 uint16_t keyOfLabel(const char* label, int length) {
     if (!label || length <= 0) return 0;
-    if (length == 3 && strncasecmp(label, "esc", 3) == 0) return KEY_ESC;
-    if (length == 5 && strncasecmp(label, "enter", 5) == 0) return KEY_ENTER;
+    // A key's own name (Esc, PgDn, F1, ...) presses that key, not its first letter.
+    if (length > 1) {
+        for (int i = 0; i < NAMED_KEY_COUNT; ++i) {
+            const char* name = NAMED_KEYS[i].name;
+            if (std::strcmp(name, "lt") != 0 && std::strlen(name) == static_cast<size_t>(length) &&
+                strncasecmp(label, name, static_cast<size_t>(length)) == 0)
+                return programKey(NAMED_KEYS[i].key);
+        }
+    }
     unsigned char c = static_cast<unsigned char>(label[0]);
     if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return c;
     return 0;

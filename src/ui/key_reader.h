@@ -46,6 +46,7 @@ int readConsoleKeystroke();
 // either case, "\x1b" for Esc) and gives it, a letter in upper case. Every
 // key read is stored in *lastKey when it is given, as typed.
 uint16_t readKeyAmong(const char* keys, int16_t* lastKey = nullptr);
-// The key a label names: "ESC" (any case) Esc, "Enter" Enter, else its
+// The key a label names: a key's name as key scripts write it, in any case
+// ("ESC", "Enter", "PgDn", "PgUp", "Del", "F1", ...), that key; else its
 // first character when that is a letter or digit; 0 for any other.
 uint16_t keyOfLabel(const char* label, int length);

@@ -1,7 +1,9 @@
 // The bow card's flight pages on the page: in flight and the sight tape
 // equal the headless build's shots of the same keys, page 3's printout goes
 // to the print dialog as the bytes LPT1 gets, and the tape's picture goes
-// there at its own size, its lines as far apart as the marks say.
+// there at its own size, its lines as far apart as the marks say; a slow
+// arrow's page 3 and its printouts, in yards and metres, the same as the
+// headless build's.
 'use strict';
 
 const {test} = require('node:test');
@@ -100,5 +102,43 @@ test('the flight pages equal the headless shots, and the tape prints at its size
   } finally {
     headless.remove();
     again.remove();
+  }
+});
+
+// A slow arrow, 120 ft/s at the bow: page 3 in yards and in metres, each
+// printed. The page shows and prints the figures of the shot aimed at each
+// distance as the headless build does, every one slower than at the bow.
+const SLOW = '<Space> b ' + typeInto(6, '120') + '<PgDn> <PgDn> <shot yards> P P E <shot metres> P P <Esc>';
+
+test('a slow arrow\'s page 3 and its printouts equal the headless build\'s', async () => {
+  const headless = support.runHeadless(SLOW);
+  try {
+    const reports = headless.file('lpt1.out').toString('latin1').replace(/\r\n/g, '\n')
+                        .split(/(?=FLETCHWISE PLUS bow card: in flight\n)/);
+    assert.equal(reports.length, 2);
+    for (const report of reports) {
+      // Every row of both tables below the bow's speed: 120 ft/s, 36.576 m/s.
+      const rows = report.split('\n').filter((line) => /^ +\d+ (yd|m) /.test(line));
+      assert.equal(rows.length, 20, report);
+      rows.forEach((line, i) => {
+        const speed = Number(line.trim().split(/ +/)[2]);
+        assert.ok(speed > 0 && speed < (i < 10 ? 120 : 36.576), line);
+      });
+    }
+    const {page, context} = await support.openPage(shared.chromium.browser, shared.site.url);
+    try {
+      const shots = await support.typeScript(page, SLOW);
+      for (const name of ['yards', 'metres']) {
+        support.assertSamePicture(shots[name], headless.shot(name), `shot ${name}`);
+      }
+      await page.waitForFunction(() => fwPage.printed().length === 2);
+      const printed = await page.evaluate(() => fwPage.printed());
+      assert.deepEqual(printed.map((p) => p.sheets.join('\f')), reports);
+      assert.deepEqual(page.errors, []);
+    } finally {
+      await context.close();
+    }
+  } finally {
+    headless.remove();
   }
 });

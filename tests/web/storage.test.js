@@ -2,7 +2,9 @@
 // back after a reload, a Delete lasts, the downloaded library is the
 // headless build's file byte for byte, a damaged library loaded through the
 // page gives the headless build's screens, and a save the browser refuses
-// says so on the page without losing what was kept before.
+// says so on the page without losing what was kept before; the program
+// then says it could not write, as on a full disk, and goes on with the
+// files storage kept.
 'use strict';
 
 const {test} = require('node:test');
@@ -179,5 +181,63 @@ test('a save the browser refuses is reported, and what was kept before stays', a
   } finally {
     await context.close();
     for (const run of headless.runs) run.remove();
+  }
+});
+
+// The program's library as its file system holds it (null: none).
+async function programLibrary(page) {
+  const text = await page.evaluate(() => {
+    const name = FS.readdir('/fletchwise').find((n) => n.toUpperCase() === 'SAVEFWS.DTA');
+    if (!name) return null;
+    return Array.from(FS.readFile(`/fletchwise/${name}`), (b) => String.fromCharCode(b)).join('');
+  });
+  return text === null ? null : Buffer.from(text, 'latin1');
+}
+
+// Each change the browser refuses, as a full disk refuses a write: the
+// first Save (no library yet), a later Save, and a Delete.
+const REFUSED = [
+  {what: 'a first Save', before: '', keys: '<Space> f s First <Enter>', kept: []},
+  {what: 'a Save', before: `${SAVE} <Space>`, keys: 'f s Second <Enter>', kept: ['Saved one']},
+  {what: 'a Delete', before: `${SAVE} <Space> f s Second <Enter> <Esc>`, keys: 'f d 1 <Enter>',
+   kept: ['Saved one', 'Second']},
+];
+
+test('a change the browser refuses is one the program could not write, and it keeps what was kept', async () => {
+  const {page, context} = await support.openPage(shared.chromium.browser, shared.site.url);
+  try {
+    await page.evaluateOnNewDocument(() => {
+      const put = IDBObjectStore.prototype.put;
+      IDBObjectStore.prototype.put = function (...args) {
+        if (window.fwFullStorage) throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+        return put.apply(this, args);
+      };
+    });
+    const said = [];
+    page.on('console', (message) => said.push(message.text()));
+    for (const refused of REFUSED) {
+      await page.evaluate(() => indexedDB.deleteDatabase('/fletchwise'));
+      await page.reload();
+      await support.settled(page);
+      if (refused.before) await support.typeScript(page, refused.before);
+      const stored = (await support.storedFiles(page))['SAVEFWS.DTA'];
+      assert.deepEqual(stored ? support.descriptionsOf(stored) : [], refused.kept, refused.what);
+      await page.evaluate(() => { window.fwFullStorage = true; });
+      said.length = 0;
+      await support.typeScript(page, refused.keys);
+      assert.ok(said.some((line) => line.includes('*** Cannot write file ***')), `${refused.what}: ${said.join('\n')}`);
+      const after = (await support.storedFiles(page))['SAVEFWS.DTA'];
+      assert.deepEqual(after, stored, `${refused.what}: storage keeps what it had`);
+      assert.deepEqual(await programLibrary(page), stored || null, `${refused.what}: so does the program`);
+      // Storage takes changes again: the next one is whole, with nothing of the refused one.
+      await page.evaluate(() => { window.fwFullStorage = false; });
+      await support.typeScript(page, '<Esc> f s Later <Enter>');
+      assert.deepEqual(support.descriptionsOf((await support.storedFiles(page))['SAVEFWS.DTA']),
+                       [...refused.kept, 'Later'], refused.what);
+      await support.typeScript(page, '<Esc>');
+    }
+    assert.deepEqual(page.errors, []);
+  } finally {
+    await context.close();
   }
 });

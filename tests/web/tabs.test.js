@@ -131,3 +131,52 @@ for (const device of support.DEVICES) {
     }
   });
 }
+
+// Three records with values of their own, saved one after another.
+const THREE = `<Space> <Enter> 9.5 <Enter> f s First <Enter> <Esc> <Enter> 10.5 <Enter> f s Second <Enter> <Esc> ` +
+              '<Enter> 11.5 <Enter> f s Third <Enter> <Esc>';
+
+test('Open takes the record its list showed though another tab deletes one as it reads', async () => {
+  const headless = support.runHeadless(`${THREE} f o 2 <Enter> <shot opened> x`);
+  const context = await shared.chromium.browser.createBrowserContext();
+  try {
+    const a = (await support.openPage(shared.chromium.browser, shared.site.url, context)).page;
+    const b = (await support.openPage(shared.chromium.browser, shared.site.url, context)).page;
+    await support.typeScript(a, `${THREE} f o 2`);
+    await support.typeScript(b, '<Space> f');
+    // Once A has begun reading the library for Open, the next time it looks
+    // at the folder B deletes record 1 first, and A has heard of it.
+    let deleted = false;
+    await a.exposeFunction('fwOtherTabDeletes', async () => {
+      deleted = true;
+      await support.typeScript(b, 'd 1 <Enter>');
+    });
+    await a.evaluate(() => {
+      const refresh = fwPage.refreshFiles, stale = fwPage.filesStale, open = FS.open;
+      let reading = false, done = false;
+      const due = () => reading && !done;
+      FS.open = function (path) {
+        if (/SAVEFWS\.DTA$/i.test(String(path))) reading = true;
+        return open.apply(FS, arguments);
+      };
+      fwPage.filesStale = () => due() || stale();
+      fwPage.refreshFiles = async () => {
+        if (due()) {
+          done = true;
+          await window.fwOtherTabDeletes();
+          while (!stale()) await new Promise((resolve) => setTimeout(resolve, 5));
+        }
+        return refresh();
+      };
+    });
+    const shots = await support.typeScript(a, '<Enter> <shot opened>');
+    assert.equal(await a.title(), 'FLETCHWISE PLUS - Second');
+    support.assertSamePicture(shots.opened, headless.shot('opened'), 'the record opened');
+    if (!deleted) await support.typeScript(b, 'd 1 <Enter>');
+    assert.deepEqual(support.descriptionsOf((await support.storedFiles(b))['SAVEFWS.DTA']), ['Second', 'Third']);
+    for (const page of [a, b]) assert.deepEqual(page.errors, []);
+  } finally {
+    await context.close();
+    headless.remove();
+  }
+});

@@ -342,7 +342,7 @@ bool dosReplaceFile(const char* name, const std::string& contents, bool textMode
     std::string bytes = textMode ? toTextLineEnds(contents.data(), contents.size()) : contents;
     bool ok = writeBeside(target, bytes, mode, nullptr) == BESIDE_WRITTEN;
     hostFilesChanged();
-    return ok;
+    return change.end() && ok;
 }
 
 bool dosFindFirst(const char* pattern, std::string& name) {

@@ -148,6 +148,8 @@ DosChange dosAppendFile(const char* name, const std::string& contents, bool text
     if (::close(fd) != 0) ok = false;
     if (ok && !existed && !syncFolder(folderOfPath(path))) ok = false;
     hostFilesChanged();
+    // A record the host could not keep is not saved either.
+    if (!change.end()) ok = false;
     return ok ? DOS_CHANGED : DOS_NOT_WRITTEN;
 }
 
@@ -277,6 +279,7 @@ DosChange dosRewriteFile(const char* name, bool textMode, const std::function<bo
     }
     ::close(fd);  // and the lock with it
     if (written) hostFilesChanged();
+    if (!change.end() && written && result == DOS_CHANGED) result = DOS_NOT_WRITTEN;
     return result;
 }
 
@@ -335,6 +338,7 @@ DosChange dosRemoveLines(const char* name, int64_t count, const std::function<bo
     }
     ::close(fd);  // and the lock with it
     hostFilesChanged();
+    if (!change.end() && result == DOS_CHANGED) result = DOS_NOT_WRITTEN;
     return result;
 }
 
@@ -376,6 +380,20 @@ std::string linkTarget(const std::string& path) {
 
 DosSettingsWrite dosWriteSettingsFile(const char* name, const std::string& contents, bool textMode, bool keepOld,
                                       std::string& keptAs) {
+    return dosChangeSettingsFile(
+        name, textMode,
+        [&](const std::string*, std::string& text, bool& keep) {
+            text = contents;
+            keep = keepOld;
+            return true;
+        },
+        keptAs);
+}
+
+DosSettingsWrite dosChangeSettingsFile(
+    const char* name, bool textMode,
+    const std::function<bool(const std::string* old, std::string& contents, bool& keepOld)>& make,
+    std::string& keptAs) {
     keptAs.clear();
     if (name == nullptr || name[0] == '\0' || printerPortOfName(name) >= 0) return DOS_SETTINGS_UNREADABLE;
     HostFileChange change;
@@ -383,6 +401,9 @@ DosSettingsWrite dosWriteSettingsFile(const char* name, const std::string& conte
     struct stat info;
     if (::stat(path.c_str(), &info) != 0) {
         if (errno != ENOENT) return DOS_SETTINGS_UNREADABLE;
+        std::string contents;
+        bool keepOld = false;
+        if (!make(nullptr, contents, keepOld)) return DOS_SETTINGS_WRITTEN;
         // Missing: made, where a link to nothing is, as the file it names.
         std::string target = path;
         for (int links = 0; links < 40; ++links) {
@@ -390,20 +411,25 @@ DosSettingsWrite dosWriteSettingsFile(const char* name, const std::string& conte
             if (next.empty()) break;
             target = next;
         }
-        return dosReplaceFile(target.c_str(), contents, textMode) ? DOS_SETTINGS_WRITTEN : DOS_SETTINGS_NOT_CREATED;
+        bool made = dosReplaceFile(target.c_str(), contents, textMode);
+        return change.end() && made ? DOS_SETTINGS_WRITTEN : DOS_SETTINGS_NOT_CREATED;
     }
     // There: changed under its lock, through a link, whole or not at all.
-    const std::string bytes = textMode ? toTextLineEnds(contents.data(), contents.size()) : contents;
     bool copyFailed = false;
     DosChange result = dosRewriteFile(path.c_str(), false, [&](std::string& old) {
+        std::string contents;
+        bool keepOld = false;
+        const std::string text = textMode ? fromTextLineEnds(old) : old;
+        if (!make(&text, contents, keepOld)) return false;
         if (keepOld && !keepCopy(path, old, keptAs)) {
             copyFailed = true;
             return false;
         }
-        old = bytes;
+        old = textMode ? toTextLineEnds(contents.data(), contents.size()) : contents;
         return true;
     });
     if (copyFailed) return DOS_SETTINGS_NOT_KEPT;
+    if (!change.end() && result == DOS_CHANGED) result = DOS_NOT_WRITTEN;
     switch (result) {
         case DOS_CHANGED:
             return DOS_SETTINGS_WRITTEN;

@@ -59,6 +59,15 @@ inline constexpr int DOS_BAD_COPIES = 9;
 // when nothing was kept.
 DosSettingsWrite dosWriteSettingsFile(const char* name, const std::string& contents, bool textMode, bool keepOld,
                                       std::string& keptAs);
+// The same with the new text made from the old one under the file's lock,
+// so a change made meanwhile by another program is never written over: make
+// gets the old text (line ends as textMode reads them; null when the file is
+// missing) and sets contents and keepOld; when it gives false the file is
+// left as it is and DOS_SETTINGS_WRITTEN is returned (make knows why). A
+// missing file is made without a lock (there is nothing yet to hold).
+DosSettingsWrite dosChangeSettingsFile(
+    const char* name, bool textMode,
+    const std::function<bool(const std::string* old, std::string& contents, bool& keepOld)>& make, std::string& keptAs);
 
 // Removes the hidden copies that changes stopped half way (a kill between
 // the copy's naming and its rename) left in the folder of the named file;

@@ -8,10 +8,12 @@
 // A folder that others change too (the web page's tabs share theirs): the
 // backend brings it up to date before the program opens a file, and holds
 // it for the program through each change, keeping what changed at its end.
+// endChange is false when what changed could not be kept: the folder is then
+// back as it was kept before.
 struct SharedFolder {
     void (*refresh)();
     void (*beginChange)();
-    void (*endChange)();
+    bool (*endChange)();
 };
 
 struct HostBackend {

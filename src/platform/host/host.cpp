@@ -96,8 +96,8 @@ void hostBeginFileChange() {
     if (backend().sharedFolder) backend().sharedFolder->beginChange();
 }
 
-void hostEndFileChange() {
-    if (backend().sharedFolder) backend().sharedFolder->endChange();
+bool hostEndFileChange() {
+    return !backend().sharedFolder || backend().sharedFolder->endChange();
 }
 
 void hostTextEntry(bool reading) {

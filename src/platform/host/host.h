@@ -48,15 +48,29 @@ void hostFilesChanged();
 void hostRefreshFiles();
 // A change of files (read, change, write back) runs between these: where
 // others change the folder too, the host holds it for the program meanwhile
-// and keeps what changed at the end. Calls nest.
+// and keeps what changed at the end. Calls nest. The end is false when the
+// host could not keep what changed (the browser's storage refused it): the
+// folder is then as it was kept before, as after a write that failed.
 void hostBeginFileChange();
-void hostEndFileChange();
+bool hostEndFileChange();
 // Holds the folder for one change while it lives, so every way out ends it.
+// end() ends it sooner, to learn whether the change was kept; an inner
+// change's end is true, its outer one's tells.
 struct HostFileChange {
     HostFileChange() { hostBeginFileChange(); }
-    ~HostFileChange() { hostEndFileChange(); }
+    ~HostFileChange() {
+        if (!ended) hostEndFileChange();
+    }
+    bool end() {
+        if (ended) return true;
+        ended = true;
+        return hostEndFileChange();
+    }
     HostFileChange(const HostFileChange&) = delete;
     HostFileChange& operator=(const HostFileChange&) = delete;
+
+private:
+    bool ended = false;
 };
 // The program reads a field's characters (console input) now, or keys: the
 // host may take pasted text only for a field.

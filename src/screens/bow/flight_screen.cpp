@@ -58,9 +58,10 @@ constexpr int FLIGHT_NOTES_TOP = 388, FLIGHT_NOTES_MAX = 4;
 constexpr int TAPE_LEFT = 24, TAPE_RIGHT = 56, TAPE_TOP = 122, TAPE_BOTTOM = 414;
 constexpr int TAPE_SCALE_TOP = 128, TAPE_SCALE_BOTTOM = 408;
 constexpr int TAPE_LABEL_X = 62;
-constexpr int MARKS_X = 120, MARKS_SECOND_X = 280, MARKS_TOP = 124, MARKS_STEP = 10, MARKS_A_COLUMN = 10;
+// The second column clear of the first's longest line ("  50 yd  out of reach").
+constexpr int MARKS_X = 120, MARKS_SECOND_X = 296, MARKS_TOP = 124, MARKS_STEP = 10, MARKS_A_COLUMN = 10;
 constexpr int EYE_Y = 236, TAPE_NOTES_TOP = 256, TAPE_NOTES_MAX = 8;
-constexpr int LEGEND_X = 470, LEGEND_TOP = 124;
+constexpr int LEGEND_X = 480, LEGEND_TOP = 124;
 // Both: the entry over the lower part of the page.
 constexpr int ENTRY_AREA_TOP = 286, ENTRY_PROMPT_Y = 306;
 
@@ -196,6 +197,10 @@ void drawPath() {
     writeText(PATH_INFO_X + 20, PATH_TOP + 60, COLOUR_WHITE, LEFT_TEXT, "the arrow");
 }
 
+// The unit was changed just now: the next draw of page 3 says what became
+// of the numbers typed.
+bool unitJustChanged = false;
+
 void drawFlightPageNow() {
     drawSetupPageFrame(PAGE3_STATUS, "BOW CARD: IN FLIGHT");
     writeText(CENTRE_X, SUMMARY_Y, COLOUR_DARK, CENTER_TEXT, arrowSummary(shown));
@@ -203,7 +208,16 @@ void drawFlightPageNow() {
     writeText(TABLE_X, DRAG_Y, COLOUR_DARK, LEFT_TEXT, dragLine(shown));
     drawTable();
     drawPath();
-    drawNotes(flightNotes(shown), TABLE_X, FLIGHT_NOTES_TOP, FLIGHT_NOTES_MAX);
+    std::vector<std::string> notes = flightNotes(shown);
+    if (unitJustChanged) {
+        // Once, first: the numbers typed are not converted.
+        const bool metres = shown.flight.unit == UNIT_METRES;
+        notes.insert(notes.begin(), std::string("Distances now in ") + (metres ? "m" : "yd") +
+                                        ": the numbers typed stay as they are (40 " +
+                                        (metres ? "yd is 40 m)." : "m is 40 yd)."));
+        unitJustChanged = false;
+    }
+    drawNotes(notes, TABLE_X, FLIGHT_NOTES_TOP, FLIGHT_NOTES_MAX);
     drawMenu(PAGE3_MENU, PAGE3_MASK, PAGE3_KEYS, sizeof PAGE3_KEYS / sizeof PAGE3_KEYS[0]);
 }
 
@@ -309,6 +323,7 @@ void editField(int page, const BowCard& card, const BowSetup& keptBow) {
     const FlightField& field = fieldOf(page, fieldsOf(page).marked);
     if (field.value == FLIGHT_UNIT_FIELD) {
         shownFlight.unit = keptFlight.unit = shownFlight.unit == UNIT_YARDS ? UNIT_METRES : UNIT_YARDS;
+        unitJustChanged = true;
         drawFlightPage(page, card);
         saveBowConfig(keptBow, keptFlight);
         return;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -162,9 +163,28 @@ const char* distanceUnitName(DistanceUnit unit) {
     return unit == UNIT_METRES ? "m" : "yd";
 }
 
+namespace {
+
+// Marks per inch as they read back: more decimals than two where two would
+// show another number (0.001 is not "0.00").
+std::string marksPerInchText(double perInch, int width) {
+    int decimals = 2;
+    std::string text = cardFigure(perInch, decimals, width);
+    // Compared as the value is kept, in single precision.
+    auto readsBack = [&] {
+        return static_cast<float>(std::strtod(text.c_str(), nullptr)) == static_cast<float>(perInch);
+    };
+    while (std::isfinite(perInch) && decimals < 6 && !readsBack()) text = cardFigure(perInch, ++decimals, width);
+    return text;
+}
+
+}  // namespace
+
 std::string flightFieldText(const FlightPages& pages, const FlightField& field) {
     if (field.value == FLIGHT_UNIT_FIELD) return distanceUnitName(pages.flight.unit);
-    return cardFigure(flightValue(pages.flight, field.value), field.decimals, FIELD_FIGURE_WIDTH);
+    const double value = flightValue(pages.flight, field.value);
+    if (field.value == FLIGHT_MARKS_PER_INCH) return marksPerInchText(value, FIELD_FIGURE_WIDTH);
+    return cardFigure(value, field.decimals, FIELD_FIGURE_WIDTH);
 }
 
 std::string flightFieldUnit(const FlightPages& pages, const FlightField& field) {
@@ -263,9 +283,14 @@ std::vector<std::string> tapeNotes(const FlightPages& pages) {
         case TAPE_MARK_OUT_OF_REACH:
             notes.push_back("A mark lies beyond the arrow's reach: check the speed.");
             break;
-        case TAPE_FINE:
+        case TAPE_FINE: {
             if (!fit.eyeToSightPlausible) notes.push_back("Eye to sight not 18 to 42 in: check the speed or marks.");
+            // Why the strip stays empty, here rather than only when T is pressed.
+            TapePicture picture;
+            std::string why;
+            if (!tapePicture(pages, "", picture, why)) notes.push_back(why + ": check the marks per inch.");
             break;
+        }
         default:
             break;
     }
@@ -351,7 +376,7 @@ bool tapePicture(const FlightPages& pages, const std::string& title, TapePicture
     picture.heading = distanceUnitName(pages.flight.unit);
     picture.notes = {
         "FLETCHWISE PLUS sight tape", title,
-        cardFigure(perInch, 2, 8) + " marks an inch, eye to sight " + cardFigure(fit.eyeToSight, 1, 8) + " in",
+        marksPerInchText(perInch, 8) + " marks an inch, eye to sight " + cardFigure(fit.eyeToSight, 1, 8) + " in",
         "Thick: shot in. Dashed: shoot it first."};
     return true;
 }

@@ -2,7 +2,9 @@
 // below them (twelve rows at a time), the columns' figures, the tolerance
 // and the notes. The table is a field list of four cells a row; the set's
 // values are a field list of their own in a panel (V). Every change is
-// written to DOZENS.DTA at once.
+// made on DOZENS.DTA as it is then, at once, and the screen shows the file
+// as it is each time it is drawn, so two programs (or tabs) in one folder
+// keep and see each other's changes.
 #include "screens/dozen/dozen_screen.h"
 
 #include <algorithm>
@@ -21,6 +23,7 @@
 #include "screens/dozen/dozen_text.h"
 #include "screens/main/main_screen.h"
 #include "settings/bow_config.h"
+#include "settings/settings_file.h"
 #include "state/state.h"
 #include "ui/click_map.h"
 #include "ui/description_entry.h"
@@ -53,7 +56,7 @@ constexpr int ENTRY_AREA_TOP = 338, ENTRY_PROMPT_Y = 356;
 
 constexpr char STATUS[] = "Arrow keys     Tab     PgUp     PgDn     Esc to abort...";
 constexpr char MENU[] = "Edit  Match  Sort  Print  Set values  New set  Open set  Delete set  Esc";
-constexpr char MENU_MASK[] = "E     M      S     P      V           N        O         D           Esc";
+constexpr char MENU_MASK[] = "E     M      S     P          v       N        O         D           Esc";
 static_assert(sizeof MENU == sizeof MENU_MASK, "overlay must match the menu text");
 constexpr MenuKey MENU_KEYS[] = {{0, 4, 'E'},  {6, 5, 'M'},  {13, 4, 'S'},  {19, 5, 'P'},    {26, 10, 'V'},
                                  {38, 7, 'N'}, {47, 8, 'O'}, {57, 10, 'D'}, {69, 3, KEY_ESC}};
@@ -90,6 +93,9 @@ std::vector<DozenSet> sets;
 DozenFile dozenFile;
 DozenSet freshSet;
 int current = -1;
+// The fresh set is the one a first change will keep, as nothing typed yet
+// (not one another program removed while it was shown).
+bool freshUntouched = true;
 bool setsRead = false;
 BowSetup bow;
 
@@ -269,7 +275,10 @@ void drawStats(const DozenView& view) {
                   tolerance[i]);
 }
 
+void refreshSets();
+
 void drawScreen() {
+    refreshSets();
     const DozenView view = currentView();
     fitTable(view);
     drawPageFrame(STATUS, "Matching a dozen");
@@ -282,9 +291,8 @@ void drawScreen() {
 
 // --- The file ---
 
-void readSets() {
-    dozenFile = loadDozenFile(sets);
-    freshSet = newDozenSet(defaultName());
+// With no set shown yet, the set named as the set-up, else the first.
+void showDefaultSet() {
     if (current >= static_cast<int>(sets.size())) current = -1;
     if (current < 0 && !sets.empty()) {
         current = 0;
@@ -295,23 +303,77 @@ void readSets() {
                 break;
             }
     }
+}
+
+void readSets() {
+    dozenFile = loadDozenFile(sets);
+    freshSet = newDozenSet(defaultName());
+    freshUntouched = true;
+    showDefaultSet();
     setsRead = true;
 }
 
-// The sets to DOZENS.DTA, a fresh set among them; what the file says goes
-// over the screen drawn just before.
-void saveSets() {
-    if (current < 0) {
-        sets.push_back(freshSet);
-        current = static_cast<int>(sets.size()) - 1;
+// The file as it is now, where another program changed it since: its sets
+// shown, the set shown found again by its place and name. One removed
+// meanwhile stays shown, as a set not kept yet, so its next change keeps
+// it again. A file damaged or unreadable now leaves what this run shows.
+void refreshSets() {
+    if (!setsRead) return;
+    std::vector<DozenSet> read;
+    const DozenFile now = loadDozenFile(read);
+    if (now.state == dozenFile.state && now.text == dozenFile.text) return;
+    if (now.state == DOZENS_DAMAGED || now.state == DOZENS_UNREADABLE) {
+        dozenFile = now;
+        return;
     }
-    const std::string said = saveDozenFile(sets, dozenFile);
-    if (!said.empty()) consoleWrite(said.c_str());
+    const DozenSet shown = shownSet();
+    const bool kept = current >= 0;
+    sets = std::move(read);
+    dozenFile = now;
+    if (!kept) {
+        // Nothing was kept when the screen opened: the sets another made since
+        // show as they would have then.
+        if (freshUntouched) showDefaultSet();
+        return;
+    }
+    current = findDozenSet(sets, current, shown.name);
+    if (current < 0) {
+        freshSet = shown;
+        freshUntouched = false;
+    }
 }
 
-void changed() {
+// What DOZENS.DTA says, on the settings files' message line below the menu
+// rather than over the heading: each line in turn, so the last stays shown.
+void sayFile(const std::string& said) {
+    size_t start = 0;
+    while (start < said.size()) {
+        size_t end = said.find('\n', start);
+        if (end == std::string::npos) end = said.size();
+        if (end > start) consoleWriteLineAt(SETTINGS_MESSAGE_ROW, said.substr(start, end - start).c_str());
+        start = end + 1;
+    }
+}
+
+// A change of the file (the set shown, as before, changed to as it is now;
+// a set added or removed) made on DOZENS.DTA as it is now.
+std::string keepChange(DozenChangeKind kind, const DozenSet& before, const DozenSet& after) {
+    DozenChange change;
+    change.kind = kind;
+    change.index = current;
+    change.before = before;
+    change.after = after;
+    int index = current;
+    const std::string said = changeDozenFile(change, sets, index, dozenFile);
+    current = index;
+    return said;
+}
+
+// The set shown changed from before: kept, the screen drawn again.
+void changed(const DozenSet& before) {
+    const std::string said = keepChange(DOZEN_CHANGE_SET, before, shownSet());
     drawScreen();
-    saveSets();
+    sayFile(said);
 }
 
 // --- Editing ---
@@ -341,6 +403,7 @@ void editCell() {
         drawScreen();
         return;
     }
+    const DozenSet before = shownSet();
     shownSet().rows[view.figures.rows[row].position].cells[cell] = typed;
     if (row + 1 < tableFields.rows) {
         // Moved unpainted: the whole screen is drawn next.
@@ -350,7 +413,7 @@ void editCell() {
         tableFields.marked = moved.marked;
         tableFields.topRow = moved.topRow;
     }
-    changed();
+    changed(before);
 }
 
 // Del: the marked cell empty again.
@@ -359,8 +422,9 @@ void clearCell() {
     const int row = fieldRow(tableFields, tableFields.marked), cell = fieldCell(tableFields, tableFields.marked);
     std::string& text = shownSet().rows[view.figures.rows[row].position].cells[cell];
     if (text.empty()) return;
+    const DozenSet before = shownSet();
     text.clear();
-    changed();
+    changed(before);
 }
 
 // --- The set's values ---
@@ -430,16 +494,19 @@ void runSetValues() {
         if (key == KEY_ESC) break;
         const FieldAction action = fieldListKey(setValues, key, choice);
         if (action == FIELD_EDIT) {
-            const bool changedValue = editSetValue();
+            const DozenSet before = shownSet();
+            const std::string said = editSetValue() ? keepChange(DOZEN_CHANGE_SET, before, shownSet()) : "";
             drawSetValuesPanel();
-            if (changedValue) saveSets();
+            sayFile(said);
         } else if (action == FIELD_NOT_MINE && key == KEY_DEL) {
             // Del: the marked value empty again (the name and the test stay).
+            const DozenSet before = shownSet();
             std::string* typed = typedSetValue(shownSet(), valueOfRow(setValues.marked));
             if (typed == nullptr || typed->empty()) continue;
             typed->clear();
+            const std::string said = keepChange(DOZEN_CHANGE_SET, before, shownSet());
             drawSetValuesPanel();
-            saveSets();
+            sayFile(said);
         }
     }
     drawScreen();
@@ -496,8 +563,9 @@ void runPairing() {
     writeText(64, y + 10, COLOUR_YELLOW, LEFT_TEXT, pairingTotalsLine(pairing, true));
     askYesNo(64, y + 26, LEFT_TEXT, "Take this pairing? (Y/N)");
     if (readKeyAmong("\x1bYN") == 'Y') {
+        const DozenSet before = shownSet();
         applyPairing(shownSet(), view.figures, pairing);
-        changed();
+        changed(before);
     } else {
         drawScreen();
     }
@@ -514,15 +582,17 @@ void runSort() {
         return;
     }
     const DozenSort sort = key == 'N' ? SORT_NUMBER : key == 'T' ? SORT_TOTAL : key == 'S' ? SORT_SPINE : SORT_FOC;
+    const DozenSet before = shownSet();
     sortDozen(shownSet(), currentView().figures, sort);
-    changed();
+    changed(before);
 }
 
 void newSet() {
-    sets.push_back(newDozenSet(defaultName()));
-    current = static_cast<int>(sets.size()) - 1;
+    const DozenSet added = newDozenSet(defaultName());
+    const std::string said = keepChange(DOZEN_ADD_SET, added, added);
     startTable();
-    changed();
+    drawScreen();
+    sayFile(said);
 }
 
 // The sets by number, twenty a page, with a marker; Enter opens the marked.
@@ -575,16 +645,16 @@ void deleteSet() {
     }
     startTable();
     freshSet = newDozenSet(defaultName());
+    freshUntouched = true;
     if (current < 0) {
         // Never kept: only its values go.
         drawScreen();
         return;
     }
-    sets.erase(sets.begin() + current);
-    current = std::min(current, static_cast<int>(sets.size()) - 1);
+    const DozenSet removed = shownSet();
+    const std::string said = keepChange(DOZEN_REMOVE_SET, removed, removed);
     drawScreen();
-    const std::string said = saveDozenFile(sets, dozenFile);
-    if (!said.empty()) consoleWrite(said.c_str());
+    sayFile(said);
 }
 
 void printSet() {
@@ -627,8 +697,7 @@ void runDozenScreen() {
     loadBowConfig(bow);
     startTable();
     drawScreen();
-    const std::string said = dozenLoadMessage(dozenFile);
-    if (!said.empty()) consoleWrite(said.c_str());
+    sayFile(dozenLoadMessage(dozenFile));
     for (;;) {
         int choice = 0;
         const uint16_t key = readKeyOrChoice(tableFields.choices, &choice);

@@ -10,8 +10,10 @@
 #include "library/exchange.h"
 
 // Shows record `number`, as read into `record`, beside the set-up in use
-// until Esc. The caller draws its own screen again afterwards.
-void runCompare(int64_t number, const SharedSetup& record);
+// until Esc: its first valuesRead values (in the file's order) as read, the
+// others "unreadable", with no difference and no figure made from them. The
+// caller draws its own screen again afterwards.
+void runCompare(int64_t number, const SharedSetup& record, int valuesRead = RECORD_VALUE_COUNT);
 
 // The comparison runCompare shows, as the printer gets it (line feeds for
 // line ends).

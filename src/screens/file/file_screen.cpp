@@ -189,40 +189,46 @@ void deleteRecord() {
 }
 
 // The record the list showed as shown, as the library numbers it now (0:
-// none), and the records counted. False when it is gone or the list is out
-// of date: that is said and the list drawn again.
-bool shownRecordNow(int64_t shown, int64_t& now) {
-    LibraryResult found = findShownRecord(shownList, shown, now);
-    if (found == LIBRARY_GONE || found == LIBRARY_LIST_OLD) {
-        sayLibraryResult(found);
+// none), the records counted, and that record read into found, all from one
+// reading of the library. False when it is gone or the list is out of date:
+// that is said and the list drawn again.
+bool shownRecordNow(int64_t shown, ShownRecord& found) {
+    LibraryResult result = readShownRecord(shownList, shown, found);
+    if (result == LIBRARY_GONE || result == LIBRARY_LIST_OLD) {
+        sayLibraryResult(result);
         markedRecord = 0;
         restoreList();
         return false;
     }
-    // A library that cannot be read: the count says so.
-    if (found != LIBRARY_DONE) now = shown;
-    countRecords();
+    // A library that cannot be read says so once.
+    sayLibraryResult(result);
+    if (result != LIBRARY_DONE) found.now = shown;
+    libraryRecordCount = found.count;
     return true;
 }
 
-// The record a command asks for, as the library numbers it now: a row
-// marked by a click without asking, else the number typed, asked again
-// while it names no record. 0 after Esc (the menu line is back), or when
-// the record shown is gone or the list is out of date (said, the list
-// drawn again).
-int64_t askShownRecord(const char* prompt) {
+// The record a command asks for, as the library numbers it now, read into
+// found.record (which holds the values to read it over): a row marked by a
+// click without asking, else the number typed, asked again while it names
+// no record. 0 after Esc (the menu line is back), or when the record shown
+// is gone or the list is out of date (said, the list drawn again).
+int64_t askShownRecord(const char* prompt, ShownRecord& found) {
+    // Each number asked for is read over the same values.
+    const LibraryRecord over = found.record;
     int64_t n = 0;
     if (markedRecord > 0) {
-        if (!shownRecordNow(markedRecord, n)) return 0;
-        if (n > libraryRecordCount) n = 0;
+        if (!shownRecordNow(markedRecord, found)) return 0;
+        n = found.read ? found.now : 0;
     }
     while (n < 1) {
         double number = askRecordNumber(prompt);
         int64_t now = 0;
         if (entryStatus != ENTRY_CONFIRMED || !(number >= 1 && number < 1e9)) {
             countRecords();
-        } else if (!shownRecordNow(recordNumberOf(number), now)) {
-            return 0;
+        } else {
+            found.record = over;
+            if (!shownRecordNow(recordNumberOf(number), found)) return 0;
+            now = found.read ? found.now : 0;
         }
         if (entryStatus != ENTRY_CONFIRMED) {
             restoreMenuLine(284, 355);
@@ -237,15 +243,23 @@ int64_t askShownRecord(const char* prompt) {
     return n;
 }
 
+// The values a record is read over: the set-up in use.
+ShownRecord readOverSetupInUse() {
+    ShownRecord found;
+    found.record.arrow = arrowSetup;
+    found.record.make = makeSetup;
+    found.record.description.assign(arrowDescription, strnlen(arrowDescription, sizeof arrowDescription));
+    return found;
+}
+
 // True when a record was opened (the File screen then ends).
 bool openRecord() {
-    const int64_t n = askShownRecord("Enter a number to open");
+    ShownRecord found = readOverSetupInUse();
+    const int64_t n = askShownRecord("Enter a number to open", found);
     if (n < 1) return false;
-    sayLibraryResult(readLibraryRecord(n, arrowSetup, makeSetup));
-    // A library gone since the count leaves the name as it was.
-    std::string description(arrowDescription, strnlen(arrowDescription, sizeof arrowDescription));
-    sayLibraryResult(readLibraryDescription(n, description));
-    nameSetup(description);
+    arrowSetup = found.record.arrow;
+    makeSetup = found.record.make;
+    nameSetup(found.record.description);
     showIdealPointWeightOverMainScreen();
     drawMainScreen();
     return true;
@@ -256,15 +270,15 @@ void drawFileWindow();
 // A record beside the set-up in use, asked for as Open asks; the File
 // screen again afterwards, as it was.
 void compareRecord() {
-    const int64_t n = askShownRecord("Enter a number to compare");
+    // Read as Open reads it; the values it cannot read are told apart.
+    ShownRecord found = readOverSetupInUse();
+    const int64_t n = askShownRecord("Enter a number to compare", found);
     if (n < 1) return;
-    // Read as Open reads it, into the values Open would start from.
     SharedSetup record;
-    record.arrow = arrowSetup;
-    record.make = makeSetup;
-    sayLibraryResult(readLibraryRecord(n, record.arrow, record.make));
-    sayLibraryResult(readLibraryDescription(n, record.description));
-    runCompare(n, record);
+    record.arrow = found.record.arrow;
+    record.make = found.record.make;
+    record.description = found.record.description;
+    runCompare(n, record, found.record.valuesRead);
     drawMainScreen();
     drawFileWindow();
     drawLibraryList();

@@ -34,7 +34,7 @@ EM_JS(int, webFilesStale, (), { return fwPage.filesStale() ? 1 : 0; });
 EM_ASYNC_JS(void, webRefreshFiles, (), { await fwPage.refreshFiles(); });
 EM_ASYNC_JS(void, webBeginFileChange, (), { await fwPage.beginFileChange(); });
 EM_JS(int, webEndFileChangeNow, (), { return fwPage.endFileChangeNow() ? 1 : 0; });
-EM_ASYNC_JS(void, webStoreFileChange, (), { await fwPage.endFileChange(); });
+EM_ASYNC_JS(int, webStoreFileChange, (), { return (await fwPage.endFileChange()) ? 1 : 0; });
 EM_JS(void, webSetTitle, (const char* title), { document.title = UTF8ToString(title); });
 EM_JS(void, webShowKeys, (const uint32_t* keys, const char* const* labels, int count), {
     var shown = [];
@@ -197,8 +197,9 @@ void webRefresh() {
     if (webFilesStale()) webRefreshFiles();
 }
 
-void webEndFileChange() {
-    if (!webEndFileChangeNow()) webStoreFileChange();
+// False when storage refused the change (the folder is back as it was kept).
+bool webEndFileChange() {
+    return webEndFileChangeNow() != 0 || webStoreFileChange() != 0;
 }
 
 void webTextEntry(bool reading) {

@@ -302,13 +302,53 @@ var fwStorage = (function () {
     });
   }
 
+  // The files changed or removed here put back as storage keeps them, and
+  // those it does not keep removed, as after a write that failed on a disk:
+  // what the program shows next is what a reload would show.
+  function restoreKept() {
+    var found = changes(), paths = found.changed.concat(found.removed);
+    if (paths.length === 0) return Promise.resolve();
+    return transaction('readonly', 'default', function (tx, finish, step) {
+      var entries = {};
+      finish(entries);
+      var files = tx.objectStore(STORE);
+      paths.forEach(function (path) {
+        files.get(path).onsuccess = step(function (event) { entries[path] = event.target.result; });
+      });
+    }).then(function (entries) {
+      paths.forEach(function (path) {
+        var entry = entries[path];
+        if (nodeOf(path)) FS.unlink(path);
+        if (entry && entry.contents && !FS.isDir(entry.mode)) {
+          FS.writeFile(path, entry.contents);
+          FS.chmod(path, entry.mode);
+          markKnown(path, +entry.timestamp);
+        } else {
+          delete known[path];
+        }
+      });
+    });
+  }
+
+  // store(), and where storage refuses it the folder back as it keeps it:
+  // rejects all the same, with what storage said.
+  function storeOrRestore() {
+    return store().catch(function (error) {
+      if (outdated) throw error;
+      return restoreKept().then(function () { throw error; }, function () { throw error; });
+    });
+  }
+
+  // Resolves true when stored; false, with the page saying so, when not.
   function stored(promise) {
     return promise.then(function () {
       if (fwBase.$('message').className === 'error' && !fwPage.ended()) note('', false);
+      return true;
     }, function (error) {
-      if (outdated) return;
+      if (outdated) return false;
       note('This browser would not keep the last change to your files (' + describe(error) +
            '). What was kept before is still there; use "Download library" to keep a copy.', true);
+      return false;
     });
   }
 
@@ -341,7 +381,7 @@ var fwStorage = (function () {
     if (outdated) return Promise.reject(outdatedError());
     return locked(function () {
       return refresh().then(function () { return write(); }).then(function (result) {
-        return store().then(function () { return result; });
+        return storeOrRestore().then(function () { return result; });
       });
     });
   }
@@ -510,12 +550,15 @@ var fwStorage = (function () {
       if (release) release();
       return true;
     },
+    // Resolves false when storage refused the change: the folder is then
+    // back as storage keeps it, and the program says it could not write.
     endFileChange: function () {
-      if (changeDepth === 0 || --changeDepth > 0) return Promise.resolve();
-      return stored(store()).then(function () {
+      if (changeDepth === 0 || --changeDepth > 0) return Promise.resolve(true);
+      return stored(storeOrRestore()).then(function (kept) {
         var release = releaseChange;
         releaseChange = null;
         if (release) release();
+        return kept;
       });
     },
     // A file closed after writing, renamed or removed: stored now, or at
@@ -524,7 +567,7 @@ var fwStorage = (function () {
     filesToStore: function () { return changeDepth === 0 && !unchanged(); },
     filesChanged: function () {
       if (changeDepth > 0) return Promise.resolve();
-      return locked(function () { return stored(store()); });
+      return locked(function () { return stored(storeOrRestore()); });
     },
     stored: stored,
   };
