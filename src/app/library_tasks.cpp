@@ -81,15 +81,17 @@ int importCsvTask(const std::string& format, const char* file, const char* libra
     if (format != "csv") return badCommandLine("--import takes csv, not " + quotedName(format.c_str()));
     std::string csv;
     if (!readWholeFile(file, csv)) {
-        sayCommandError(pathExists(file) ? quotedName(file) + " cannot be read" : "there is no file " + quotedName(file));
+        sayCommandError(pathExists(file) ? quotedName(file) + " cannot be read"
+                                         : "there is no file " + quotedName(file));
         return COMMAND_NOT_ALL;
     }
     std::string existing;
     if (!readLibrary(library, existing, true)) return COMMAND_NOT_ALL;
     if (!endsInWholeRecords(existing)) {
-        sayCommandError("the library " + quotedName(library) +
-                 " ends in a record cut short (or holds a byte 0 or 255): records appended to it would not line up; "
-                 "nothing was stored");
+        sayCommandError(
+            "the library " + quotedName(library) +
+            " ends in a record cut short (or holds a byte 0 or 255): records appended to it would not line up; "
+            "nothing was stored");
         return COMMAND_NOT_ALL;
     }
     std::string records;
@@ -99,14 +101,16 @@ int importCsvTask(const std::string& format, const char* file, const char* libra
         sayCommandError(std::string(file) + ": " + problems.front().what + "; nothing was stored");
         return COMMAND_NOT_ALL;
     }
-    for (const ExchangeProblem& problem : problems) sayCommandError(std::string(file) + ": " + problem.what + "; not stored");
+    for (const ExchangeProblem& problem : problems)
+        sayCommandError(std::string(file) + ": " + problem.what + "; not stored");
     int64_t stored = rows - static_cast<int64_t>(problems.size());
     if (!records.empty()) {
         LibraryResult result = appendLibraryText(library, records);
         if (result != LIBRARY_DONE) {
             sayCommandError(result == LIBRARY_BUSY
-                         ? "another program held the library " + quotedName(library) + " too long; nothing was stored"
-                         : "the library " + quotedName(library) + " cannot be written; nothing was stored");
+                                ? "another program held the library " + quotedName(library) +
+                                      " too long; nothing was stored"
+                                : "the library " + quotedName(library) + " cannot be written; nothing was stored");
             return COMMAND_NOT_ALL;
         }
     }
