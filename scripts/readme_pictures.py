@@ -9,12 +9,13 @@ page on a phone in headless Chromium) and the keys that lead to it, in the
 key script syntax; the picture is the screen when the keys have run. Adding
 a picture is adding a row.
 
-Usage: readme_pictures.py [--check]
-  (default)  takes every picture and rewrites the README's section
-  --check    fails when the README's section is not the table's, or when a
-             headless picture is not, pixel for pixel, the one the program
-             makes now (the phone's needs Chromium: the web-side run remakes
-             it)
+Usage: readme_pictures.py [--check | --check-phone]
+  (default)      takes every picture and rewrites the README's section
+  --check        fails when the README's section is not the table's, or when
+                 a headless picture is not, pixel for pixel, the one the
+                 program makes now
+  --check-phone  the same for the phone's pictures, which need Chromium and
+                 the web build (the web tests run it)
 Needs build/fletchwise (or FLETCHWISE_BINARY); phone rows also the web
 build (./scripts/web.sh)."""
 
@@ -142,28 +143,28 @@ def take_headless(name, keys, folder, into=PICTURES_DIR):
     shutil.copyfile(taken, os.path.join(into, name))
 
 
-def stale_pictures():
-    """The headless pictures that differ from the ones the program makes now."""
+def stale_pictures(kind):
+    """The pictures of that kind that differ from the ones made now."""
     stale = []
     for name, _, where, keys in PICTURES:
-        if where != "headless":
+        if where != kind:
             continue
         with tempfile.TemporaryDirectory(prefix="fletchwise-picture-") as folder:
             fresh = os.path.join(folder, "fresh")
             os.mkdir(fresh)
-            take_headless(name, keys, folder, fresh)
+            (take_phone if where == "phone" else take_headless)(name, keys, folder, fresh)
             kept = os.path.join(PICTURES_DIR, name)
             if not os.path.exists(kept) or png_pixels(kept) != png_pixels(os.path.join(fresh, name)):
                 stale.append(name)
     return stale
 
 
-def take_phone(name, keys, folder):
+def take_phone(name, keys, folder, into=PICTURES_DIR):
     library = os.path.join(folder, "SAVEFWS.DTA")
     with open(library, "wb") as f:
         f.write(library_bytes())
     node = shutil.which("node") or sys.exit("readme_pictures: node is needed for the phone's pictures")
-    subprocess.run([node, os.path.join(ROOT, "scripts", "readme_phone.js"), os.path.join(PICTURES_DIR, name),
+    subprocess.run([node, os.path.join(ROOT, "scripts", "readme_phone.js"), os.path.join(into, name),
                     library, keys], check=True, timeout=120)
 
 
@@ -188,9 +189,15 @@ def main():
     if sys.argv[1:] == ["--check"]:
         if readme_with_section(text) != text:
             sys.exit("readme_pictures: README.md's pictures differ from the table; run scripts/readme_pictures.py")
-        stale = stale_pictures()
+        stale = stale_pictures("headless")
         if stale:
             sys.exit("readme_pictures: not what the program shows now: " + ", ".join(stale) +
+                     "; run scripts/readme_pictures.py")
+        return
+    if sys.argv[1:] == ["--check-phone"]:
+        stale = stale_pictures("phone")
+        if stale:
+            sys.exit("readme_pictures: not what the page shows now: " + ", ".join(stale) +
                      "; run scripts/readme_pictures.py")
         return
     if sys.argv[1:]:

@@ -345,6 +345,47 @@ TEST_F(FlightRun, DistancesBeyondReachSayItInWords) {
     EXPECT_EQ(textAt(shot("tape"), "  95 yd  out of reach", MARKS_SECOND_X, MARKS_TOP + 70, H_LEFT, 0), 0);
 }
 
+// Page 4 says what it shows: the list's two columns apart when a mark in
+// the first is out of reach, why the strip is empty when the tape cannot
+// be drawn, a marks per inch as it reads back; page 3, when the unit
+// changes, that the numbers typed stay as they are.
+TEST_F(FlightRun, ThePagesSayWhatTheyShow) {
+    // 60 ft/s at the bow: nothing reaches 40 yd, nor anything in the second column.
+    runQuitting("<Space> b " + typeInto(6, "60") + "<PgDn> <PgDn> <PgDn> <shot short> <Esc> <Esc> <Esc>");
+    Image short_ = shot("short");
+    ASSERT_TRUE(short_.valid());
+    EXPECT_EQ(textAt(short_, "  50 yd  out of reach", MARKS_X, MARKS_TOP + 80, H_LEFT, 0), 0);
+    EXPECT_EQ(textAt(short_, "  60 yd  out of reach", MARKS_SECOND_X, MARKS_TOP, H_LEFT, 0), 0);
+    // A blank between the columns on every row.
+    for (int row = 0; row < 10; ++row)
+        EXPECT_EQ(countNot(short_, areaX(MARKS_X + 21 * 8), areaY(MARKS_TOP + 10 * row - 4), areaX(MARKS_SECOND_X - 1),
+                           areaY(MARKS_TOP + 10 * row + 3), vga(7)),
+                  0)
+            << row;
+
+    // Two marks 30 apart at 0.01 marks an inch: thousands of inches of tape.
+    const std::string marks = "<Space> b " + typeInto(6, "250") + "<PgDn> <PgDn> <PgDn> " + typeInto(2, "18") +
+                              typeInto(3, "10") + typeInto(4, "50") + typeInto(5, "40");
+    runQuitting(marks + typeInto(6, "0.01") + "<shot long> " + typeInto(6, "0.001") + "<shot fine> <Esc> <Esc> <Esc>");
+    EXPECT_GE(
+        noteLine(shot("long"), "The tape is longer than a page: check the marks per inch.", MARKS_X, TAPE_NOTES_TOP),
+        0);
+    Image fine = shot("fine");
+    EXPECT_EQ(textAt(fine, "0.001", FIELD_VALUE_RIGHT, fieldY(6), H_RIGHT, 15), 0) << "not 0.00";
+
+    runQuitting("<Space> b <PgDn> <PgDn> E <shot metres> <PgUp> <PgDn> <shot again> E <shot yards> <Esc> <Esc> <Esc>");
+    EXPECT_EQ(noteLine(shot("metres"), "Distances now in m: the numbers typed stay as they are (40 yd is 40 m).",
+                       TABLE_X, FLIGHT_NOTES_TOP),
+              0);
+    EXPECT_EQ(noteLine(shot("again"), "Distances now in m: the numbers typed stay as they are (40 yd is 40 m).",
+                       TABLE_X, FLIGHT_NOTES_TOP),
+              -1)
+        << "said once";
+    EXPECT_EQ(noteLine(shot("yards"), "Distances now in yd: the numbers typed stay as they are (40 m is 40 yd).",
+                       TABLE_X, FLIGHT_NOTES_TOP),
+              0);
+}
+
 // The rows of the table under each "dist" heading of a printout, in order,
 // each split at its spaces: the distance, its unit, then the figures.
 using PrintedRow = std::vector<std::string>;
@@ -403,47 +444,6 @@ TEST_F(FlightRun, ASlowArrowIsSlowerAtEveryDistanceThanAtTheBow) {
         }
     }
     EXPECT_EQ(textAt(shot("yards"), "100", columnRight(SPEED_END), rowY(9), H_RIGHT, 0), 0);
-}
-
-// Page 4 says what it shows: the list's two columns apart when a mark in
-// the first is out of reach, why the strip is empty when the tape cannot
-// be drawn, a marks per inch as it reads back; page 3, when the unit
-// changes, that the numbers typed stay as they are.
-TEST_F(FlightRun, ThePagesSayWhatTheyShow) {
-    // 60 ft/s at the bow: nothing reaches 40 yd, nor anything in the second column.
-    runQuitting("<Space> b " + typeInto(6, "60") + "<PgDn> <PgDn> <PgDn> <shot short> <Esc> <Esc> <Esc>");
-    Image short_ = shot("short");
-    ASSERT_TRUE(short_.valid());
-    EXPECT_EQ(textAt(short_, "  50 yd  out of reach", MARKS_X, MARKS_TOP + 80, H_LEFT, 0), 0);
-    EXPECT_EQ(textAt(short_, "  60 yd  out of reach", MARKS_SECOND_X, MARKS_TOP, H_LEFT, 0), 0);
-    // A blank between the columns on every row.
-    for (int row = 0; row < 10; ++row)
-        EXPECT_EQ(countNot(short_, areaX(MARKS_X + 21 * 8), areaY(MARKS_TOP + 10 * row - 4), areaX(MARKS_SECOND_X - 1),
-                           areaY(MARKS_TOP + 10 * row + 3), vga(7)),
-                  0)
-            << row;
-
-    // Two marks 30 apart at 0.01 marks an inch: thousands of inches of tape.
-    const std::string marks = "<Space> b " + typeInto(6, "250") + "<PgDn> <PgDn> <PgDn> " + typeInto(2, "18") +
-                              typeInto(3, "10") + typeInto(4, "50") + typeInto(5, "40");
-    runQuitting(marks + typeInto(6, "0.01") + "<shot long> " + typeInto(6, "0.001") + "<shot fine> <Esc> <Esc> <Esc>");
-    EXPECT_GE(
-        noteLine(shot("long"), "The tape is longer than a page: check the marks per inch.", MARKS_X, TAPE_NOTES_TOP),
-        0);
-    Image fine = shot("fine");
-    EXPECT_EQ(textAt(fine, "0.001", FIELD_VALUE_RIGHT, fieldY(6), H_RIGHT, 15), 0) << "not 0.00";
-
-    runQuitting("<Space> b <PgDn> <PgDn> E <shot metres> <PgUp> <PgDn> <shot again> E <shot yards> <Esc> <Esc> <Esc>");
-    EXPECT_EQ(noteLine(shot("metres"), "Distances now in m: the numbers typed stay as they are (40 yd is 40 m).",
-                       TABLE_X, FLIGHT_NOTES_TOP),
-              0);
-    EXPECT_EQ(noteLine(shot("again"), "Distances now in m: the numbers typed stay as they are (40 yd is 40 m).",
-                       TABLE_X, FLIGHT_NOTES_TOP),
-              -1)
-        << "said once";
-    EXPECT_EQ(noteLine(shot("yards"), "Distances now in yd: the numbers typed stay as they are (40 m is 40 yd).",
-                       TABLE_X, FLIGHT_NOTES_TOP),
-              0);
 }
 
 TEST_F(FlightRun, MetresGiveTheTargetDistancesAndKeysAndClicksMoveTheMarker) {

@@ -86,7 +86,9 @@ INSTANTIATE_TEST_SUITE_P(
         MenuCase{"BowInFlight", "<Space> b <PgDn> <PgDn>", 445, {"E", "P", "<PgUp>", "<PgDn>", "<Esc>"}},
         MenuCase{"BowSightTape", "<Space> b <PgDn> <PgDn> <PgDn>", 445, {"E", "P", "T", "<PgUp>", "<Esc>"}},
         MenuCase{"Dozen", "<Space> d <Enter>400<Enter>", 445, {"E", "M", "S", "P", "V", "N", "O", "D", "<Esc>"}},
-        MenuCase{"FileList", "<Space> f", 392, {"S", "O", "D", "C"}}),
+        MenuCase{"FileList", "<Space> f", 392, {"S", "O", "D", "C"}},
+        MenuCase{"MainScreen", "<Space>", 474, {"H", "E", "C", "W", "M", "F", "P", "A", "Q"}},
+        MenuCase{"Make", "<Space> m", 433, {"C", "E"}}),
     [](const ::testing::TestParamInfo<MenuCase>& info) { return std::string(info.param.page); });
 
 }  // namespace

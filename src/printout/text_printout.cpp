@@ -56,7 +56,7 @@ void runPortPanel() {
         drawKeyTextLine(textCursor, label, static_cast<uint16_t>('1' + i), PORT_NAMES[i]);
     }
     textCursor.y = 245;
-    drawKeyTextLine(textCursor, "ESC         ", KEY_ESC, "ESC to abort");
+    drawKeyTextLine(textCursor, "ESC         ", KEY_ESC, "Abort");
     uint16_t key = readKeyAmong(
         "\x1b"
         "1234");

@@ -53,6 +53,8 @@ const SCREENS = [
    tap: 'Total weight', key: 't'},
   {name: 'the printout\'s port', keys: '<Space> P 1',
    buttons: [['Begin printing', 'P'], ['Select another port', 'S'], ['Abort', 'Esc']], tap: 'Abort', key: '<Esc>'},
+  {name: 'the printout\'s ports', keys: '<Space> P 1 S',
+   buttons: [['LPT1', '1'], ['LPT2', '2'], ['LPT3', '3'], ['LPT4', '4'], ['Abort', 'Esc']], tap: 'LPT2', key: '2'},
   {name: 'the dozen\'s set values', keys: '<Space> D v', buttons: [['Edit', 'E'], ['Esc Back', '']],
    tap: 'Esc Back', key: '<Esc>'},
   // Compare's pages turn by their buttons.

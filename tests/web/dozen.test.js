@@ -55,32 +55,41 @@ test('D shows the dozen screen as headless does, and the sets survive a reload',
   }
 });
 
-// Two tabs on the dozen screen at once: each change is made on DOZENS.DTA as
-// the folder holds it, so A's arrow 1 and B's arrow 2 are both kept, as one
-// program typing both keeps them; and A's next draw shows B's later arrow 3.
+// Two tabs on the dozen screen at once, neither with a set kept when it
+// opened: B's arrow 2 shows in A the next time A is drawn, A's arrow 1 then
+// keeps B's (both as one program typing both keeps them), and A drawn again
+// shows B's later arrow 3.
 test('two tabs on the dozen screen keep and show each other\'s arrows', async () => {
   const headless = support.runHeadless('<Space> d <Enter>401<Enter> <Enter>399<Enter> <Esc> <Esc> <Esc>');
   const context = await shared.chromium.browser.createBrowserContext();
-  let seen = null;
+  const looks = [];
+  // The headless screen of the folder B left, after keys.
+  const look = async (keys, name) => {
+    const run = support.runHeadless(`<Space> d ${keys} <shot ${name}>`, {'DOZENS.DTA': (await support.storedFiles(b))['DOZENS.DTA']});
+    looks.push(run);
+    return run.shot(name);
+  };
+  let a = null, b = null;
   try {
     assert.equal(headless.status, 1, headless.err);
-    const a = (await support.openPage(shared.chromium.browser, shared.site.url, context)).page;
-    const b = (await support.openPage(shared.chromium.browser, shared.site.url, context)).page;
+    a = (await support.openPage(shared.chromium.browser, shared.site.url, context)).page;
+    b = (await support.openPage(shared.chromium.browser, shared.site.url, context)).page;
     await support.typeScript(a, '<Space> d');
     await support.typeScript(b, '<Space> d <Down>');
-    await support.typeScript(a, '<Enter>401<Enter>');
     await support.typeScript(b, '<Enter>399<Enter>');
+    const seen = await support.typeScript(a, 'V <Esc> <shot seen>');
+    support.assertSamePicture(seen.seen, await look('', 'seen'), 'A drawn again shows B\'s set');
+    await support.typeScript(a, '<Enter>401<Enter>');
     const stored = await support.storedFiles(b);
     assert.deepEqual(stored['DOZENS.DTA'], headless.file('DOZENS.DTA'), 'both arrows kept');
 
     await support.typeScript(b, '<Enter>398<Enter>');
-    const shots = await support.typeScript(a, 'V <Esc> <shot again>');
-    seen = support.runHeadless('<Space> d <Down> <shot again>', {'DOZENS.DTA': (await support.storedFiles(b))['DOZENS.DTA']});
-    support.assertSamePicture(shots.again, seen.shot('again'), 'A drawn again shows B\'s arrow 3');
+    const again = await support.typeScript(a, 'V <Esc> <shot again>');
+    support.assertSamePicture(again.again, await look('<Down>', 'again'), 'A drawn again shows B\'s arrow 3');
     for (const page of [a, b]) assert.deepEqual(page.errors, []);
   } finally {
     await context.close();
     headless.remove();
-    if (seen) seen.remove();
+    for (const run of looks) run.remove();
   }
 });

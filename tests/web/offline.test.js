@@ -3,7 +3,8 @@
 // still starts the program; a new build (its files changed, so its version)
 // replaces what is kept, but not while the server still has an old file of
 // it. The manifest and its icons make the page installable, and the icon is
-// the page's favicon.
+// the page's favicon. On a desktop and on a phone, where the page started
+// offline is tapped on.
 'use strict';
 
 const {test} = require('node:test');
@@ -71,98 +72,104 @@ async function controlled(page) {
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: 20000});
 }
 
-test('after one visit the page starts without the network, and a new build replaces the kept one', async () => {
-  const root = copySite();
-  const title = support.runHeadless('<shot title>');
-  let site = await support.serveSite(root);
-  const context = await shared.chromium.browser.createBrowserContext();
-  try {
-    const {page} = await support.openPage(shared.chromium.browser, site.url, context);
-    await controlled(page);
-    const first = workerOf(root);
-    assert.deepEqual([...first.files].sort(), ['icon-192.png', 'icon-512.png', 'icon-maskable-512.png', 'index.html',
-                                               'index.js', 'index.wasm', 'manifest.webmanifest']);
-    assert.deepEqual(await kept(page), {names: [`fletchwise-${first.version}`],
-                                        files: {[`fletchwise-${first.version}`]: [...first.files].sort()}});
+for (const device of support.DEVICES) {
+  test(`after one visit the page starts without the network, and a new build replaces the kept one (${device.name})`,
+       async () => {
+    const root = copySite();
+    const title = support.runHeadless('<shot title> <Space> <shot main>');
+    let site = await support.serveSite(root);
+    const context = await shared.chromium.browser.createBrowserContext();
+    try {
+      const {page} = await support.openPage(shared.chromium.browser, site.url, context, device.viewport, device);
+      await controlled(page);
+      const first = workerOf(root);
+      assert.deepEqual([...first.files].sort(), ['icon-192.png', 'icon-512.png', 'icon-maskable-512.png', 'index.html',
+                                                 'index.js', 'index.wasm', 'manifest.webmanifest']);
+      assert.deepEqual(await kept(page), {names: [`fletchwise-${first.version}`],
+                                          files: {[`fletchwise-${first.version}`]: [...first.files].sort()}});
 
-    // The server gone: a reload, and a new tab, start the program.
-    await site.close();
-    await page.reload();
-    await support.settled(page);
-    support.assertSamePicture(await support.readCanvas(page), title.shot('title'), 'the title panel offline');
-    const other = (await support.openPage(shared.chromium.browser, site.url, context)).page;
-    support.assertSamePicture(await support.readCanvas(other), title.shot('title'), 'a new tab offline');
-    await other.close();
+      // The server gone: a reload, and a new tab, start the program.
+      await site.close();
+      await page.reload();
+      await support.settled(page);
+      support.assertSamePicture(await support.readCanvas(page), title.shot('title'), 'the title panel offline');
+      const other = (await support.openPage(shared.chromium.browser, site.url, context, device.viewport, device)).page;
+      support.assertSamePicture(await support.readCanvas(other), title.shot('title'), 'a new tab offline');
+      const begun = await support.typeScript(other, '<Space> <shot main>');
+      support.assertSamePicture(begun.main, title.shot('main'), 'a new tab offline, begun');
+      await other.close();
 
-    // A new build half published (its service worker, an old page): not
-    // kept, and the old build still starts offline.
-    const html = fs.readFileSync(path.join(root, 'index.html'), 'utf8');
-    fs.writeFileSync(path.join(root, 'index.html'), html.replace('<title>', '<meta name="build" content="next"><title>'));
-    republish(root);
-    const next = workerOf(root);
-    assert.notEqual(next.version, first.version);
-    fs.writeFileSync(path.join(root, 'index.html'), html);
-    site = await support.serveSite(root, site.port);
-    assert.equal(await lookForUpdate(page), 'redundant');
-    assert.deepEqual((await kept(page)).names, [`fletchwise-${first.version}`]);
-    await site.close();
-    await page.reload();
-    await support.settled(page);
-    assert.equal(await page.$('meta[name="build"]'), null);
-    support.assertSamePicture(await support.readCanvas(page), title.shot('title'), 'the old build, offline');
+      // A new build half published (its service worker, an old page): not
+      // kept, and the old build still starts offline.
+      const html = fs.readFileSync(path.join(root, 'index.html'), 'utf8');
+      fs.writeFileSync(path.join(root, 'index.html'), html.replace('<title>', '<meta name="build" content="next"><title>'));
+      republish(root);
+      const next = workerOf(root);
+      assert.notEqual(next.version, first.version);
+      fs.writeFileSync(path.join(root, 'index.html'), html);
+      site = await support.serveSite(root, site.port);
+      assert.equal(await lookForUpdate(page), 'redundant');
+      assert.deepEqual((await kept(page)).names, [`fletchwise-${first.version}`]);
+      await site.close();
+      await page.reload();
+      await support.settled(page);
+      assert.equal(await page.$('meta[name="build"]'), null);
+      support.assertSamePicture(await support.readCanvas(page), title.shot('title'), 'the old build, offline');
 
-    // Published whole: the next visit fetches it in the background; the one
-    // after starts it, offline again.
-    fs.writeFileSync(path.join(root, 'index.html'), html.replace('<title>', '<meta name="build" content="next"><title>'));
-    site = await support.serveSite(root, site.port);
-    await page.reload();
-    await support.settled(page);
-    await page.waitForFunction(async (name) => {
-      const names = await caches.keys();
-      return names.length === 1 && names[0] === name;
-    }, {timeout: 20000}, `fletchwise-${next.version}`);
-    await site.close();
-    await page.reload();
-    await support.settled(page);
-    assert.equal(await page.$eval('meta[name="build"]', (m) => m.content), 'next');
-    support.assertSamePicture(await support.readCanvas(page), title.shot('title'), 'the new build offline');
-    assert.deepEqual(page.errors, []);
-  } finally {
-    await context.close();
-    await site.close().catch(() => { /* closed already */ });
-    title.remove();
-    fs.rmSync(root, {recursive: true, force: true});
-  }
-});
+      // Published whole: the next visit fetches it in the background; the one
+      // after starts it, offline again.
+      fs.writeFileSync(path.join(root, 'index.html'), html.replace('<title>', '<meta name="build" content="next"><title>'));
+      site = await support.serveSite(root, site.port);
+      await page.reload();
+      await support.settled(page);
+      await page.waitForFunction(async (name) => {
+        const names = await caches.keys();
+        return names.length === 1 && names[0] === name;
+      }, {timeout: 20000}, `fletchwise-${next.version}`);
+      await site.close();
+      await page.reload();
+      await support.settled(page);
+      assert.equal(await page.$eval('meta[name="build"]', (m) => m.content), 'next');
+      support.assertSamePicture(await support.readCanvas(page), title.shot('title'), 'the new build offline');
+      assert.deepEqual(page.errors, []);
+    } finally {
+      await context.close();
+      await site.close().catch(() => { /* closed already */ });
+      title.remove();
+      fs.rmSync(root, {recursive: true, force: true});
+    }
+  });
 
-test('the page is installable: a manifest, icons of 192 and 512 pixels, and the icon as favicon', async () => {
-  // Not in a context of its own: browsers install nothing from incognito.
-  const {page} = await support.openPage(shared.chromium.browser, shared.site.url,
-                                        shared.chromium.browser.defaultBrowserContext());
-  try {
-    await controlled(page);
-    const session = await page.createCDPSession();
-    const {installabilityErrors} = await session.send('Page.getInstallabilityErrors');
-    assert.deepEqual(installabilityErrors, []);
-    const found = await page.evaluate(async () => {
-      const manifest = await (await fetch(document.querySelector('link[rel="manifest"]').href)).json();
-      const sizes = [];
-      for (const icon of manifest.icons) {
-        const image = new Image();
-        image.src = new URL(icon.src, document.baseURI).href;
-        await image.decode();
-        sizes.push([icon.sizes, image.naturalWidth, image.naturalHeight]);
-      }
-      return {name: manifest.name, display: manifest.display, theme: manifest.theme_color, sizes,
-              favicon: document.querySelector('link[rel="icon"]').getAttribute('href')};
-    });
-    assert.deepEqual(found, {name: 'FLETCHWISE PLUS', display: 'standalone', theme: '#0000aa',
-                             sizes: [['192x192', 192, 192], ['512x512', 512, 512], ['512x512', 512, 512]],
-                             favicon: 'icon-192.png'});
-  } finally {
-    await page.close();
-  }
-});
+  test(`the page is installable: a manifest, icons of 192 and 512 pixels, and the icon as favicon (${device.name})`,
+       async () => {
+    // Not in a context of its own: browsers install nothing from incognito.
+    const {page} = await support.openPage(shared.chromium.browser, shared.site.url,
+                                          shared.chromium.browser.defaultBrowserContext(), device.viewport, device);
+    try {
+      await controlled(page);
+      const session = await page.createCDPSession();
+      const {installabilityErrors} = await session.send('Page.getInstallabilityErrors');
+      assert.deepEqual(installabilityErrors, []);
+      const found = await page.evaluate(async () => {
+        const manifest = await (await fetch(document.querySelector('link[rel="manifest"]').href)).json();
+        const sizes = [];
+        for (const icon of manifest.icons) {
+          const image = new Image();
+          image.src = new URL(icon.src, document.baseURI).href;
+          await image.decode();
+          sizes.push([icon.sizes, image.naturalWidth, image.naturalHeight]);
+        }
+        return {name: manifest.name, display: manifest.display, theme: manifest.theme_color, sizes,
+                favicon: document.querySelector('link[rel="icon"]').getAttribute('href')};
+      });
+      assert.deepEqual(found, {name: 'FLETCHWISE PLUS', display: 'standalone', theme: '#0000aa',
+                               sizes: [['192x192', 192, 192], ['512x512', 512, 512], ['512x512', 512, 512]],
+                               favicon: 'icon-192.png'});
+    } finally {
+      await page.close();
+    }
+  });
+}
 
 test('a first visit fetches the program once: the worker keeps what the browser has just fetched', async () => {
   const site = await support.serveSite(support.SITE, 0, {cacheControl: 'max-age=3600'});

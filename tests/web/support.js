@@ -93,10 +93,12 @@ async function launchBrowser() {
 
 // A page in a browser context of its own (its own IndexedDB), or in the one
 // given, so that a reload keeps what the last visit stored; viewport as
-// puppeteer's setViewport takes it (PHONE for a phone).
-async function openPage(browser, url, context, viewport = {width: 1280, height: 1000}) {
+// puppeteer's setViewport takes it (PHONE for a phone). byTouch: typeScript
+// types on it as a phone's user does (tapKey).
+async function openPage(browser, url, context, viewport = DESKTOP, {byTouch = false} = {}) {
   const ctx = context || await browser.createBrowserContext();
   const page = await ctx.newPage();
+  page.byTouch = byTouch;
   page.errors = [];
   page.on('pageerror', (e) => page.errors.push(e.message));
   page.on('dialog', (d) => d.accept());
@@ -165,7 +167,8 @@ async function pressKey(page, token) {
 }
 
 // Types the script one key at a time, each once the program waits for it,
-// and reads the canvas at each <shot>. Returns {NAME: image}.
+// and reads the canvas at each <shot>; on a page typed on by touch, each key
+// as tapKey taps it. Returns {NAME: image}.
 async function typeScript(page, script) {
   const shots = {};
   for (const token of parseScript(script)) {
@@ -174,10 +177,103 @@ async function typeScript(page, script) {
       continue;
     }
     if (await ended(page)) throw new Error(`the program ended before ${token.key}`);
-    await pressKey(page, token);
+    if (page.byTouch) await tapKey(page, token);
+    else await pressKey(page, token);
     await settled(page);
   }
   return shots;
+}
+
+// --- A phone's way to type: fingers on the page's buttons only.
+
+// The strip's key for a key of the script, if it has one.
+const STRIP_KEYS = new Set(['Escape', 'F1', 'Tab', 'PageUp', 'ArrowUp', 'PageDown', 'ArrowDown', 'Backspace', 'Enter',
+                            '-', '.', '0', '1', '2', '3', '4', '5', '6', '7', '8', '9']);
+
+// Taps the middle of the command button for the key (as the program names
+// it: a letter in either case), first bringing it wholly into view with its
+// row's "more" key; false when the screen shows no such command.
+async function tapCommand(page, name) {
+  for (let turn = 0; turn < 64; ++turn) {
+    const found = await page.evaluate((wanted) => {
+      const row = document.getElementById('commands');
+      const frame = row.getBoundingClientRect();
+      const centre = (r) => ({x: (r.left + r.right) / 2, y: (r.top + r.bottom) / 2});
+      const button = [...row.querySelectorAll('.command')].find((b) => {
+        const key = b.getAttribute('data-command');
+        return key === wanted || (wanted.length === 1 && key.toUpperCase() === wanted.toUpperCase());
+      });
+      if (!button || getComputedStyle(button).display === 'none') return null;
+      const r = button.getBoundingClientRect();
+      if (r.width === 0) return null;
+      if (r.left >= frame.left - 0.5 && r.right <= frame.right + 0.5 && r.top >= frame.top - 0.5 &&
+          r.bottom <= frame.bottom + 0.5) return {at: centre(r)};
+      const more = row.parentNode.querySelector('.more');
+      return {more: more && getComputedStyle(more).display !== 'none' ? centre(more.getBoundingClientRect()) : null};
+    }, name);
+    if (!found) return false;
+    if (found.at) {
+      await page.touchscreen.tap(found.at.x, found.at.y);
+      return true;
+    }
+    assert.ok(found.more, `the command for ${name} is out of view with no way to it`);
+    await page.touchscreen.tap(found.more.x, found.more.y);
+  }
+  assert.fail(`the command for ${name} never comes into view`);
+}
+
+// A phone shows one tab at a time, and a finger reaches only that one: the
+// tab tapped on comes to the front (a tap on a hidden tab never lands).
+async function toFront(page) {
+  if (!await page.evaluate(() => document.visibilityState === 'visible')) await page.bringToFront();
+}
+
+async function phoneKeyboardOpen(page) {
+  return page.evaluate(() => document.activeElement && document.activeElement.id === 'type-here');
+}
+
+// The phone's keyboard opened or closed by its key on the strip.
+async function usePhoneKeyboard(page, open) {
+  if ((await phoneKeyboardOpen(page)) === open) return;
+  await page.tap('#strip [data-key="keyboard"]');
+  assert.equal(await phoneKeyboardOpen(page), open, `the phone's keyboard ${open ? 'opened' : 'closed'}`);
+}
+
+// One key as a phone's user gives it: a character through the phone's
+// keyboard while it is open; the strip's keys on the strip (the keyboard
+// closed first where it hides them); a letter, or a space, by the screen's
+// command for it, or "any key" by the screen's command that asks for one;
+// any other character through the phone's keyboard. A key the page gives
+// no way to tap fails the test.
+async function tapKey(page, token) {
+  assert.ok(!token.alt && !token.shift, `a phone has no way to type ${JSON.stringify(token)}`);
+  await toFront(page);
+  const name = token.key === 'Space' ? ' ' : token.key;
+  const character = name.length === 1;
+  if (character && await phoneKeyboardOpen(page)) {
+    await page.keyboard.sendCharacter(name);
+    return;
+  }
+  if (STRIP_KEYS.has(name)) {
+    if (!['Escape', 'Enter'].includes(name)) await usePhoneKeyboard(page, false);
+    await page.tap(`#strip [data-key="${name}"]`);
+    return;
+  }
+  assert.ok(character, `a phone has no way to type ${name}`);
+  const typing = await page.evaluate(() => document.body.classList.contains('text-entry'));
+  if (!typing && (await tapCommand(page, name) || await tapCommand(page, ' '))) return;
+  await usePhoneKeyboard(page, true);
+  await page.keyboard.sendCharacter(name);
+}
+
+// A click on a control of the page, a tap on a page typed on by touch.
+async function press(page, selector) {
+  if (page.byTouch) {
+    await toFront(page);
+    await page.tap(selector);
+  } else {
+    await page.click(selector);
+  }
 }
 
 // --- Pictures: {width, height, rgb} with 3 bytes a pixel.
@@ -286,6 +382,12 @@ function runHeadless(script, files = {}, env = {}) {
 
 // A phone in portrait: touch only, three device pixels to a CSS pixel.
 const PHONE = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
+// The tests' desktop window.
+const DESKTOP = {width: 1280, height: 1000};
+// The two ways a test runs for both: a desktop's keyboard and mouse, and a
+// phone typed on by touch alone ({viewport, byTouch} as openPage takes them).
+const DEVICES = [{name: 'desktop', viewport: DESKTOP, byTouch: false},
+                 {name: 'phone', viewport: PHONE, byTouch: true}];
 
 // --- The program's folder as the browser's storage holds it.
 
@@ -370,5 +472,5 @@ function sharedSiteAndBrowser() {
 module.exports = {
   ROOT, SITE, BINARY, CHROMIUM, scratchDir, serveSite, launchBrowser, sharedSiteAndBrowser, openPage, settled, ended, parseScript,
   pressKey, typeScript, readCanvas, readPng, assertSamePicture, runHeadless, chooseFiles,
-  libraryRecord, DEFAULT_VALUES, PHONE, storedFiles, descriptionsOf,
+  libraryRecord, DEFAULT_VALUES, PHONE, DESKTOP, DEVICES, storedFiles, descriptionsOf, tapKey, press, toFront,
 };

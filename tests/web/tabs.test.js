@@ -4,7 +4,8 @@
 // or 0 to 50 ms apart), B saves again, A deletes B's first record from a
 // list that shows B's records, B changes the printer port; then a third tab
 // lists exactly the records that remain, in order, and storage holds the
-// headless build's files, with nothing beside them.
+// headless build's files, with nothing beside them. On a desktop and on
+// phones tapped through the key strip and the command buttons.
 'use strict';
 
 const {test} = require('node:test');
@@ -39,23 +40,37 @@ function headlessExpectation() {
   return run;
 }
 
+// Enter pressed, or tapped on the strip (its tab brought to the front), as
+// the page is typed on.
+async function enter(page) {
+  if (!page.byTouch) return page.keyboard.press('Enter');
+  await support.toFront(page);
+  return page.tap('#strip [data-key="Enter"]');
+}
+
+function openOn(device, context) {
+  return support.openPage(shared.chromium.browser, shared.site.url, context, device.viewport, device);
+}
+
 // gap: null for the two first saves one after the other, else the ms
 // between the two tabs' Enter keys.
-async function twoTabs(gap) {
+async function twoTabs(gap, device) {
   const headless = headlessExpectation();
   const context = await shared.chromium.browser.createBrowserContext();
   try {
-    const a = (await support.openPage(shared.chromium.browser, shared.site.url, context)).page;
-    const b = (await support.openPage(shared.chromium.browser, shared.site.url, context)).page;
+    const a = (await openOn(device, context)).page;
+    const b = (await openOn(device, context)).page;
     await support.typeScript(a, `<Space> f s ${typed('From tab A')}`);
     await support.typeScript(b, `<Space> f s ${typed('From tab B one')}`);
     if (gap === null) {
       await support.typeScript(a, '<Enter>');
       await support.typeScript(b, '<Enter>');
     } else {
-      const first = a.keyboard.press('Enter');
+      const first = enter(a);
+      // One tab in front at a time: B comes to the front once A's tap is in.
+      if (device.byTouch) await first;
       if (gap > 0) await sleep(gap);
-      await Promise.all([first, b.keyboard.press('Enter')]);
+      await Promise.all([first, enter(b)]);
       await Promise.all([support.settled(a), support.settled(b)]);
     }
     await support.typeScript(a, '<Esc>');
@@ -70,7 +85,7 @@ async function twoTabs(gap) {
     if (number === 2) support.assertSamePicture(crop(seen.seen, LIST), crop(headless.shot('seen'), LIST), "A's list");
     await support.typeScript(b, 'P 1 S 1 <Esc>');
 
-    const c = (await support.openPage(shared.chromium.browser, shared.site.url, context)).page;
+    const c = (await openOn(device, context)).page;
     const shots = await support.typeScript(c, '<Space> f <shot list> <Esc>');
     support.assertSamePicture(shots.list, headless.shot('list'), 'the third tab\'s list');
     const stored = await support.storedFiles(c);
@@ -85,33 +100,37 @@ async function twoTabs(gap) {
   }
 }
 
-test('two tabs saving, deleting and changing the port in turn lose nothing', async () => {
-  await twoTabs(null);
-});
-
-for (const gap of [0, 10, 25, 50]) {
-  test(`two tabs saving ${gap} ms apart lose nothing`, async () => {
-    await twoTabs(gap);
+for (const device of support.DEVICES) {
+  test(`two tabs saving, deleting and changing the port in turn lose nothing (${device.name})`, async () => {
+    await twoTabs(null, device);
   });
+
+  for (const gap of [0, 10, 25, 50]) {
+    test(`two tabs saving ${gap} ms apart lose nothing (${device.name})`, async () => {
+      await twoTabs(gap, device);
+    });
+  }
 }
 
-test('a tab shown again reads what another tab stored meanwhile', async () => {
-  const context = await shared.chromium.browser.createBrowserContext();
-  try {
-    const a = (await support.openPage(shared.chromium.browser, shared.site.url, context)).page;
-    const b = (await support.openPage(shared.chromium.browser, shared.site.url, context)).page;
-    await support.typeScript(b, `<Space> f s ${typed('From tab B')} <Enter> <Esc>`);
-    // A had no library when it started; shown again, it has B's.
-    assert.equal(await a.evaluate(() => { try { FS.stat('/fletchwise/SAVEFWS.DTA'); return true; } catch (e) { return false; } }), false);
-    await a.evaluate(() => {
-      Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => 'visible'});
-      document.dispatchEvent(new Event('visibilitychange'));
-    });
-    await a.waitForFunction(() => { try { return FS.readFile('/fletchwise/SAVEFWS.DTA').length > 0; } catch (e) { return false; } });
-  } finally {
-    await context.close();
-  }
-});
+for (const device of support.DEVICES) {
+  test(`a tab shown again reads what another tab stored meanwhile (${device.name})`, async () => {
+    const context = await shared.chromium.browser.createBrowserContext();
+    try {
+      const a = (await openOn(device, context)).page;
+      const b = (await openOn(device, context)).page;
+      await support.typeScript(b, `<Space> f s ${typed('From tab B')} <Enter> <Esc>`);
+      // A had no library when it started; shown again, it has B's.
+      assert.equal(await a.evaluate(() => { try { FS.stat('/fletchwise/SAVEFWS.DTA'); return true; } catch (e) { return false; } }), false);
+      await a.evaluate(() => {
+        Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => 'visible'});
+        document.dispatchEvent(new Event('visibilitychange'));
+      });
+      await a.waitForFunction(() => { try { return FS.readFile('/fletchwise/SAVEFWS.DTA').length > 0; } catch (e) { return false; } });
+    } finally {
+      await context.close();
+    }
+  });
+}
 
 // Three records with values of their own, saved one after another.
 const THREE = `<Space> <Enter> 9.5 <Enter> f s First <Enter> <Esc> <Enter> 10.5 <Enter> f s Second <Enter> <Esc> ` +

@@ -5,7 +5,9 @@
 // other tab's changes moved it; one it removed is not taken, and the tab
 // says so. After each change the library as storage holds it, and as the
 // changing tab lists it, is the one a model of the steps gives; at the end
-// each tab's list is the headless build's list of that library.
+// each tab's list is the headless build's list of that library. On a
+// desktop, and on phones tapped through the key strip, the command buttons
+// and the phone's keyboard, one tab in front at a time.
 'use strict';
 
 const {test} = require('node:test');
@@ -82,11 +84,11 @@ async function assertListsShown(tabs, descriptions) {
 
 const GONE = '*** That record is no longer in the file ***';
 
-async function twoTabs(run) {
+async function twoTabs(device, run) {
   const context = await shared.chromium.browser.createBrowserContext();
   try {
-    const a = (await support.openPage(shared.chromium.browser, shared.site.url, context)).page;
-    const b = (await support.openPage(shared.chromium.browser, shared.site.url, context)).page;
+    const a = (await support.openPage(shared.chromium.browser, shared.site.url, context, device.viewport, device)).page;
+    const b = (await support.openPage(shared.chromium.browser, shared.site.url, context, device.viewport, device)).page;
     // What each program writes to its standard output.
     for (const page of [a, b]) {
       page.said = [];
@@ -101,22 +103,24 @@ async function twoTabs(run) {
   }
 }
 
-test('a Save after the other tab deleted is stored: A saves two, B deletes 1, A saves, B saves', async () => {
-  await twoTabs(async (a, b) => {
-    await support.typeScript(a, 's X1 <Enter> s X2 <Enter>');
-    await assertLibrary([a, b], ['X1', 'X2'], 'A saved two');
-    await support.typeScript(b, 'd 1 <Enter>');
-    await assertLibrary([a, b], ['X2'], 'B deleted 1');
-    await support.typeScript(a, 's A4 <Enter>');
-    await assertLibrary([a, b], ['X2', 'A4'], 'A saved');
-    await support.typeScript(b, 's B5 <Enter>');
-    await assertLibrary([a, b], ['X2', 'A4', 'B5'], 'B saved');
-    await support.typeScript(b, 'd 2 <Enter>');
-    await support.typeScript(a, 's A6 <Enter>');
-    await assertLibrary([a, b], ['X2', 'B5', 'A6'], 'B deleted, A saved');
-    await assertListsShown([a, b], ['X2', 'B5', 'A6']);
+for (const device of support.DEVICES) {
+  test(`a Save after the other tab deleted is stored: A saves two, B deletes 1, A saves, B saves (${device.name})`, async () => {
+    await twoTabs(device, async (a, b) => {
+      await support.typeScript(a, 's X1 <Enter> s X2 <Enter>');
+      await assertLibrary([a, b], ['X1', 'X2'], 'A saved two');
+      await support.typeScript(b, 'd 1 <Enter>');
+      await assertLibrary([a, b], ['X2'], 'B deleted 1');
+      await support.typeScript(a, 's A4 <Enter>');
+      await assertLibrary([a, b], ['X2', 'A4'], 'A saved');
+      await support.typeScript(b, 's B5 <Enter>');
+      await assertLibrary([a, b], ['X2', 'A4', 'B5'], 'B saved');
+      await support.typeScript(b, 'd 2 <Enter>');
+      await support.typeScript(a, 's A6 <Enter>');
+      await assertLibrary([a, b], ['X2', 'B5', 'A6'], 'B deleted, A saved');
+      await assertListsShown([a, b], ['X2', 'B5', 'A6']);
+    });
   });
-});
+}
 
 // The list window of the File screen, in screen pixels, and a row's middle.
 const LIST = {x: 102, y: 83, width: 439, height: 283};
@@ -131,54 +135,61 @@ function crop(picture, box) {
   return {width: box.width, height: box.height, rgb};
 }
 
+// A click on the canvas, or a tap on a phone.
 async function click(page, x, y) {
+  if (page.byTouch) await support.toFront(page);
   const box = await page.$eval('#screen', (c) => { const r = c.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; });
-  await page.mouse.click(box[0] + (x + 0.5) * box[2] / 640, box[1] + (y + 0.5) * box[3] / 480);
+  const at = [box[0] + (x + 0.5) * box[2] / 640, box[1] + (y + 0.5) * box[3] / 480];
+  if (page.byTouch) await page.touchscreen.tap(...at);
+  else await page.mouse.click(...at);
   await support.settled(page);
 }
 
-test('Open and Delete take the record the list showed; one the other tab removed is left, and the tab says so',
-     async () => {
-  const headless = support.runHeadless('<Space> f <shot list> <Esc>', {'SAVEFWS.DTA': libraryOf(['X2'])});
-  try {
-    await twoTabs(async (a, b) => {
-      await support.typeScript(a, 's X1 <Enter> s X2 <Enter> s X3 <Enter>');
-      await listShows(b, ['X1', 'X2', 'X3'], "B's list");
-      await support.typeScript(b, 'd 1 <Enter>');
-      // A's list still shows X2 as 2: Open 2 opens it.
-      await support.typeScript(a, 'o 2 <Enter>');
-      assert.equal(await a.title(), 'FLETCHWISE PLUS - X2');
-      await support.typeScript(a, 'x f');
-      await listShows(b, ['X2', 'X3'], "B's list");
-      await support.typeScript(b, 'd 2 <Enter>');
-      // X3, A's 2, is gone: nothing opens, the list is drawn again and says why.
-      const said = a.said.length;
-      const shots = await support.typeScript(a, 'o 2 <Enter> <shot list>');
-      assert.ok(a.said.slice(said).some((line) => line.includes(GONE)), a.said.join('\n'));
-      assert.equal(await a.title(), 'FLETCHWISE PLUS - X2', 'nothing opened');
-      support.assertSamePicture(crop(shots.list, LIST), crop(headless.shot('list'), LIST), "A's list drawn again");
-      // Still on the File screen: its keys work.
-      await support.typeScript(a, 'd 1 <Enter>');
-      await assertStored(a, [], 'A deleted X2');
-    });
-  } finally {
-    headless.remove();
-  }
-});
-
-test('a row marked by a click opens the record it showed after the other tab deleted one above it', async () => {
-  await twoTabs(async (a, b) => {
-    await support.typeScript(a, 's Y1 <Enter> s Y2 <Enter> s Y3 <Enter>');
-    await click(a, 200, rowY(3));
-    await listShows(b, ['Y1', 'Y2', 'Y3'], "B's list");
-    await support.typeScript(b, 'd 1 <Enter>');
-    await support.typeScript(a, 'o');
-    assert.equal(await a.title(), 'FLETCHWISE PLUS - Y3');
-    // Back in File the list is drawn anew: 1 is Y2 now.
-    await support.typeScript(a, 'x f d 1 <Enter>');
-    await assertStored(a, ['Y3'], 'A deleted 1');
+for (const device of support.DEVICES) {
+  test(`Open and Delete take the record the list showed; one the other tab removed is left, and the tab says so (${device.name})`,
+       async () => {
+    const headless = support.runHeadless('<Space> f <shot list> <Esc>', {'SAVEFWS.DTA': libraryOf(['X2'])});
+    try {
+      await twoTabs(device, async (a, b) => {
+        await support.typeScript(a, 's X1 <Enter> s X2 <Enter> s X3 <Enter>');
+        await listShows(b, ['X1', 'X2', 'X3'], "B's list");
+        await support.typeScript(b, 'd 1 <Enter>');
+        // A's list still shows X2 as 2: Open 2 opens it.
+        await support.typeScript(a, 'o 2 <Enter>');
+        assert.equal(await a.title(), 'FLETCHWISE PLUS - X2');
+        await support.typeScript(a, 'x f');
+        await listShows(b, ['X2', 'X3'], "B's list");
+        await support.typeScript(b, 'd 2 <Enter>');
+        // X3, A's 2, is gone: nothing opens, the list is drawn again and says why.
+        const said = a.said.length;
+        const shots = await support.typeScript(a, 'o 2 <Enter> <shot list>');
+        assert.ok(a.said.slice(said).some((line) => line.includes(GONE)), a.said.join('\n'));
+        assert.equal(await a.title(), 'FLETCHWISE PLUS - X2', 'nothing opened');
+        support.assertSamePicture(crop(shots.list, LIST), crop(headless.shot('list'), LIST), "A's list drawn again");
+        // Still on the File screen: its keys work.
+        await support.typeScript(a, 'd 1 <Enter>');
+        await assertStored(a, [], 'A deleted X2');
+      });
+    } finally {
+      headless.remove();
+    }
   });
-});
+
+  test(`a row marked by a click opens the record it showed after the other tab deleted one above it (${device.name})`,
+       async () => {
+    await twoTabs(device, async (a, b) => {
+      await support.typeScript(a, 's Y1 <Enter> s Y2 <Enter> s Y3 <Enter>');
+      await click(a, 200, rowY(3));
+      await listShows(b, ['Y1', 'Y2', 'Y3'], "B's list");
+      await support.typeScript(b, 'd 1 <Enter>');
+      await support.typeScript(a, 'o');
+      assert.equal(await a.title(), 'FLETCHWISE PLUS - Y3');
+      // Back in File the list is drawn anew: 1 is Y2 now.
+      await support.typeScript(a, 'x f d 1 <Enter>');
+      await assertStored(a, ['Y3'], 'A deleted 1');
+    });
+  });
+}
 
 // A deterministic stream of numbers in [0, 1) for a seed.
 function randomOf(seed) {
@@ -204,12 +215,12 @@ function tabOf(page, name) {
 // description), typed on, ended by Enter or given up by Esc; a Delete by a
 // number of the tab's list (a row it showed empty now and then) ended by
 // Enter or Esc; the list drawn again. The other tab's steps come between.
-async function interleave(t, seed, steps) {
+async function interleave(t, seed, steps, device) {
   const random = randomOf(seed);
   const seen = {saved: 0, deleted: 0, moved: 0, gone: 0};
   const pick = (n) => Math.floor(random() * n);
   const letters = (count) => Array.from({length: count}, () => LETTERS[pick(LETTERS.length)]).join('');
-  await twoTabs(async (a, b) => {
+  await twoTabs(device, async (a, b) => {
     const tabs = [tabOf(a, 'A'), tabOf(b, 'B')];
     let library = [];
     let changes = 0;
@@ -289,9 +300,11 @@ async function interleave(t, seed, steps) {
   });
 }
 
-for (const seed of [31, 4711, 90210]) {
-  test(`two tabs' keys interleaved at random (seed ${seed}): every Save shown done is stored, every Delete takes ` +
-       'the record its list showed', async (t) => {
-    await interleave(t, seed, 60);
-  });
+for (const device of support.DEVICES) {
+  for (const seed of [31, 4711, 90210]) {
+    test(`two tabs' keys interleaved at random (seed ${seed}, ${device.name}): every Save shown done is stored, ` +
+         'every Delete takes the record its list showed', async (t) => {
+      await interleave(t, seed, 60, device);
+    });
+  }
 }

@@ -4,7 +4,8 @@
 // on) stops writing at once, says "A newer version of this page is open:
 // reload" with a Reload button, and the program says it could not write.
 // A newer service worker taking over asks the pages an older one served to
-// reload into the new build.
+// reload into the new build. On a desktop and on a phone, whose Reload is
+// a tap.
 'use strict';
 
 const {test} = require('node:test');
@@ -38,8 +39,8 @@ function twoBuilds() {
   return root;
 }
 
-async function open(context, url) {
-  const {page} = await support.openPage(shared.chromium.browser, url, context);
+async function open(context, url, device) {
+  const {page} = await support.openPage(shared.chromium.browser, url, context, device.viewport, device);
   page.said = [];
   page.on('console', (message) => page.said.push(message.text()));
   return page;
@@ -48,6 +49,10 @@ async function open(context, url) {
 async function outdatedShown(page) {
   await page.waitForFunction((text) => document.getElementById('message').textContent.includes(text),
                              {timeout: 10000}, OUTDATED);
+  if (page.byTouch) {
+    for (const size of await page.$$eval('#message button', (b) => b.map((x) => [x.offsetWidth, x.offsetHeight])))
+      assert.ok(size[0] >= 44 && size[1] >= 44, `the message's button is ${size.join('x')}`);
+  }
   return page.$eval('#message', (m) => ({error: m.className, buttons: [...m.querySelectorAll('button')].map((b) => b.textContent)}));
 }
 
@@ -71,14 +76,16 @@ async function saveRefused(page, description, storedBefore) {
   assert.deepEqual(await programHas(page), had, 'the program keeps the library it had');
 }
 
-test('a newer page opened beside an older one: the older stops writing, says so, and offers to reload', async () => {
+for (const device of support.DEVICES) {
+test(`a newer page opened beside an older one: the older stops writing, says so, and offers to reload (${device.name})`,
+     async () => {
   const root = twoBuilds();
   const site = await support.serveSite(root);
   const context = await shared.chromium.browser.createBrowserContext();
   try {
-    const older = await open(context, site.url);
+    const older = await open(context, site.url, device);
     await support.typeScript(older, '<Space> f s Old <Enter>');
-    const newer = await open(context, `${site.url}newer/`);
+    const newer = await open(context, `${site.url}newer/`, device);
     assert.deepEqual(await outdatedShown(older), {error: 'error', buttons: ['Reload']});
     await saveRefused(older, 'Refused', ['Old']);
     await support.typeScript(newer, '<Space> f s New <Enter>');
@@ -88,7 +95,7 @@ test('a newer page opened beside an older one: the older stops writing, says so,
     // Reloaded into the same older build, it knows at once, and reads
     // nothing of the newer page's folder.
     await older.bringToFront();
-    await Promise.all([older.waitForNavigation(), older.click('#message button')]);
+    await Promise.all([older.waitForNavigation(), support.press(older, '#message button')]);
     await support.settled(older);
     older.said = [];
     await outdatedShown(older);
@@ -103,10 +110,10 @@ test('a newer page opened beside an older one: the older stops writing, says so,
   }
 });
 
-test('a page whose database a newer page moved to a later version stops writing', async () => {
+test(`a page whose database a newer page moved to a later version stops writing (${device.name})`, async () => {
   const context = await shared.chromium.browser.createBrowserContext();
   try {
-    const page = await open(context, shared.site.url);
+    const page = await open(context, shared.site.url, device);
     await support.typeScript(page, '<Space> f s Kept <Enter>');
     const version = await page.evaluate(() => new Promise((resolve, reject) => {
       const probe = indexedDB.open('/fletchwise');
@@ -127,6 +134,7 @@ test('a page whose database a newer page moved to a later version stops writing'
     await context.close();
   }
 });
+}
 
 // The build's own step that names the service worker after the site's files.
 function republish(root) {
@@ -140,13 +148,15 @@ function republish(root) {
   assert.equal(run.status, 0, run.stderr);
 }
 
-test('a new service worker taking over asks the page an older one served to reload, and Reload starts it', async () => {
+for (const device of support.DEVICES) {
+test(`a new service worker taking over asks the page an older one served to reload, and Reload starts it (${device.name})`,
+     async () => {
   const root = support.scratchDir('site');
   copySite(root);
   const site = await support.serveSite(root);
   const context = await shared.chromium.browser.createBrowserContext();
   try {
-    const page = await open(context, site.url);
+    const page = await open(context, site.url, device);
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: 20000});
     // The first worker took over a page the network served: nothing to ask.
     assert.equal(await page.$eval('#message', (m) => m.hidden), true);
@@ -160,7 +170,7 @@ test('a new service worker taking over asks the page an older one served to relo
     await page.waitForFunction(() => /new version of this page is ready/.test(document.getElementById('message').textContent),
                                {timeout: 20000});
     assert.deepEqual(await page.$$eval('#message button', (b) => b.map((x) => x.textContent)), ['Reload']);
-    await Promise.all([page.waitForNavigation(), page.click('#message button')]);
+    await Promise.all([page.waitForNavigation(), support.press(page, '#message button')]);
     await support.settled(page);
     assert.equal(await page.$eval('meta[name="build"]', (m) => m.content), 'next');
     assert.equal(await page.$eval('#message', (m) => m.hidden), true, 'the new build asks nothing');
@@ -171,3 +181,4 @@ test('a new service worker taking over asks the page an older one served to relo
     fs.rmSync(root, {recursive: true, force: true});
   }
 });
+}

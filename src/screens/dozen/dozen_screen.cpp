@@ -93,6 +93,9 @@ std::vector<DozenSet> sets;
 DozenFile dozenFile;
 DozenSet freshSet;
 int current = -1;
+// The fresh set is the one a first change will keep, as nothing typed yet
+// (not one another program removed while it was shown).
+bool freshUntouched = true;
 bool setsRead = false;
 BowSetup bow;
 
@@ -288,9 +291,8 @@ void drawScreen() {
 
 // --- The file ---
 
-void readSets() {
-    dozenFile = loadDozenFile(sets);
-    freshSet = newDozenSet(defaultName());
+// With no set shown yet, the set named as the set-up, else the first.
+void showDefaultSet() {
     if (current >= static_cast<int>(sets.size())) current = -1;
     if (current < 0 && !sets.empty()) {
         current = 0;
@@ -301,6 +303,13 @@ void readSets() {
                 break;
             }
     }
+}
+
+void readSets() {
+    dozenFile = loadDozenFile(sets);
+    freshSet = newDozenSet(defaultName());
+    freshUntouched = true;
+    showDefaultSet();
     setsRead = true;
 }
 
@@ -321,9 +330,17 @@ void refreshSets() {
     const bool kept = current >= 0;
     sets = std::move(read);
     dozenFile = now;
-    if (!kept) return;
+    if (!kept) {
+        // Nothing was kept when the screen opened: the sets another made since
+        // show as they would have then.
+        if (freshUntouched) showDefaultSet();
+        return;
+    }
     current = findDozenSet(sets, current, shown.name);
-    if (current < 0) freshSet = shown;
+    if (current < 0) {
+        freshSet = shown;
+        freshUntouched = false;
+    }
 }
 
 // What DOZENS.DTA says, on the settings files' message line below the menu
@@ -628,6 +645,7 @@ void deleteSet() {
     }
     startTable();
     freshSet = newDozenSet(defaultName());
+    freshUntouched = true;
     if (current < 0) {
         // Never kept: only its values go.
         drawScreen();

@@ -193,6 +193,7 @@ var fwStrip = (function () {
   // controls): while some are out of sight, a "more" key at its end brings
   // the first of them to the row's start, and at the end it goes back to
   // the first. The row still scrolls under a finger as well.
+  var ROW_PADDING = 6;  // the rows' padding in page.html
   function pageable(box) {
     var row = box.parentNode;
     var more = document.createElement('button');
@@ -234,9 +235,9 @@ var fwStrip = (function () {
         box.scrollLeft = 0;
         box.scrollTop = 0;
       } else if (across()) {
-        box.scrollLeft += next.left - frame.left - 6;
+        box.scrollLeft += next.left - frame.left - ROW_PADDING;
       } else {
-        box.scrollTop += next.top - frame.top - 6;
+        box.scrollTop += next.top - frame.top - ROW_PADDING;
       }
       update();
     }
