@@ -148,7 +148,13 @@ var fwStrip = (function () {
   // The buttons for [{key, label}], in the order the screen shows them. A
   // label with its key's name among its words ("Esc Main screen", "Press
   // Esc to quit") names it already.
+  var shownCommands = null;  // the keys the buttons were last made for, as text
   function showCommands(keys) {
+    // The program asks at every read of a key; the same keys again keep
+    // their buttons (and where the row was turned to) without a new layout.
+    var asked = JSON.stringify(keys);
+    if (asked === shownCommands) return;
+    shownCommands = asked;
     Array.prototype.slice.call(commands.querySelectorAll('.command')).forEach(function (b) { b.remove(); });
     var leaveKey = $('leave-fullscreen');
     keys.forEach(function (entry) {
