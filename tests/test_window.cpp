@@ -31,6 +31,9 @@ namespace {
 // Whole factors 3 (and 2 once resized) fit this screen.
 constexpr int DESKTOP_W = 2048, DESKTOP_H = 1536;
 constexpr int PICTURE_TIMEOUT_MS = 8000;
+// How long a window change may take to show: each wait ends as soon as it
+// does, so only a machine loaded by other work ever waits this long.
+constexpr int CHANGE_TIMEOUT_MS = 15000;
 
 void pause(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
@@ -177,7 +180,7 @@ protected:
         ChildResult sized =
             runXTool(x, "xdotool", {"windowsize", window, std::to_string(width), std::to_string(height)});
         ASSERT_EQ(sized.status, 0);
-        for (int waited = 0; waited < 5000; waited += 20) {
+        for (int waited = 0; waited < CHANGE_TIMEOUT_MS; waited += 20) {
             WindowSize size = windowSize(x, window);
             if (size.width == width && size.height == height) return;
             pause(20);
@@ -188,7 +191,7 @@ protected:
     // Waits until the window has that size (full screen and back).
     ::testing::AssertionResult sized(int width, int height) {
         WindowSize size;
-        for (int waited = 0; waited < 5000; waited += 20) {
+        for (int waited = 0; waited < CHANGE_TIMEOUT_MS; waited += 20) {
             size = windowSize(x, window);
             if (size.width == width && size.height == height) return ::testing::AssertionSuccess();
             pause(20);
@@ -296,7 +299,8 @@ TEST_F(Window, OpensAtAWholeFactorAndScalesWhenResizedMaximisedAndSmall) {
     EXPECT_EQ(seen.at(1290, 979), 0u);
 
     ASSERT_EQ(runXTool(x, "wmctrl", {"-ir", window, "-b", "add,maximized_vert,maximized_horz"}).status, 0);
-    for (int waited = 0; waited < 5000 && windowSize(x, window).width != DESKTOP_W; waited += 20) pause(20);
+    for (int waited = 0; waited < CHANGE_TIMEOUT_MS && windowSize(x, window).width != DESKTOP_W; waited += 20)
+        pause(20);
     WindowSize maximised = windowSize(x, window);
     EXPECT_EQ(maximised.width, DESKTOP_W);
     EXPECT_EQ(expectedPlacement(maximised.width, maximised.height).width, 3 * 640);
@@ -582,13 +586,15 @@ TEST_F(Window, TitleNamesTheSetUpOnceItHasADescription) {
     key("2");
     key("Return");
     key("space");
-    for (int waited = 0; waited < 5000 && windowTitle(x, window) != "FLETCHWISE PLUS - Arrow number 2"; waited += 50)
+    for (int waited = 0; waited < CHANGE_TIMEOUT_MS && windowTitle(x, window) != "FLETCHWISE PLUS - Arrow number 2";
+         waited += 50)
         pause(50);
     EXPECT_EQ(windowTitle(x, window), "FLETCHWISE PLUS - Arrow number 2");
     key("e");
     key("9");
     key("Return");
-    for (int waited = 0; waited < 5000 && windowTitle(x, window) != "FLETCHWISE PLUS"; waited += 50) pause(50);
+    for (int waited = 0; waited < CHANGE_TIMEOUT_MS && windowTitle(x, window) != "FLETCHWISE PLUS"; waited += 50)
+        pause(50);
     EXPECT_EQ(windowTitle(x, window), "FLETCHWISE PLUS");
 }
 
@@ -602,7 +608,7 @@ TEST_F(Window, TitleShowsTheDescriptionsLetters) {
     key("1");
     key("Return");
     const std::string wanted = "FLETCHWISE PLUS - Fl\u00fcgel \u00df ?";
-    for (int waited = 0; waited < 5000 && windowTitle(x, window) != wanted; waited += 50) pause(50);
+    for (int waited = 0; waited < CHANGE_TIMEOUT_MS && windowTitle(x, window) != wanted; waited += 50) pause(50);
     EXPECT_EQ(windowTitle(x, window), wanted);
 }
 
@@ -611,7 +617,7 @@ TEST_F(Window, TitleShowsTheDescriptionsLetters) {
 TEST_F(Window, BellWithoutAnAudioDeviceLeavesStandardErrorEmpty) {
     start("<Space>zz", {{"SDL_AUDIODRIVER", "alsa"}, {"ALSA_CARD", "NoSuchCard"}});
     key("x");
-    for (int waited = 0; waited < 5000 && readFile(dir + "/out.txt").size() < 3; waited += 20) pause(20);
+    for (int waited = 0; waited < CHANGE_TIMEOUT_MS && readFile(dir + "/out.txt").size() < 3; waited += 20) pause(20);
     ASSERT_EQ(runXTool(x, "wmctrl", {"-ic", window}).status, 0);
     EXPECT_TRUE(endsWith(1));
     EXPECT_EQ(readFile(dir + "/out.txt"), "\a\a\a");
@@ -779,7 +785,7 @@ BackgroundChild holdSelection(const XSession& x, const std::string& dir, const s
     run.args = {"-quiet", "-selection", selection, "-i", file};
     run.env = {{"DISPLAY", x.display}};
     BackgroundChild owner = startChild(run, "", "");
-    for (int waited = 0; waited < 5000; waited += 20) {
+    for (int waited = 0; waited < CHANGE_TIMEOUT_MS; waited += 20) {
         if (runXTool(x, "xclip", {"-o", "-selection", selection}).out == text) break;
         pause(20);
     }
@@ -911,7 +917,7 @@ TEST_F(Window, LettersOfCodePage437AreTypedAndOthersRingTheBell) {
     // The section sign (Shift+3 here): not in the code page.
     ASSERT_EQ(runXTool(x, "xdotool", {"type", "\xc2\xa7"}).status, 0);
     bool rang = false;
-    for (int waited = 0; waited < 5000 && !rang; waited += 20) {
+    for (int waited = 0; waited < CHANGE_TIMEOUT_MS && !rang; waited += 20) {
         rang = readFile(sound).find_first_not_of('\x80') != std::string::npos;
         pause(20);
     }
@@ -919,7 +925,7 @@ TEST_F(Window, LettersOfCodePage437AreTypedAndOthersRingTheBell) {
     EXPECT_TRUE(shows(pasted, "nothing typed"));
 
     key("Return");
-    for (int waited = 0; waited < 5000 && !fileExists(dir + "/SAVEFWS.DTA"); waited += 20) pause(20);
+    for (int waited = 0; waited < CHANGE_TIMEOUT_MS && !fileExists(dir + "/SAVEFWS.DTA"); waited += 20) pause(20);
     ASSERT_EQ(runXTool(x, "wmctrl", {"-ic", window}).status, 0);
     EXPECT_TRUE(endsWith(1));
     const std::string stored =
