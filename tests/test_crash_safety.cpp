@@ -88,12 +88,15 @@ TEST_P(KilledDelete, LeavesTheLibraryWholeAndNothingBesideItAfterTheNextChange) 
     EXPECT_TRUE(strays(dir).empty());
 
     int oldSeen = 0, newSeen = 0, leftBehind = 0;
-    for (int i = 0; i < KILLS; ++i) {
+    // While no kill has yet fallen after the rename (a loaded machine runs
+    // slower than the timed run did), more kills come later and later.
+    for (int i = 0; i < KILLS || (newSeen == 0 && i < 2 * KILLS); ++i) {
         put("SAVEFWS.DTA", before);
         BackgroundChild child = startChild(fletchwiseRun(dir, DELETE_SECOND, env), "", "");
         ASSERT_GT(child.pid, 0);
-        // Up to half a run past its usual end, as a loaded machine runs it slower.
-        std::this_thread::sleep_for(std::chrono::microseconds(whole * 3 * (i + 1) / (2 * KILLS)));
+        // Up to half a run past its usual end, then twice as late every 5 kills.
+        const long long late = i < KILLS ? whole * 3 * (i + 1) / (2 * KILLS) : (whole * 3 / 2) << ((i - KILLS) / 5 + 1);
+        std::this_thread::sleep_for(std::chrono::microseconds(late));
         ::kill(child.pid, SIGKILL);
         ASSERT_TRUE(childEnded(child, 10000));
         std::string library = file("SAVEFWS.DTA");
