@@ -281,28 +281,6 @@ std::string dozenLoadMessage(const DozenFile& file) {
 
 namespace {
 
-// What the console says after a write of the file; "" for one kept.
-std::string writeMessage(DosSettingsWrite result, bool damaged, const std::string& copy) {
-    const std::string name = DOZEN_FILE_NAME;
-    switch (result) {
-        case DOS_SETTINGS_WRITTEN:
-            break;
-        case DOS_SETTINGS_NOT_KEPT:
-            return "\n*** Cannot create " + copy + ": " + name + " is left as it is";
-        case DOS_SETTINGS_UNREADABLE:
-            return "\n*** Cannot read " + name + ": the change is not kept";
-        case DOS_SETTINGS_READ_ONLY:
-            return "\n*** Cannot write " + name + ": it may not be written";
-        case DOS_SETTINGS_BUSY:
-            return "\n*** " + name + " is busy, try again";
-        case DOS_SETTINGS_NOT_CREATED:
-        case DOS_SETTINGS_NOT_WRITTEN:
-            return (damaged && !copy.empty() ? "\n*** The damaged " + name + " is kept as " + copy : std::string()) +
-                   "\n*** Cannot create " + name;
-    }
-    return damaged ? "\n*** The damaged " + name + " is kept as " + copy : "";
-}
-
 // The change made on sets; the changed set's place.
 int applyChange(const DozenChange& change, std::vector<DozenSet>& sets) {
     const int count = static_cast<int>(sets.size());
@@ -407,7 +385,7 @@ std::string changeDozenFile(const DozenChange& change, std::vector<DozenSet>& se
         },
         copy);
     if (unkeepable) return notKept("\n*** " + name + " cannot keep these sets: not written");
-    const std::string said = writeMessage(result, damaged, copy);
+    const std::string said = dosSettingsWriteMessage(result, DOZEN_FILE_NAME, damaged, copy);
     if (result != DOS_SETTINGS_WRITTEN) {
         if (result == DOS_SETTINGS_UNREADABLE) file.state = DOZENS_UNREADABLE;
         return notKept(said);
@@ -430,9 +408,10 @@ std::string saveDozenFile(const std::vector<DozenSet>& sets, DozenFile& file) {
     bool damaged = file.state == DOZENS_DAMAGED;
     const DosSettingsWrite result = dosWriteSettingsFile(DOZEN_FILE_NAME, text, true, damaged, copy);
     if (result == DOS_SETTINGS_UNREADABLE) file.state = DOZENS_UNREADABLE;
-    if (result != DOS_SETTINGS_WRITTEN) return writeMessage(result, damaged, copy);
-    file.state = DOZENS_READ;
-    file.problem.clear();
-    file.text = text;
-    return writeMessage(result, damaged, copy);
+    if (result == DOS_SETTINGS_WRITTEN) {
+        file.state = DOZENS_READ;
+        file.problem.clear();
+        file.text = text;
+    }
+    return dosSettingsWriteMessage(result, DOZEN_FILE_NAME, damaged, copy);
 }

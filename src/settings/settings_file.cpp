@@ -176,23 +176,12 @@ std::string writeSettings(const SettingsFileShape& file, const std::string& text
     if (read.state == SETTINGS_UNREADABLE) return "\n*** Cannot read " + name + ": the change is not kept";
     std::string kept;
     bool damaged = read.state == SETTINGS_DAMAGED;
-    switch (dosWriteSettingsFile(file.fileName, text, file.textMode, damaged, kept)) {
-        case DOS_SETTINGS_WRITTEN:
-            read.state = SETTINGS_READ;
-            read.problem.clear();
-            return damaged && !kept.empty() ? "\n*** The damaged " + name + " is kept as " + kept : "";
-        case DOS_SETTINGS_NOT_CREATED:
-        case DOS_SETTINGS_NOT_WRITTEN:
-            return "\n*** Cannot create " + name;
-        case DOS_SETTINGS_UNREADABLE:
-            read.state = SETTINGS_UNREADABLE;
-            return "\n*** Cannot read " + name + ": the change is not kept";
-        case DOS_SETTINGS_READ_ONLY:
-            return "\n*** Cannot write " + name + ": it may not be written";
-        case DOS_SETTINGS_BUSY:
-            return "\n*** " + name + " is busy, try again";
-        case DOS_SETTINGS_NOT_KEPT:
-            break;
+    const DosSettingsWrite result = dosWriteSettingsFile(file.fileName, text, file.textMode, damaged, kept);
+    if (result == DOS_SETTINGS_WRITTEN) {
+        read.state = SETTINGS_READ;
+        read.problem.clear();
+    } else if (result == DOS_SETTINGS_UNREADABLE) {
+        read.state = SETTINGS_UNREADABLE;
     }
-    return "\n*** Cannot create " + kept + ": " + name + " is left as it is";
+    return dosSettingsWriteMessage(result, name, damaged, kept);
 }

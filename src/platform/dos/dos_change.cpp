@@ -390,6 +390,28 @@ DosSettingsWrite dosWriteSettingsFile(const char* name, const std::string& conte
         keptAs);
 }
 
+std::string dosSettingsWriteMessage(DosSettingsWrite result, const std::string& name, bool damaged,
+                                    const std::string& keptAs) {
+    // A write that failed may still have kept the damaged text first.
+    const std::string kept = damaged && !keptAs.empty() ? "\n*** The damaged " + name + " is kept as " + keptAs : "";
+    switch (result) {
+        case DOS_SETTINGS_WRITTEN:
+            return kept;
+        case DOS_SETTINGS_NOT_CREATED:
+        case DOS_SETTINGS_NOT_WRITTEN:
+            return kept + "\n*** Cannot create " + name;
+        case DOS_SETTINGS_UNREADABLE:
+            return "\n*** Cannot read " + name + ": the change is not kept";
+        case DOS_SETTINGS_READ_ONLY:
+            return "\n*** Cannot write " + name + ": it may not be written";
+        case DOS_SETTINGS_BUSY:
+            return "\n*** " + name + " is busy, try again";
+        case DOS_SETTINGS_NOT_KEPT:
+            break;
+    }
+    return "\n*** Cannot create " + keptAs + ": " + name + " is left as it is";
+}
+
 DosSettingsWrite dosChangeSettingsFile(
     const char* name, bool textMode,
     const std::function<bool(const std::string* old, std::string& contents, bool& keepOld)>& make,

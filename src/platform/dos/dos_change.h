@@ -43,6 +43,11 @@ enum DosSettingsWrite {
     DOS_SETTINGS_NOT_WRITTEN,  // the write failed; the old text is kept
     DOS_SETTINGS_NOT_KEPT,     // the old text's copy could not be made; the file is left as it is
 };
+// What the console says after such a write of the file called name ("" for
+// one written as asked): damaged when its old text was to be kept, keptAs
+// as the write gave it. Each line starts with a line feed.
+std::string dosSettingsWriteMessage(DosSettingsWrite result, const std::string& name, bool damaged,
+                                    const std::string& keptAs);
 // The copies of a damaged file: NAME.bad, else NAME.bad2 up to NAME.bad9.
 inline constexpr int DOS_BAD_COPIES = 9;
 
