@@ -17,7 +17,6 @@
 #include "calc/balance.h"
 #include "calc/dozen.h"
 #include "library/dozen_file.h"
-#include "platform/screen/console.h"
 #include "platform/screen/graphics.h"
 #include "printout/text_printout.h"
 #include "screens/dozen/dozen_text.h"
@@ -350,7 +349,7 @@ void sayFile(const std::string& said) {
     while (start < said.size()) {
         size_t end = said.find('\n', start);
         if (end == std::string::npos) end = said.size();
-        if (end > start) consoleWriteLineAt(SETTINGS_MESSAGE_ROW, said.substr(start, end - start).c_str());
+        if (end > start) showSettingsMessage(said.substr(start, end - start));
         start = end + 1;
     }
 }

@@ -22,11 +22,10 @@
 
 namespace {
 
-// The record compared, for the printout; its values from comparedValuesRead
-// on (the file's order) could not be read, and hold no number.
+// The record compared, for the printout; a value that could not be read
+// holds no number (NaN).
 int64_t comparedNumber = 0;
 SharedSetup comparedRecord;
-int comparedValuesRead = RECORD_VALUE_COUNT;
 
 // Within the page's window, as the bow card's.
 constexpr int NAME_X = 48, DESCRIPTION_X = 160, IN_USE_Y = 32, RECORD_Y = 44;
@@ -105,9 +104,9 @@ SharedSetup setupInUse() {
     return setup;
 }
 
-// A row of a value the record does not give: no figure, so no difference.
-CompareRow valueRow(const std::string& label, double inUse, double record, int decimals, bool readable) {
-    if (readable) return figureRow(label, inUse, record, decimals);
+// A value the record does not give (no number): no figure, so no difference.
+CompareRow valueRow(const std::string& label, double inUse, double record, int decimals) {
+    if (!std::isnan(record)) return figureRow(label, inUse, record, decimals);
     CompareRow row;
     row.label = label;
     row.inUse = shownFigure(inUse, decimals);
@@ -115,18 +114,17 @@ CompareRow valueRow(const std::string& label, double inUse, double record, int d
     return row;
 }
 
-std::vector<CompareRow> valueRows(const SharedSetup& inUse, const SharedSetup& record, int valuesRead) {
+std::vector<CompareRow> valueRows(const SharedSetup& inUse, const SharedSetup& record) {
     std::vector<CompareRow> rows;
     for (int n = 1; n <= ARROW_FIELD_COUNT; ++n) {
         ArrowSetup a = inUse.arrow, b = record.arrow;
         rows.push_back(valueRow(std::string(MAIN_FIELDS[n - 1].label) + MAIN_UNITS[n - 1], arrowField(a, n),
-                                arrowField(b, n), MAIN_FIELDS[n - 1].decimals, n <= valuesRead));
+                                arrowField(b, n), MAIN_FIELDS[n - 1].decimals));
     }
     rows.push_back(heading("Make components"));
     for (int k = 1; k <= MAKE_FIELD_COUNT; ++k) {
         MakeSetup a = inUse.make, b = record.make;
-        rows.push_back(
-            valueRow(MAKE_LABELS[k - 1], makeField(a, k), makeField(b, k), 3, ARROW_FIELD_COUNT + k <= valuesRead));
+        rows.push_back(valueRow(MAKE_LABELS[k - 1], makeField(a, k), makeField(b, k), 3));
     }
     return rows;
 }
@@ -241,7 +239,7 @@ void drawPage(int page) {
 
     const BowSetup bow = comparedBow();
     const std::vector<CompareRow> rows =
-        page == 1 ? valueRows(inUse, comparedRecord, comparedValuesRead) : figureRows(inUse, comparedRecord, bow);
+        page == 1 ? valueRows(inUse, comparedRecord) : figureRows(inUse, comparedRecord, bow);
     int y = ROW_TOP;
     for (const CompareRow& row : rows) {
         if (row.heading) {
@@ -304,7 +302,7 @@ std::string comparisonReport() {
     const std::string head = padRight("", LABEL_WIDTH) + padLeft("In use", COLUMN_WIDTH) +
                              padLeft(recordName(), COLUMN_WIDTH) + padLeft("Difference", COLUMN_WIDTH) + "\n";
     out += head;
-    appendRows(out, valueRows(inUse, comparedRecord, comparedValuesRead));
+    appendRows(out, valueRows(inUse, comparedRecord));
     out += "\n" + head;
     appendRows(out, figureRows(inUse, comparedRecord, bow));
     out += "\nDifference: the set-up in use less " + recordName() + "; * marks a changed row.\n";
@@ -315,7 +313,6 @@ std::string comparisonReport() {
 void runCompare(int64_t number, const SharedSetup& record, int valuesRead) {
     comparedNumber = number;
     comparedRecord = record;
-    comparedValuesRead = valuesRead;
     // What could not be read is no number: the figures made from it are none.
     for (int n = valuesRead + 1; n <= RECORD_VALUE_COUNT; ++n) {
         float& value = n <= ARROW_FIELD_COUNT ? arrowField(comparedRecord.arrow, n)

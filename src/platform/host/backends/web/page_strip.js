@@ -266,8 +266,9 @@ var fwStrip = (function () {
     new MutationObserver(update).observe(box, {childList: true});
     return {
       update: update,
-      // A new set of buttons is seen from its first.
-      reset: function () { box.scrollLeft = 0; box.scrollTop = 0; update(); },
+      // A new set of buttons is seen from its first (the row's watcher of
+      // its buttons updates the more key).
+      reset: function () { box.scrollLeft = 0; box.scrollTop = 0; },
     };
   }
 
